@@ -1,0 +1,12 @@
+#ifndef CORVANE_LOGGING_ELOGLEVEL_H
+#define CORVANE_LOGGING_ELOGLEVEL_H
+
+namespace cvn {
+
+//! Record levels. None silences levels 0 to 3 when used as the threshold;
+//! Continue appends to the record being built.
+enum ELogLevel { Debug = 0, Notice = 1, Warning = 2, Error = 3, None = 4, Continue = 5 };
+
+} // namespace cvn
+
+#endif

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the suite of a build folder: the tests that need no display without one,
+# then the display tests on a virtual X display.
+set -uo pipefail
+build=${1:-build}
+jobs=${2:-$(nproc)}
+status=0
+
+echo "== tests without a display"
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -L unit -j "$jobs" --output-on-failure || status=1
+
+echo "== tests on a virtual display"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "run-tests: xvfb-run is missing; run scripts/install-deps.sh" >&2
+  exit 1
+fi
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$build" -L display -j "$jobs" --output-on-failure --no-tests=ignore || status=1
+
+exit $status

@@ -1,0 +1,14 @@
+#include "CStdoutReporter.h"
+#include "corvane/logging/CConsoleLogger.h"
+#include "corvane/logging/Logger.h"
+#include <UnitTest++/UnitTest++.h>
+
+TEST(FailSpectacularly) {
+  // Always fails once, so the runner's failure path shows in every run.
+  CHECK(false);
+}
+
+int main() {
+  cvn::Logger::addLogger(new cvn::CConsoleLogger());
+  return runAllTests();
+}
