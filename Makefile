@@ -7,7 +7,7 @@ SANITIZE_DIR ?= build-sanitize
 JOBS         ?= $(shell nproc)
 XVFB         := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: deps build test test-sanitize bench clean
+.PHONY: deps build test test-sanitize bench clean play
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,3 +33,8 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+
+# Starts the game in a window on your display; without one it says how to use a
+# virtual display. PLAY_ARGS=--virtual runs it on one for ten seconds.
+play: build
+	@bash scripts/play.sh $(PLAY_ARGS) $(BUILD_DIR)

@@ -1,0 +1,27 @@
+#include "CGameEngine.h"
+#include "InputNames.h"
+#include "SEngineConfig.h"
+#include "corvane/logging/CConsoleLogger.h"
+#include "corvane/logging/Logger.h"
+#include "states/CMenuState.h"
+
+#include <exception>
+
+// Runs the game from the data folder: the main menu first, until "Quit" or the
+// window is closed.
+int main() {
+  // The sink comes first: logging without one is a fault.
+  cvn::Logger::addLogger(new cvn::CConsoleLogger());
+  fillKeyNames();
+  fillInputTypeNames();
+
+  try {
+    CGameEngine& engine = CGameEngine::getInstance();
+    engine.init(SEngineConfig());
+    return engine.run(new CMenuState) ? 0 : 1;
+  } catch (const std::exception& e) {
+    // Start-up failures ("Could not create device", ...) end the program.
+    cvn::Logger::log(cvn::Error) << "Could not start the game: " << e.what();
+    return 1;
+  }
+}

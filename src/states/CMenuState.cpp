@@ -1,0 +1,159 @@
+#include "states/CMenuState.h"
+
+#include "CGameEngine.h"
+#include "audio/ISoundManager.h"
+#include "corvane/logging/Logger.h"
+#include "states/CCreditsState.h"
+#include "states/MenuLayout.h"
+
+#include <luabind/version.hpp>
+
+namespace {
+
+const wchar_t* const Version = L"0.2b1";
+const wchar_t* const BuildDate = L"" __DATE__;
+
+const irr::core::vector3df Origin(0.f, 0.f, 0.f);
+
+const char* const SkyboxFolder = "images/irrSkyBox/";
+
+irr::video::ITexture* skyboxFace(irr::video::IVideoDriver* driver, const char* face) {
+  return driver->getTexture((std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
+}
+
+} // namespace
+
+CMenuState::CMenuState()
+    : IGameState("Main menu", true, true, true, false, true), _tab(nullptr), _skybox(nullptr), _versionText(nullptr) {
+  registerElement(&_skybox, "Skybox");
+}
+
+CMenuState::~CMenuState() = default;
+
+std::wstring CMenuState::versionText() {
+  return std::wstring(L"v") + Version + BuildDate + L"\nLuabind version: " + std::to_wstring(LUABIND_VERSION);
+}
+
+bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
+  _tab = nullptr;
+  IGameState::load(sceneManager);
+  irr::gui::IGUIEnvironment* gui = sceneManager->getGUIEnvironment();
+  irr::video::IVideoDriver* driver = sceneManager->getVideoDriver();
+
+  _tab = gui->addTab(irr::core::recti(0, 0, 0, 0), gui->getRootGUIElement(), -1);
+  _tab->setRelativePositionProportional(irr::core::rectf(0.1f, 0.4f, 1.f, 1.f));
+  _tab->setDrawBackground(true);
+
+  irr::core::recti rect = DefaultButtonRect;
+  gui->addButton(rect, _tab, PlayButton, L"Play", L"Launches a new game");
+  rect += ButtonStep;
+  gui->addButton(rect, _tab, OptionsButton, L"Options", L"Tweak graphics, sound & controls");
+  rect += ButtonStep;
+  gui->addButton(rect, _tab, ScoresButton, L"Scores", L"View scores");
+  rect += ButtonStep;
+  gui->addButton(rect, _tab, CreditsButton, L"Credits", L"Staff members");
+  rect += ButtonStep;
+  gui->addButton(rect, _tab, QuitButton, L"Quit", L"Exits Program");
+
+  rect += irr::core::vector2di(100, 50);
+  gui->addButton(rect, _tab, YF19Button, L"YF-19", L"Change plane");
+  rect += irr::core::vector2di(rect.getWidth() + 30, 0);
+  gui->addButton(rect, _tab, YF21Button, L"YF-21", L"Change plane");
+
+  _versionText =
+      gui->addStaticText(versionText().c_str(), irr::core::recti(0, 0, 300, 80), false, true, _tab, VersionText, false);
+  // Bottom-right corner of the screen. The text is a child of the tab, which
+  // does not start at the screen's corner, so its offset is taken out.
+  const irr::core::dimension2du screen = driver->getScreenSize();
+  const irr::core::position2di tabCorner = _tab->getAbsolutePosition().UpperLeftCorner;
+  _versionText->setRelativePosition(
+      irr::core::position2di(static_cast<irr::s32>(screen.Width) - _versionText->getTextWidth() - tabCorner.X,
+                             static_cast<irr::s32>(screen.Height) - _versionText->getTextHeight() - tabCorner.Y));
+  _versionText->setWordWrap(false);
+
+  _mainTab = _tab;
+
+  irr::scene::ICameraSceneNode* camera =
+      sceneManager->addCameraSceneNode(nullptr, irr::core::vector3df(0.f, 0.f, -5.f), Origin, -1, true);
+  camera->setName("Camera");
+  camera->setTarget(Origin);
+  irr::scene::ISceneNodeAnimator* circle =
+      sceneManager->createFlyCircleAnimator(Origin, 20.f, 0.0001f, irr::core::vector3df(0.f, 1.f, 0.f), 0.f, 0.f);
+  camera->addAnimator(circle);
+  circle->drop();
+  camera->setName("Camera animator");
+
+  irr::video::ITexture* back = skyboxFace(driver, "bk");
+  irr::video::ITexture* front = skyboxFace(driver, "ft");
+  irr::video::ITexture* right = skyboxFace(driver, "rt");
+  irr::video::ITexture* left = skyboxFace(driver, "lf");
+  irr::video::ITexture* down = skyboxFace(driver, "dn");
+  irr::video::ITexture* up = skyboxFace(driver, "up");
+  _skybox = sceneManager->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, -1);
+  _skybox->setName("Main menu skybox");
+  return true;
+}
+
+bool CMenuState::OnEvent(const irr::SEvent& event) {
+  if (event.EventType != irr::EET_GUI_EVENT)
+    return false;
+  irr::gui::IGUIElement* caller = event.GUIEvent.Caller;
+  if (!caller)
+    return false;
+  const irr::s32 id = caller->getID();
+
+  switch (event.GUIEvent.EventType) {
+  case irr::gui::EGET_ELEMENT_HOVERED:
+    if (caller->getType() == irr::gui::EGUIET_BUTTON)
+      cvn::Logger::log(cvn::Notice) << "button hovered";
+    return false;
+  case irr::gui::EGET_BUTTON_CLICKED:
+    switch (id) {
+    case CreditsButton:
+      _engine->pushState(new CCreditsState);
+      return false;
+    case QuitButton:
+      cvn::Logger::log(cvn::Notice) << "user asked to quit";
+      _engine->quit();
+      return true;
+    default:
+      // Play and Options open screens that are not part of the game yet;
+      // Scores and the two craft buttons do nothing.
+      return false;
+    }
+  default:
+    return false;
+  }
+}
+
+void CMenuState::update(const irr::u32& elapsedMs) {
+  for (boost::ptr_list<C2DSprite>::iterator sprite = _sprites.begin(); sprite != _sprites.end();) {
+    if (sprite->update(elapsedMs)) {
+      sprite = _sprites.erase(sprite);
+      cvn::Logger::log(cvn::Notice) << "sprite To Remove";
+    } else {
+      ++sprite;
+    }
+  }
+}
+
+void CMenuState::draw() {
+  _sceneManager->drawAll();
+  _tab->draw();
+  irr::video::IVideoDriver* driver = _sceneManager->getVideoDriver();
+  for (C2DSprite& sprite : _sprites)
+    sprite.draw(driver);
+  _versionText->draw();
+}
+
+void CMenuState::onResume() { _tab->setVisible(true); }
+
+void CMenuState::onPause() {}
+
+void CMenuState::unload() {
+  if (_tab)
+    _tab->remove();
+  // Start-up goes on without sound when the sound driver cannot be made.
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->stopAll();
+}

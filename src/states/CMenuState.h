@@ -1,0 +1,52 @@
+#ifndef IVROMEL_STATES_CMENUSTATE_H
+#define IVROMEL_STATES_CMENUSTATE_H
+
+#include "effects/C2DSprite.h"
+#include "states/IGameState.h"
+
+#include <boost/ptr_container/ptr_list.hpp>
+#include <irrlicht.h>
+
+#include <string>
+
+//! The main menu: a column of buttons on a tab over a skybox seen from a
+//! camera circling the origin, and the version text in the bottom-right corner.
+class CMenuState : public IGameState {
+public:
+  //! GUI ids of the menu's elements.
+  enum EGuiId {
+    PlayButton = 10,
+    OptionsButton = 11,
+    ScoresButton = 12,
+    CreditsButton = 13,
+    QuitButton = 14,
+    VersionText = 15,
+    YF19Button = 16,
+    YF21Button = 17
+  };
+
+  CMenuState();
+  ~CMenuState() override;
+
+  bool OnEvent(const irr::SEvent& event) override;
+  //! Builds the GUI, the circling camera and the skybox; always succeeds.
+  bool load(irr::scene::ISceneManager* sceneManager) override;
+  //! Removes the tab and silences the sound; the scene stays in the scene manager.
+  void unload() override;
+  void onResume() override;
+  void onPause() override;
+  //! Advances the sprites and drops those that have finished.
+  void update(const irr::u32& elapsedMs) override;
+  void draw() override;
+
+  //! "v" + version + build date + "\nLuabind version: " + luabind's version number.
+  static std::wstring versionText();
+
+protected:
+  irr::gui::IGUITab* _tab;
+  irr::scene::ISceneNode* _skybox;
+  irr::gui::IGUIStaticText* _versionText;
+  boost::ptr_list<C2DSprite> _sprites;
+};
+
+#endif
