@@ -11,6 +11,13 @@ namespace {
 
 class CLuaVMTest : public test::LuaVMTest {};
 
+// Runs protected calls without a message handler while it lives.
+struct SNoErrorHandler {
+  SNoErrorHandler() : Saved(cvn::luaErrorHandler) { cvn::luaErrorHandler = nullptr; }
+  ~SNoErrorHandler() { cvn::luaErrorHandler = Saved; }
+  lua_CFunction Saved;
+};
+
 TEST_F(CLuaVMTest, SyntaxErrorLeavesCompilerMessageInErrors) {
   EXPECT_FALSE(vm.loadString("x = = 1"));
   const std::string message = "[string \"x = = 1\"]:1: unexpected symbol near '='";
@@ -59,6 +66,7 @@ TEST_F(CLuaVMTest, RuntimeErrorIsDescribedByTheHandler) {
 }
 
 struct SRaisedValue {
+  const char* Name;
   const char* Code;
   const char* ValueText;
 };
@@ -74,18 +82,20 @@ TEST_P(HandlerValueTextTest, DescribesTheRaisedValue) {
   EXPECT_EQ(indexOf("onLuaError called"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, HandlerValueTextTest,
-    testing::Values(SRaisedValue{"error()", "[nil]Nil value"}, SRaisedValue{"error(true)", "[boolean]1"},
-                    SRaisedValue{"error(false)", "[boolean]0"}, SRaisedValue{"error(2.5, 0)", "[number]2.5"},
-                    SRaisedValue{"error(1/3, 0)", "[number]0.333333"}, SRaisedValue{"error(3, 0)", "[number]3"},
-                    SRaisedValue{"error({})", "[table]Table"},
-                    SRaisedValue{"error(coroutine.create(print))", "[thread]Thread"},
-                    SRaisedValue{"error(print)", "[function]Unhandled case "}));
+INSTANTIATE_TEST_SUITE_P(Types, HandlerValueTextTest,
+                         testing::Values(SRaisedValue{"Nil", "error()", "[nil]Nil value"},
+                                         SRaisedValue{"True", "error(true)", "[boolean]1"},
+                                         SRaisedValue{"False", "error(false)", "[boolean]0"},
+                                         SRaisedValue{"Fraction", "error(2.5, 0)", "[number]2.5"},
+                                         SRaisedValue{"Third", "error(1/3, 0)", "[number]0.333333"},
+                                         SRaisedValue{"Whole", "error(3, 0)", "[number]3"},
+                                         SRaisedValue{"Table", "error({})", "[table]Table"},
+                                         SRaisedValue{"Thread", "error(coroutine.create(print))", "[thread]Thread"},
+                                         SRaisedValue{"Function", "error(print)", "[function]Unhandled case "}),
+                         [](const testing::TestParamInfo<SRaisedValue>& info) { return info.param.Name; });
 
 TEST_F(CLuaVMTest, WithoutHandlerTheRaisedMessageIsReported) {
-  const lua_CFunction saved = cvn::luaErrorHandler;
-  cvn::luaErrorHandler = nullptr;
+  SNoErrorHandler noHandler;
   lua_pushinteger(L, 42);
   ASSERT_TRUE(vm.loadString("error('boom', 0)"));
   EXPECT_FALSE(vm.execute());
@@ -100,19 +110,17 @@ TEST_F(CLuaVMTest, WithoutHandlerTheRaisedMessageIsReported) {
   EXPECT_TRUE(vm.execute());
   EXPECT_EQ(lua_gettop(L), 1);
   EXPECT_EQ(lua_tointeger(L, 1), 42);
-  cvn::luaErrorHandler = saved;
 }
 
 TEST_F(CLuaVMTest, ErrorRaisedAsTableAddsNoMessage) {
-  const lua_CFunction saved = cvn::luaErrorHandler;
-  cvn::luaErrorHandler = nullptr;
+  SNoErrorHandler noHandler;
   ASSERT_TRUE(vm.loadString("error({})"));
   EXPECT_FALSE(vm.execute());
   EXPECT_EQ(vm.errors(), "LUA_ERRRUN: Runtime error.");
-  cvn::luaErrorHandler = saved;
 }
 
 struct SStatusText {
+  const char* Name;
   int Status;
   const char* Text;
 };
@@ -128,14 +136,15 @@ TEST_P(ReportErrorTest, DecodesStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, ReportErrorTest,
-    testing::Values(SStatusText{LUA_OK, ""}, SStatusText{LUA_YIELD, ""},
-                    SStatusText{LUA_ERRRUN, "LUA_ERRRUN: Runtime error.<top>"},
-                    SStatusText{LUA_ERRSYNTAX, "LUA_ERRSYNTAX: Syntax error during pre-compilation<top>"},
-                    SStatusText{LUA_ERRMEM, "LUA_ERRMEM: Memory allocation error"},
-                    SStatusText{LUA_ERRGCMM, "Unhandled lua error"},
-                    SStatusText{LUA_ERRERR, "LUA_ERRERR: error while running error handler"},
-                    SStatusText{LUA_ERRFILE, "LUA_ERRFILE: Could not find file"}, SStatusText{8, "Unhandled lua error"},
-                    SStatusText{-1, "Unhandled lua error"}));
+    testing::Values(SStatusText{"Ok", LUA_OK, ""}, SStatusText{"Yield", LUA_YIELD, ""},
+                    SStatusText{"Run", LUA_ERRRUN, "LUA_ERRRUN: Runtime error.<top>"},
+                    SStatusText{"Syntax", LUA_ERRSYNTAX, "LUA_ERRSYNTAX: Syntax error during pre-compilation<top>"},
+                    SStatusText{"Memory", LUA_ERRMEM, "LUA_ERRMEM: Memory allocation error"},
+                    SStatusText{"Finaliser", LUA_ERRGCMM, "Unhandled lua error"},
+                    SStatusText{"Handler", LUA_ERRERR, "LUA_ERRERR: error while running error handler"},
+                    SStatusText{"File", LUA_ERRFILE, "LUA_ERRFILE: Could not find file"},
+                    SStatusText{"Eight", 8, "Unhandled lua error"}, SStatusText{"Negative", -1, "Unhandled lua error"}),
+    [](const testing::TestParamInfo<SStatusText>& info) { return info.param.Name; });
 
 TEST_F(CLuaVMTest, MissingFileIsAFileError) {
   EXPECT_FALSE(vm.loadFile("no/such/script.lua", "bt"));
@@ -189,7 +198,8 @@ protected:
 
 TEST_P(RunFileTest, LoadsThenExecutes) {
   const SScriptFile& file = GetParam();
-  const std::string path = file.Code ? test::writeScript(file.Name, file.Code) : std::string("missing.lua");
+  const std::string path =
+      file.Code ? test::writeScript(std::string(file.Name) + ".lua", file.Code) : std::string("missing.lua");
   EXPECT_EQ(vm.runFile(path.c_str()), file.Result);
   EXPECT_EQ(vm.Calls, file.ExecuteCalls);
   EXPECT_EQ(vm.errors().rfind(file.ErrorsStart, 0), 0u) << vm.errors();
@@ -202,11 +212,12 @@ TEST_P(RunFileTest, LoadsThenExecutes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RunFileTest,
-    testing::Values(SScriptFile{"good.lua", "answer = 42\n", true, 1, ""},
-                    SScriptFile{"failing.lua", "local x = nil\nx.field = 1\n", false, 1,
+    testing::Values(SScriptFile{"good", "answer = 42\n", true, 1, ""},
+                    SScriptFile{"failing", "local x = nil\nx.field = 1\n", false, 1,
                                 "LUA_ERRRUN: Runtime error.Stack size"},
-                    SScriptFile{"broken.lua", "answer = = 42\n", false, 0, "LUA_ERRSYNTAX: Syntax error"},
+                    SScriptFile{"broken", "answer = = 42\n", false, 0, "LUA_ERRSYNTAX: Syntax error"},
                     SScriptFile{"missing", nullptr, false, 0,
-                                "LUA_ERRFILE: Could not find fileError while luaL_loadfilex( missing.lua)"}));
+                                "LUA_ERRFILE: Could not find fileError while luaL_loadfilex( missing.lua)"}),
+    [](const testing::TestParamInfo<SScriptFile>& info) { return info.param.Name; });
 
 } // namespace
