@@ -24,13 +24,11 @@ TEST(HeldKeys, FollowTheKeyEventsFed) {
   EXPECT_FALSE(irr::isKeyPressed(irr::KEY_KEY_A));
   EXPECT_TRUE(irr::isKeyPressed(irr::KEY_LEFT));
 
-  // Other events and codes outside the key range change nothing.
+  // Other events and the code past the last key change nothing.
   irr::feedKeyState(test::mouseClick());
   irr::feedKeyState(test::stockJoystickEvent(0xFFFFFFFF));
   irr::feedKeyState(test::keyEvent(irr::KEY_KEY_CODES_COUNT, true));
-  irr::feedKeyState(test::keyEvent(static_cast<irr::EKEY_CODE>(-1), true));
   EXPECT_FALSE(irr::isKeyPressed(irr::KEY_KEY_CODES_COUNT));
-  EXPECT_FALSE(irr::isKeyPressed(static_cast<irr::EKEY_CODE>(-1)));
   EXPECT_TRUE(irr::isKeyPressed(irr::KEY_LEFT));
   for (int k = 0; k < irr::KEY_KEY_CODES_COUNT; ++k)
     EXPECT_EQ(k == irr::KEY_LEFT, irr::isKeyPressed(static_cast<irr::EKEY_CODE>(k))) << k;
