@@ -1,8 +1,8 @@
 #include "CGameEngine.h"
-#include "InputNames.h"
-#include "SEngineConfig.h"
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
+#include "InputNames.h"
+#include "SEngineConfig.h"
 #include "states/CMenuState.h"
 
 #include <exception>

@@ -18,13 +18,15 @@ const irr::s32 ClosedElementId = 20;
 
 } // namespace
 
-CCreditsState::CCreditsState() : IGameState("Credits", true, true, false, true, true), _creditsBox(nullptr), _leaving(false) {}
+CCreditsState::CCreditsState()
+    : IGameState("Credits", true, true, false, true, true), _creditsBox(nullptr), _leaving(false) {}
 
 bool CCreditsState::load(irr::scene::ISceneManager* sceneManager) {
   if (!IGameState::load(sceneManager))
     return false;
   _leaving = false;
-  _creditsBox = sceneManager->getGUIEnvironment()->addEditBox(Text, irr::core::recti(200, 0, 500, 300), true, nullptr, -1);
+  _creditsBox =
+      sceneManager->getGUIEnvironment()->addEditBox(Text, irr::core::recti(200, 0, 500, 300), true, nullptr, -1);
   _creditsBox->setRelativePositionProportional(CentralScreenRect);
   _creditsBox->setTextAlignment(irr::gui::EGUIA_CENTER, irr::gui::EGUIA_CENTER);
   _mainTab = _creditsBox;

@@ -1,7 +1,7 @@
 #include "states/CMenuState.h"
 
-#include "CGameEngine.h"
 #include "audio/ISoundManager.h"
+#include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
 #include "states/CCreditsState.h"
 #include "states/MenuLayout.h"

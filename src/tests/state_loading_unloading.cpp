@@ -10,20 +10,20 @@
 // check on line 23.
 SUITE(TestStateLoading) {
 
-TEST(TestOptionsLoading) {
-  CGameEngine& engine = CGameEngine::getInstance();
-  SEngineConfig config;
+  TEST(TestOptionsLoading) {
+    CGameEngine& engine = CGameEngine::getInstance();
+    SEngineConfig config;
 
-  // Throws when no window or driver can be opened; the runner reports it.
-  engine.init(config);
+    // Throws when no window or driver can be opened; the runner reports it.
+    engine.init(config);
 
-  CMenuState* state = new CMenuState;
+    CMenuState* state = new CMenuState;
 
-  // Nothing of the menu exists before the state stack loads it.
-  CHECK_EQUAL(state->isLoaded(), false);
+    // Nothing of the menu exists before the state stack loads it.
+    CHECK_EQUAL(state->isLoaded(), false);
 
-  // The stack does not own its states; the menu lives as long as the process.
-  engine.pushState(state);
-}
+    // The stack does not own its states; the menu lives as long as the process.
+    engine.pushState(state);
+  }
 
 } // SUITE(TestStateLoading)

@@ -39,9 +39,8 @@ TEST(BuiltinSuiteOnDisplay, EngineTestPassesAndOnlyTheDeliberateFailureCounts) {
   ASSERT_GE(driver, 0) << run.Output;
   ASSERT_GT(created, driver) << run.Output;
   ASSERT_GT(menu, created) << run.Output;
-  EXPECT_EQ(records[menu],
-            "Notice: \tCreating GameState:\nName: \"Main menu\"\nDraw GUI elements: 1\nShowCursor: 1\"\n"
-            "Draw 3D : 1\nCloned smgr: 0");
+  EXPECT_EQ(records[menu], "Notice: \tCreating GameState:\nName: \"Main menu\"\nDraw GUI elements: 1\nShowCursor: 1\"\n"
+                           "Draw 3D : 1\nCloned smgr: 0");
   ASSERT_GE(records.size(), static_cast<size_t>(menu) + 4) << run.Output;
   EXPECT_EQ(records[menu + 1], "Warning:\tElement Main tab not loaded yet");
   EXPECT_EQ(records[menu + 2], "Warning:\tElement Skybox not loaded yet");

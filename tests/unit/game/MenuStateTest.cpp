@@ -1,0 +1,234 @@
+#include "InputNames.h"
+#include "states/CCreditsState.h"
+#include "states/CMenuState.h"
+#include "support/EngineFixtures.h"
+#include "support/StateInput.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <luabind/version.hpp>
+#include <utf8.h>
+
+#include <regex>
+#include <string>
+
+namespace {
+
+using irr::core::recti;
+using ::testing::ElementsAre;
+
+std::string narrow(const wchar_t* text) {
+  std::string out;
+  utf8::utf32to8(text, text + std::wcslen(text), std::back_inserter(out));
+  return out;
+}
+
+class MenuTest : public test::NullEngineTest {
+protected:
+  void SetUp() override {
+    fillKeyNames();
+    fillInputTypeNames();
+    NullEngineTest::SetUp();
+    _device->setEventReceiver(&_receiver);
+  }
+
+  //! Pushes a new menu and applies the push, as the first frame does.
+  CMenuState* showMenu() {
+    CMenuState* menu = new CMenuState;
+    _engine->pushState(menu);
+    _engine->processPending();
+    clearLog();
+    return menu;
+  }
+
+  irr::gui::IGUIElement* element(irr::s32 id) { return _gui->getRootGUIElement()->getElementFromId(id, true); }
+
+  test::CUserInput input() { return test::CUserInput(_device); }
+
+  test::CTopStateReceiver _receiver;
+};
+
+TEST_F(MenuTest, IsNotLoadedUntilTheStackLoadsIt) {
+  CMenuState* menu = new CMenuState;
+  EXPECT_FALSE(menu->isLoaded());
+  EXPECT_THAT(texts(cvn::Warning), ElementsAre("Element Main tab not loaded yet", "Element Skybox not loaded yet",
+                                               "Element Scene mgr not loaded yet"));
+
+  _engine->pushState(menu);
+  _engine->processPending();
+  ASSERT_EQ(_engine->getTopState(), menu);
+  clearLog();
+  EXPECT_TRUE(menu->isLoaded());
+  EXPECT_TRUE(texts(cvn::Warning).empty());
+}
+
+struct SButtonCase {
+  irr::s32 Id;
+  recti Rect;
+  const wchar_t* Caption;
+  const wchar_t* ToolTip;
+};
+
+TEST_F(MenuTest, ButtonsStandInALeaningColumnWithTheCraftButtonsBelow) {
+  showMenu();
+  irr::gui::IGUIElement* tab = _engine->getTopState()->getMainTab();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->getType(), irr::gui::EGUIET_TAB);
+  EXPECT_EQ(tab->getParent(), _gui->getRootGUIElement());
+  EXPECT_EQ(tab->getAbsolutePosition(), recti(80, 240, 800, 600));
+
+  const SButtonCase buttons[] = {
+      {10, recti(0, 0, 180, 32), L"Play", L"Launches a new game"},
+      {11, recti(5, 42, 185, 74), L"Options", L"Tweak graphics, sound & controls"},
+      {12, recti(10, 84, 190, 116), L"Scores", L"View scores"},
+      {13, recti(15, 126, 195, 158), L"Credits", L"Staff members"},
+      {14, recti(20, 168, 200, 200), L"Quit", L"Exits Program"},
+      {16, recti(120, 218, 300, 250), L"YF-19", L"Change plane"},
+      {17, recti(330, 218, 510, 250), L"YF-21", L"Change plane"},
+  };
+  for (const SButtonCase& expected : buttons) {
+    SCOPED_TRACE(expected.Id);
+    irr::gui::IGUIElement* button = element(expected.Id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getType(), irr::gui::EGUIET_BUTTON);
+    EXPECT_EQ(button->getParent(), tab);
+    EXPECT_EQ(button->getRelativePosition(), expected.Rect);
+    EXPECT_EQ(narrow(button->getText()), narrow(expected.Caption));
+    EXPECT_EQ(narrow(button->getToolTipText().c_str()), narrow(expected.ToolTip));
+  }
+}
+
+TEST_F(MenuTest, VersionTextSitsInTheBottomRightCornerOfTheScreen) {
+  showMenu();
+  irr::gui::IGUIElement* text = element(15);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->getType(), irr::gui::EGUIET_STATIC_TEXT);
+  EXPECT_EQ(text->getParent(), _engine->getTopState()->getMainTab());
+
+  const std::regex form("v0\\.2b1[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}\nLuabind version: " +
+                        std::to_string(LUABIND_VERSION));
+  EXPECT_TRUE(std::regex_match(narrow(text->getText()), form)) << narrow(text->getText());
+
+  irr::gui::IGUIStaticText* versionText = static_cast<irr::gui::IGUIStaticText*>(text);
+  EXPECT_FALSE(versionText->isWordWrapEnabled());
+  const recti at = text->getAbsolutePosition();
+  EXPECT_EQ(at.getWidth(), 300);
+  EXPECT_EQ(at.getHeight(), 80);
+  // The text's own extent, as laid out on two lines, ends at the screen's
+  // corner; the rest of its box is clipped away.
+  versionText->setWordWrap(true);
+  EXPECT_EQ(at.UpperLeftCorner.X + versionText->getTextWidth(), 800);
+  EXPECT_EQ(at.UpperLeftCorner.Y + versionText->getTextHeight(), 600);
+  EXPECT_TRUE(text->getAbsoluteClippingRect().isPointInside(irr::core::position2di(799, 599)));
+}
+
+TEST_F(MenuTest, CameraCirclesTheOriginAboveTheSkybox) {
+  CMenuState* menu = showMenu();
+  irr::scene::ISceneManager* scene = menu->getSceneManager();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_NE(scene, _smgr) << "the menu gets a scene manager of its own";
+
+  irr::scene::ICameraSceneNode* camera = scene->getActiveCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_STREQ(camera->getName(), "Camera animator");
+  EXPECT_EQ(camera->getTarget(), irr::core::vector3df(0, 0, 0));
+  ASSERT_EQ(camera->getAnimators().size(), 1u);
+  EXPECT_EQ((*camera->getAnimators().begin())->getType(), irr::scene::ESNAT_FLY_CIRCLE);
+
+  // Later on the camera is on the circle of radius 20 around the origin, in
+  // the horizontal plane.
+  const irr::u32 start = _device->getTimer()->getTime();
+  camera->OnAnimate(start + 10000);
+  const irr::core::vector3df at = camera->getPosition();
+  EXPECT_NEAR(at.getLength(), 20.f, 0.01f);
+  EXPECT_NEAR(at.Y, 0.f, 0.01f);
+
+  irr::scene::ISceneNode* skybox = scene->getSceneNodeFromType(irr::scene::ESNT_SKY_BOX);
+  ASSERT_NE(skybox, nullptr);
+  EXPECT_STREQ(skybox->getName(), "Main menu skybox");
+}
+
+struct SClickCase {
+  const char* Name;
+  irr::s32 Id;
+  bool Consumed;
+};
+
+class MenuClickTest : public MenuTest, public ::testing::WithParamInterface<SClickCase> {};
+
+// Every click is offered to the menu exactly once; only Quit takes it.
+TEST_P(MenuClickTest, ClickIsConsumedOnlyByQuit) {
+  CMenuState* menu = showMenu();
+  input().clickElement(_gui, GetParam().Id);
+
+  const std::vector<test::SGuiEventSeen> clicks = _receiver.guiEvents(irr::gui::EGET_BUTTON_CLICKED);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].CallerId, GetParam().Id);
+  EXPECT_EQ(clicks[0].Consumed, GetParam().Consumed);
+
+  const bool quits = GetParam().Id == CMenuState::QuitButton;
+  EXPECT_EQ(logged(cvn::Notice, "user asked to quit"), quits);
+  EXPECT_EQ(logged(cvn::Warning, "User asked to leave game"), quits);
+
+  _engine->processPending();
+  if (GetParam().Id == CMenuState::CreditsButton) {
+    IGameState* top = _engine->getTopState();
+    ASSERT_NE(dynamic_cast<CCreditsState*>(top), nullptr);
+    EXPECT_TRUE(top->isLoaded());
+  } else {
+    EXPECT_EQ(_engine->getTopState(), menu);
+    EXPECT_EQ(indexOf("Trying to push state [Credits]"), -1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MenuClickTest,
+                         ::testing::Values(SClickCase{"Play", 10, false}, SClickCase{"Options", 11, false},
+                                           SClickCase{"Scores", 12, false}, SClickCase{"Credits", 13, false},
+                                           SClickCase{"Quit", 14, true}, SClickCase{"YF19", 16, false},
+                                           SClickCase{"YF21", 17, false}),
+                         [](const ::testing::TestParamInfo<SClickCase>& info) { return info.param.Name; });
+
+TEST_F(MenuTest, HoveringLogsOncePerButtonEnteredAndNeverForTheVersionText) {
+  showMenu();
+  test::CUserInput mouse = input();
+  const irr::core::position2di play = element(CMenuState::PlayButton)->getAbsolutePosition().getCenter();
+  const irr::core::position2di quit = element(CMenuState::QuitButton)->getAbsolutePosition().getCenter();
+  const irr::core::position2di version(798, 598);
+
+  mouse.moveTo(play);
+  mouse.moveTo(play + irr::core::position2di(3, 1)); // still on Play: no new hover
+  mouse.moveTo(version);
+  mouse.moveTo(quit);
+  mouse.moveTo(version);
+
+  std::vector<irr::s32> hovered;
+  for (const test::SGuiEventSeen& event : _receiver.guiEvents(irr::gui::EGET_ELEMENT_HOVERED)) {
+    hovered.push_back(event.CallerId);
+    EXPECT_FALSE(event.Consumed);
+  }
+  EXPECT_THAT(hovered, ElementsAre(CMenuState::PlayButton, CMenuState::VersionText, CMenuState::QuitButton,
+                                   CMenuState::VersionText));
+  EXPECT_THAT(texts(), ElementsAre("button hovered", "button hovered"));
+}
+
+TEST_F(MenuTest, MouseAndKeyEventsAreNotConsumed) {
+  showMenu();
+  test::CUserInput user = input();
+  user.moveTo({5, 5});
+  user.tap(irr::KEY_ESCAPE, 0);
+  user.tap(irr::KEY_KEY_Q, L'q');
+  EXPECT_THAT(_receiver.OtherResults, ElementsAre(false, false, false, false, false));
+}
+
+TEST_F(MenuTest, PoppingRemovesTheTab) {
+  CMenuState* menu = showMenu();
+  irr::gui::IGUIElement* tab = menu->getMainTab();
+  tab->grab();
+  _engine->popState();
+  _engine->processPending();
+  EXPECT_EQ(tab->getParent(), nullptr);
+  EXPECT_EQ(element(CMenuState::PlayButton), nullptr);
+  tab->drop();
+}
+
+} // namespace
