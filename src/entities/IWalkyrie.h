@@ -11,7 +11,7 @@
 //! current and the target mode while it transforms.
 class IWalkyrie : public IMultiModeTransformer<EWalkyrieMode>, public SModeDescription {
 public:
-  static const irr::u32 ModeTableSize = 6;
+  static constexpr irr::u32 ModeTableSize = 6;
 
   //! Fills the mode table (idempotent) so that every craft reads the filled table.
   IWalkyrie();

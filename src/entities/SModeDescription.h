@@ -7,7 +7,7 @@
 
 //! The handling values of one craft mode. Default-constructed, every field is 0.
 struct SModeDescription : public IMode {
-  static const irr::u32 RateCount = 6;
+  static constexpr irr::u32 RateCount = 6;
 
   irr::core::vector3df cameraOffset{0.f, 0.f, 0.f};
   //! Handling steps: 0 sideways, 1 forward/backward, 4 roll.
