@@ -126,23 +126,12 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
   }
 }
 
-void CMenuState::update(const irr::u32& elapsedMs) {
-  for (boost::ptr_list<C2DSprite>::iterator sprite = _sprites.begin(); sprite != _sprites.end();) {
-    if (sprite->update(elapsedMs)) {
-      sprite = _sprites.erase(sprite);
-      cvn::Logger::log(cvn::Notice) << "sprite To Remove";
-    } else {
-      ++sprite;
-    }
-  }
-}
+void CMenuState::update(const irr::u32& elapsedMs) { _sprites.update(elapsedMs); }
 
 void CMenuState::draw() {
   _sceneManager->drawAll();
   _tab->draw();
-  irr::video::IVideoDriver* driver = _sceneManager->getVideoDriver();
-  for (C2DSprite& sprite : _sprites)
-    sprite.draw(driver);
+  _sprites.draw(_sceneManager->getVideoDriver());
   _versionText->draw();
 }
 

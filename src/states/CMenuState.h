@@ -1,10 +1,9 @@
 #ifndef IVROMEL_STATES_CMENUSTATE_H
 #define IVROMEL_STATES_CMENUSTATE_H
 
-#include "effects/C2DSprite.h"
+#include "effects/CSpriteList.h"
 #include "states/IGameState.h"
 
-#include <boost/ptr_container/ptr_list.hpp>
 #include <irrlicht.h>
 
 #include <string>
@@ -46,7 +45,8 @@ protected:
   irr::gui::IGUITab* _tab;
   irr::scene::ISceneNode* _skybox;
   irr::gui::IGUIStaticText* _versionText;
-  boost::ptr_list<C2DSprite> _sprites;
+  //! 2D sprites drawn over the menu; the list deletes each one that has finished.
+  CSpriteList _sprites;
 };
 
 #endif

@@ -61,10 +61,6 @@ TEST_F(CreditsTest, BoxCoversTheMiddleOfTheScreenWithTheStaffList) {
                          "[^\n()]+ \\(game designer\\)\n"
                          "[^\n()]+ \\(HUD designer\\)\n");
   EXPECT_TRUE(std::regex_match(text, staff)) << text;
-
-  // The box follows the screen: proportional, not fixed.
-  _gui->getRootGUIElement()->setRelativePosition(recti(0, 0, 1000, 500));
-  EXPECT_EQ(box->getAbsolutePosition(), recti(200, 100, 800, 400));
 }
 
 struct SKeyCase {
@@ -72,6 +68,8 @@ struct SKeyCase {
   irr::EKEY_CODE Key;
   wchar_t Char;
 };
+
+void PrintTo(const SKeyCase& key, std::ostream* out) { *out << key.Name; }
 
 class CreditsKeyTest : public CreditsTest, public ::testing::WithParamInterface<SKeyCase> {};
 

@@ -154,6 +154,8 @@ struct SClickCase {
   bool Consumed;
 };
 
+void PrintTo(const SClickCase& click, std::ostream* out) { *out << click.Name; }
+
 class MenuClickTest : public MenuTest, public ::testing::WithParamInterface<SClickCase> {};
 
 // Every click is offered to the menu exactly once; only Quit takes it.
@@ -218,6 +220,48 @@ TEST_F(MenuTest, MouseAndKeyEventsAreNotConsumed) {
   user.tap(irr::KEY_ESCAPE, 0);
   user.tap(irr::KEY_KEY_Q, L'q');
   EXPECT_THAT(_receiver.OtherResults, ElementsAre(false, false, false, false, false));
+}
+
+//! A sprite that notes its deletion.
+class CWatchedSprite : public C2DSprite {
+public:
+  explicit CWatchedSprite(int* deleted) : _deleted(deleted) {}
+  ~CWatchedSprite() override { ++*_deleted; }
+
+private:
+  int* _deleted;
+};
+
+//! The menu with a way to put sprites on it, as a caller of the menu would.
+class CMenuWithSprites : public CMenuState {
+public:
+  void addSprite(C2DSprite* sprite) { _sprites.add(sprite); }
+  std::size_t spriteCount() const { return _sprites.size(); }
+};
+
+TEST_F(MenuTest, SpritesThatFinishInTheSameUpdateAreAllDropped) {
+  CMenuWithSprites* menu = new CMenuWithSprites;
+  _engine->pushState(menu);
+  _engine->processPending();
+  ASSERT_EQ(_engine->getTopState(), menu);
+
+  irr::video::IImage* image = _driver->createImage(irr::video::ECF_A8R8G8B8, {12, 4});
+  irr::video::ITexture* sheet = _driver->addTexture("sheet", image);
+  image->drop();
+  int deleted = 0;
+  // One-frame sprites finish after one frame duration; the three-frame one does not.
+  const irr::s32 columns[] = {1, 3, 1, 1};
+  for (irr::s32 count : columns) {
+    CWatchedSprite* sprite = new CWatchedSprite(&deleted);
+    ASSERT_TRUE(sprite->load(sheet, count, 1));
+    menu->addSprite(sprite);
+  }
+  clearLog();
+
+  menu->update(C2DSprite().getFrameDuration());
+  EXPECT_EQ(menu->spriteCount(), 1u);
+  EXPECT_EQ(deleted, 3);
+  EXPECT_THAT(texts(), ElementsAre("sprite To Remove", "sprite To Remove", "sprite To Remove"));
 }
 
 TEST_F(MenuTest, PoppingRemovesTheTab) {
