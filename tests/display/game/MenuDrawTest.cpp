@@ -1,0 +1,71 @@
+// The main menu as it appears on an OpenGL window.
+#include "CGameEngine.h"
+#include "InputNames.h"
+#include "states/CMenuState.h"
+#include "support/DeviceFixtures.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuDrawTest : public test::GLDeviceTest {
+protected:
+  void SetUp() override {
+    fillKeyNames();
+    fillInputTypeNames();
+    GLDeviceTest::SetUp();
+    ASSERT_NE(_device, nullptr);
+    _device->grab();
+    CGameEngine::getInstance().useDevice(_device);
+  }
+
+  //! Counts the pixels of a screen region for which the test holds.
+  template <class TTest> unsigned count(irr::video::IImage* image, const irr::core::recti& region, TTest test) {
+    unsigned n = 0;
+    for (irr::s32 y = region.UpperLeftCorner.Y; y < region.LowerRightCorner.Y; ++y)
+      for (irr::s32 x = region.UpperLeftCorner.X; x < region.LowerRightCorner.X; ++x)
+        n += test(image->getPixel(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+bool dark(const irr::video::SColor& c) { return c.getRed() < 64 && c.getGreen() < 64 && c.getBlue() < 64; }
+
+TEST_F(MenuDrawTest, SkyAboveTheTabAndTheVersionTextInTheCorner) {
+  CGameEngine& engine = CGameEngine::getInstance();
+  CMenuState* menu = new CMenuState;
+  engine.pushState(menu);
+  engine.processPending();
+  ASSERT_EQ(engine.getTopState(), menu);
+
+  irr::gui::IGUIStaticText* version = static_cast<irr::gui::IGUIStaticText*>(
+      _gui->getRootGUIElement()->getElementFromId(CMenuState::VersionText, true));
+  ASSERT_NE(version, nullptr);
+  const irr::core::recti textArea = version->getAbsoluteClippingRect();
+  ASSERT_FALSE(textArea.getArea() == 0) << "the version text is off the screen";
+
+  _driver->beginScene(true, true, irr::video::SColor(255, 0, 0, 0));
+  menu->draw();
+  irr::video::IImage* shot = test::readBackBuffer(_driver);
+  _driver->endScene();
+  // MENU_SHOT=file.png keeps the picture for a look.
+  if (const char* file = std::getenv("MENU_SHOT"))
+    _driver->writeImageToFile(shot, file);
+
+  // Above the tab the skybox fills the screen.
+  const irr::core::recti sky(0, 0, 800, 230);
+  EXPECT_GT(count(shot, sky, [](const irr::video::SColor& c) { return !dark(c); }), sky.getArea() * 9u / 10u);
+
+  // The buttons are drawn with their captions.
+  const irr::core::recti play =
+      _gui->getRootGUIElement()->getElementFromId(CMenuState::PlayButton, true)->getAbsolutePosition();
+  EXPECT_GT(count(shot, play, [](const irr::video::SColor& c) { return !dark(c); }), play.getArea() * 8u / 10u);
+  EXPECT_GT(count(shot, play, [](const irr::video::SColor& c) { return dark(c); }), 10u);
+
+  // The version text's glyphs stand out of that background in the corner.
+  EXPECT_GT(count(shot, textArea, [](const irr::video::SColor& c) { return dark(c); }), 20u);
+  shot->drop();
+}
+
+} // namespace
