@@ -1,9 +1,11 @@
 // The main menu as it appears on an OpenGL window.
 #include "CGameEngine.h"
 #include "InputNames.h"
+#include "states/CCreditsState.h"
 #include "states/CMenuState.h"
 #include "support/DeviceFixtures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -69,3 +71,37 @@ TEST_F(MenuDrawTest, SkyAboveTheTabAndTheVersionTextInTheCorner) {
 }
 
 } // namespace
+
+TEST_F(MenuDrawTest, CreditsTextIsCentredInItsBox) {
+  CGameEngine& engine = CGameEngine::getInstance();
+  engine.pushState(new CMenuState);
+  engine.processPending();
+  CCreditsState* credits = new CCreditsState;
+  engine.pushState(credits);
+  engine.processPending();
+  ASSERT_EQ(engine.getTopState(), credits);
+  const irr::core::recti box = credits->getMainTab()->getAbsolutePosition();
+
+  _driver->beginScene(true, true, irr::video::SColor(255, 0, 0, 0));
+  credits->draw();
+  irr::video::IImage* shot = test::readBackBuffer(_driver);
+  _driver->endScene();
+  if (const char* file = std::getenv("CREDITS_SHOT"))
+    _driver->writeImageToFile(shot, file);
+
+  // The glyphs, inside the box's border, gather around the box's centre.
+  irr::core::recti glyphs(box.LowerRightCorner, box.UpperLeftCorner);
+  for (irr::s32 y = box.UpperLeftCorner.Y + 4; y < box.LowerRightCorner.Y - 4; ++y)
+    for (irr::s32 x = box.UpperLeftCorner.X + 4; x < box.LowerRightCorner.X - 4; ++x)
+      if (dark(shot->getPixel(x, y))) {
+        glyphs.UpperLeftCorner.X = std::min(glyphs.UpperLeftCorner.X, x);
+        glyphs.UpperLeftCorner.Y = std::min(glyphs.UpperLeftCorner.Y, y);
+        glyphs.LowerRightCorner.X = std::max(glyphs.LowerRightCorner.X, x);
+        glyphs.LowerRightCorner.Y = std::max(glyphs.LowerRightCorner.Y, y);
+      }
+  shot->drop();
+  ASSERT_TRUE(glyphs.isValid()) << "no text drawn";
+  EXPECT_NEAR(glyphs.getCenter().X, box.getCenter().X, 8);
+  EXPECT_NEAR(glyphs.getCenter().Y, box.getCenter().Y, 8);
+  EXPECT_GT(glyphs.getHeight(), 50) << "the staff list stands on several lines";
+}
