@@ -50,34 +50,28 @@ void drawPattern(video::IVideoDriver* driver, video::ITexture* target) {
     driver->draw2DRectangle(part.Colour, part.Area);
 }
 
-//! The blur the shaders are meant to compute: 9 binomial taps per direction,
-//! edges repeated, the intermediate image stored in 8 bits.
-video::IImage* referenceBlur(video::IVideoDriver* driver, video::IImage* source) {
+//! One pass of the blur the shaders are meant to compute: 9 binomial taps
+//! along (dx, dy), edges repeated, the result rounded to 8 bits.
+video::IImage* referencePass(video::IVideoDriver* driver, video::IImage* from, int dx, int dy) {
   static const int weights[9] = {66, 220, 495, 792, 924, 792, 495, 220, 66};
-  const core::dimension2du size = source->getDimension();
+  const core::dimension2du size = from->getDimension();
   const int w = static_cast<int>(size.Width), h = static_cast<int>(size.Height);
-  auto pass = [&](video::IImage* from, video::IImage* to, int dx, int dy) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        double sum[3] = {0, 0, 0};
-        for (int k = -4; k <= 4; ++k) {
-          const int sx = std::clamp(x + k * dx, 0, w - 1), sy = std::clamp(y + k * dy, 0, h - 1);
-          const video::SColor c = from->getPixel(sx, sy);
-          sum[0] += weights[k + 4] * c.getRed();
-          sum[1] += weights[k + 4] * c.getGreen();
-          sum[2] += weights[k + 4] * c.getBlue();
-        }
-        to->setPixel(x, y,
-                     video::SColor(255, std::lround(sum[0] / 4070.0), std::lround(sum[1] / 4070.0),
-                                   std::lround(sum[2] / 4070.0)));
+  video::IImage* to = driver->createImage(video::ECF_A8R8G8B8, size);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double sum[3] = {0, 0, 0};
+      for (int k = -4; k <= 4; ++k) {
+        const int sx = std::clamp(x + k * dx, 0, w - 1), sy = std::clamp(y + k * dy, 0, h - 1);
+        const video::SColor c = from->getPixel(sx, sy);
+        sum[0] += weights[k + 4] * c.getRed();
+        sum[1] += weights[k + 4] * c.getGreen();
+        sum[2] += weights[k + 4] * c.getBlue();
       }
-  };
-  video::IImage* middle = driver->createImage(video::ECF_A8R8G8B8, size);
-  video::IImage* result = driver->createImage(video::ECF_A8R8G8B8, size);
-  pass(source, middle, 1, 0);
-  pass(middle, result, 0, 1);
-  middle->drop();
-  return result;
+      to->setPixel(
+          x, y,
+          video::SColor(255, std::lround(sum[0] / 4070.0), std::lround(sum[1] / 4070.0), std::lround(sum[2] / 4070.0)));
+    }
+  return to;
 }
 
 class PostProcessorTest : public test::GLDeviceTest {
@@ -171,8 +165,8 @@ TEST_F(PostProcessorBlurTest, BlursASharpPictureWithTheGaussianKernel) {
       {"ordinary texture into a render target", false, true},
   };
   video::IImage* sharp = keep(patternImage(_driver, _driver->getScreenSize()));
-  video::IImage* expected = keep(referenceBlur(_driver, sharp));
-  test::savePicture(_driver, expected, "/tmp/ivromel-blur-reference.png");
+  video::IImage* horizontal = keep(referencePass(_driver, sharp, 1, 0));
+  video::IImage* expected = keep(referencePass(_driver, horizontal, 0, 1));
 
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -189,10 +183,9 @@ TEST_F(PostProcessorBlurTest, BlursASharpPictureWithTheGaussianKernel) {
 
     _processor.applyBlur(source, _target);
     video::IImage* blurred = keep(test::readRenderTarget(_driver, _target));
+    video::IImage* intermediate = keep(test::readRenderTarget(_driver, _driver->findTexture("TempRTT0")));
     _driver->setRenderTarget(nullptr);
     _driver->endScene();
-    test::savePicture(_driver, blurred,
-                      (std::string("/tmp/ivromel-blur-") + std::to_string(&c - cases) + ".png").c_str());
 
     // The edge of the white block is soft: a ramp across its left side, both
     // ways away from the edge, and the same across its top.
@@ -209,6 +202,13 @@ TEST_F(PostProcessorBlurTest, BlursASharpPictureWithTheGaussianKernel) {
     EXPECT_EQ(blurred->getPixel(799, 300).getGreen(), 0u);
     EXPECT_EQ(blurred->getPixel(700, 0).getBlue(), 0u);
     EXPECT_LE(test::maxColourDifference(blurred, expected), 3u);
+    EXPECT_LE(test::maxColourDifference(intermediate, horizontal), 3u) << "the first pass is the horizontal one";
+    if (HasFailure()) {
+      const std::string stem = "/tmp/ivromel-blur-" + std::to_string(&c - cases);
+      test::savePicture(_driver, blurred, (stem + ".png").c_str());
+      test::savePicture(_driver, expected, (stem + "-expected.png").c_str());
+      ADD_FAILURE() << "pictures saved as " << stem << ".png and " << stem << "-expected.png";
+    }
   }
 }
 
