@@ -13,6 +13,11 @@ bool fileExists(const std::string& path) { return std::filesystem::exists(path);
 
 class StateRenderTest : public test::GLDeviceTest {
 protected:
+  void SetUp() override {
+    test::GLDeviceTest::SetUp();
+    test::fillNameTables();
+  }
+
   //! A loaded state whose scene is one unlit, hence black, cube in front of the camera.
   void loadCubeState(CJournalState& state) {
     ASSERT_TRUE(state.load(_smgr->createNewSceneManager(false)));
@@ -72,6 +77,7 @@ class ScreenshotTest : public test::GLDeviceTest {
 protected:
   void SetUp() override {
     test::GLDeviceTest::SetUp();
+    test::fillNameTables();
     _engine = &CGameEngine::getInstance();
     _device->grab();
     _engine->useDevice(_device);

@@ -16,7 +16,7 @@ std::string addressText(const void* pointer) {
   return text.str();
 }
 
-class FreshEngineTest : public test::LoggedTest {};
+class FreshEngineTest : public test::EngineLoggedTest {};
 
 TEST_F(FreshEngineTest, ConstructionOpensNothingAndUsesTheOpenGLDefaults) {
   CGameEngine& engine = CGameEngine::getInstance();
@@ -51,13 +51,35 @@ TEST_F(FreshEngineTest, QuitStopsTheLoopAndWarnsEachTime) {
   EXPECT_THAT(texts(cvn::Warning), ElementsAre("User asked to leave game", "User asked to leave game"));
 }
 
-TEST_F(FreshEngineTest, SaveConfigReplacesTheRecord) {
+TEST_F(FreshEngineTest, SaveConfigReplacesTheWholeRecord) {
   CGameEngine& engine = CGameEngine::getInstance();
+  ASSERT_EQ(engine.getConfig().Bindings.getBinds().size(), 8u);
   SEngineConfig config;
   config.Option2 = true;
+  config.Bindings = CBindCollectionPlayer();
+  CBindDescriptor key;
+  key.setKeyName(L"x");
+  config.Bindings.setBind({NPlayerInput::Shoot, 1}, key);
+
   EXPECT_TRUE(engine.saveConfig(config));
-  EXPECT_TRUE(engine.getConfig().Option2);
+
+  EXPECT_EQ(engine.getConfig(), config);
+  EXPECT_EQ(engine.getConfig().Bindings.getBinds().size(), 1u);
   EXPECT_THAT(texts(), ElementsAre("Config saved"));
+}
+
+TEST_F(FreshEngineTest, CachedStateOfAnActionWithoutOneIsAddedZeroed) {
+  CGameEngine& engine = CGameEngine::getInstance();
+  SCachedState& state = engine.getCachedState(NPlayerInput::ModeUp);
+  EXPECT_EQ(state.Flags, 0u);
+  EXPECT_EQ(state.NextRepeatTime, 0u);
+  EXPECT_EQ(state.LastStateDuration, 0u);
+  EXPECT_EQ(state.TimeOfLastStateChange, 0u);
+  EXPECT_EQ(state.QuickChangeCount, 0);
+  state.Flags = SCachedState::Down;
+  EXPECT_EQ(&engine.getCachedState(NPlayerInput::ModeUp), &state);
+  EXPECT_TRUE(engine.getCachedState(NPlayerInput::ModeUp).isDown());
+  EXPECT_FALSE(engine.getCachedState(NPlayerInput::ModeDown).isDown());
 }
 
 class EngineTest : public test::NullEngineTest {};
