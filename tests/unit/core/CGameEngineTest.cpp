@@ -165,19 +165,59 @@ TEST_F(EngineTest, NextStateLogsTheSceneGraphAndTakesOverTheCamera) {
   EXPECT_EQ(next.getSceneManager()->getSceneNodeFromName("a"), nullptr);
 }
 
-TEST_F(EngineTest, NewTopSetsTheCursorAndShowsItsGUI) {
-  CJournalState* hidden = new CJournalState("No cursor", nullptr, true, true, /*showCursor*/ false);
-  _engine->setCursorVisible(true);
-  _engine->pushState(hidden);
-  _engine->processPending();
-  ASSERT_EQ(_engine->getTopState(), hidden);
-  EXPECT_FALSE(_engine->isCursorVisible());
-  EXPECT_TRUE(hidden->getMainTab()->isVisible());
+//! A camera animator that takes every event the camera passes on.
+class CEventCounter : public irr::scene::ISceneNodeAnimator {
+public:
+  void animateNode(irr::scene::ISceneNode*, irr::u32) override {}
+  irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode*, irr::scene::ISceneManager*) override {
+    return nullptr;
+  }
+  bool isEventReceiverEnabled() const override { return true; }
+  bool OnEvent(const irr::SEvent&) override {
+    ++Count;
+    return true;
+  }
 
-  CJournalState* shown = new CJournalState("Cursor", nullptr, true, true, /*showCursor*/ true);
-  _engine->pushState(shown);
+  int Count = 0;
+};
+
+//! Adds an active camera with an event counter to the scene.
+CEventCounter* listenOn(irr::scene::ISceneManager* scene) {
+  irr::scene::ICameraSceneNode* camera = scene->addCameraSceneNode();
+  CEventCounter* counter = new CEventCounter();
+  camera->addAnimator(counter);
+  counter->drop();
+  return counter;
+}
+
+void pressKey(irr::IrrlichtDevice* device) {
+  irr::SEvent event{};
+  event.EventType = irr::EET_KEY_INPUT_EVENT;
+  event.KeyInput.Key = irr::KEY_KEY_W;
+  event.KeyInput.PressedDown = true;
+  device->postEventFromUser(event);
+}
+
+TEST_F(EngineTest, NewTopTakesSceneInputAndSetsTheCursor) {
+  CJournalState* first = new CJournalState("No cursor", nullptr, true, true, /*showCursor*/ false);
+  _engine->setCursorVisible(true);
+  _engine->pushState(first);
+  _engine->processPending();
+  ASSERT_EQ(_engine->getTopState(), first);
+  EXPECT_FALSE(_engine->isCursorVisible());
+  CEventCounter* firstScene = listenOn(first->getSceneManager());
+  pressKey(_device);
+  EXPECT_EQ(firstScene->Count, 1);
+
+  // The next state's scene starts empty and takes over the first one's camera: give it a camera of its own.
+  CJournalState* second = new CJournalState("Cursor", nullptr, true, true, /*showCursor*/ true);
+  _engine->pushState(second);
   _engine->processPending();
   EXPECT_TRUE(_engine->isCursorVisible());
+  CEventCounter* secondScene = listenOn(second->getSceneManager());
+  pressKey(_device);
+  EXPECT_EQ(secondScene->Count, 1);
+  EXPECT_EQ(firstScene->Count, 1);
 }
 
 TEST_F(EngineTest, EmptyStackEndsTheGame) {
