@@ -43,7 +43,7 @@ void IStateManager::resetState(IGameState* state) {
 IGameState* IStateManager::getTopState() const { return _states.empty() ? nullptr : _states.back(); }
 
 void IStateManager::processPending() {
-  // States that were on the stack before this batch; none of them was pushed by it.
+  // Every state below this index was on the stack before this batch and still is.
   std::size_t lowWater = _states.size();
   // By index: loading or unloading a state may queue further requests.
   for (std::size_t i = 0; i < _pending.size(); ++i) {

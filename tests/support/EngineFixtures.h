@@ -4,6 +4,7 @@
 // For the test folders that link the engine core (ivromel_core).
 
 #include "CGameEngine.h"
+#include "InputNames.h"
 #include "states/IGameState.h"
 #include "support/DeviceFixtures.h"
 
@@ -68,11 +69,35 @@ private:
   std::vector<std::string>* _journal;
 };
 
-//! The engine singleton holding the null-driver device of the fixture.
-class NullEngineTest : public NullDeviceTest {
+//! The name tables that the engine's default configuration reads; the programs fill them first.
+inline void fillNameTables() {
+  fillKeyNames();
+  fillInputTypeNames();
+}
+
+//! Captured log and filled name tables, so that the engine can be created.
+class EngineLoggedTest : public LoggedTest {
+protected:
+  void SetUp() override {
+    LoggedTest::SetUp();
+    fillNameTables();
+  }
+};
+
+//! A null-driver device and filled name tables, for states without the engine's device.
+class NullStateTest : public NullDeviceTest {
 protected:
   void SetUp() override {
     NullDeviceTest::SetUp();
+    fillNameTables();
+  }
+};
+
+//! The engine singleton holding the null-driver device of the fixture.
+class NullEngineTest : public NullStateTest {
+protected:
+  void SetUp() override {
+    NullStateTest::SetUp();
     ASSERT_NE(_device, nullptr);
     _engine = &CGameEngine::getInstance();
     _device->grab();

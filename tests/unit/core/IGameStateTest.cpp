@@ -7,7 +7,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class GameStateTest : public test::NullDeviceTest {};
+class GameStateTest : public test::NullStateTest {};
 
 TEST_F(GameStateTest, CreationRecordAndOneWarningPerEmptySlot) {
   CJournalState state("Menu", nullptr, /*drawGUI*/ true, /*draw3D*/ true, /*showCursor*/ false,
@@ -128,7 +128,7 @@ TEST_F(GameStateTest, UnloadRemovesTheGUIAndDropsOneReferenceOfEachSceneObject) 
   EXPECT_EQ(texts(cvn::Warning).size(), 4u);
 }
 
-class GameStateDeathTest : public test::LoggedTest {};
+class GameStateDeathTest : public test::EngineLoggedTest {};
 
 TEST_F(GameStateDeathTest, ReleasingASlotWithoutAddressAsserts) {
   struct SCase {

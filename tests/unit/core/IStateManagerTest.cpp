@@ -31,7 +31,7 @@ private:
   std::vector<std::string>& _journal;
 };
 
-class StateStackTest : public test::NullDeviceTest {
+class StateStackTest : public test::NullStateTest {
 protected:
   CJournalState* newState(const std::string& name) { return new CJournalState(name, &_journal); }
 
@@ -50,7 +50,7 @@ protected:
   }
 
   void SetUp() override {
-    test::NullDeviceTest::SetUp();
+    test::NullStateTest::SetUp();
     _manager = std::make_unique<CJournalManager>(_smgr, _journal);
   }
 
