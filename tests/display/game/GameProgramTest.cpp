@@ -17,16 +17,23 @@ using ::testing::HasSubstr;
 const char* const Session = R"(
 game=")" IVROMEL_BINARY_DIR R"(/bin/ivromel-game"
 log=$(mktemp)
+# Waits until the game has logged a text, at most 30 seconds.
+await() {
+  for i in $(seq 1 150); do grep -q "$1" "$log" && return 0; sleep 0.2; done
+  echo "GAME NEVER LOGGED: $1"
+}
 "$game" >"$log" 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
-sleep 1
+await 'State loaded, pushing it onto the stack'
 xdotool mousemove --window "$window" 185 382 click 1
-sleep 0.5
+await 'Trying to push state \[Credits\]'
+sleep 0.3
 xdotool key a
-sleep 0.5
+await 'Popping state \[Credits\]'
+sleep 0.3
 xdotool mousemove --window "$window" 190 424 click 1
-for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+for i in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; echo "GAME DID NOT END"; fi
 wait "$pid"
 status=$?
