@@ -46,6 +46,7 @@ if [ "$virtual" -eq 1 ]; then
   echo "play: running the game on a virtual display for $seconds seconds (nothing is shown on screen)"
   timeout --kill-after=5 "$seconds" xvfb-run -a -s "-screen 0 1024x768x24" "$game"
   status=$?
+  echo
   if [ "$status" -eq 124 ]; then
     echo "play: stopped the game after $seconds seconds"
     exit 0
@@ -58,8 +59,9 @@ if [ -z "${DISPLAY:-}" ]; then
 play: there is no display here (DISPLAY is not set), so the game cannot open its window.
 play: to play, run it from a desktop session or over "ssh -X". Without a screen you can
 play: still start it on a virtual display:
-play:     xvfb-run -a make play            (runs until you press Ctrl-C)
-play:     scripts/play.sh --virtual        (runs for 10 seconds, then stops)
+play:     xvfb-run -a make play               (runs until you press Ctrl-C)
+play:     make play PLAY_ARGS=--virtual       (runs for 10 seconds, then stops)
+play:     scripts/play.sh --virtual --seconds 30 [build-dir]
 MSG
   exit 1
 fi
