@@ -1,11 +1,10 @@
-// The game as a player meets it: a window on the display, driven by real mouse
-// and keyboard input (XTEST through xdotool).
+// The game as a player meets it: a window on a virtual display, driven by real
+// mouse and keyboard input (XTEST through xdotool).
 #include "support/ProcessRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -44,10 +43,12 @@ echo "exit status $status"
 )";
 
 TEST(GameProgram, CreditsAndBackThenQuitEndsTheGameNormally) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display";
   const std::string script = ::testing::TempDir() + "game_session.sh";
   std::ofstream(script) << Session;
-  const test::SProcessResult run = test::runCommand("bash " + script);
+  // A display of its own: the pointer and the keyboard focus are shared by
+  // every window of a display, and other tests open theirs at the same place.
+  const test::SProcessResult run =
+      test::runCommand("timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash " + script);
 
   EXPECT_THAT(run.Output, HasSubstr("\nexit status 0\n")) << run.Output;
   EXPECT_THAT(run.Output, HasSubstr("Notice: \tEngine created"));
