@@ -10,10 +10,10 @@ namespace SPK {
 Group::Group(Model* model, unsigned capacity) : _model(hold(model)), _capacity(capacity) { layoutChannels(); }
 
 Group::Group(const Group& other)
-    : Object(other), _model(other._model), _capacity(other._capacity), _count(other._count),
-      _emitters(other._emitters), _modifiers(other._modifiers), _renderer(other._renderer), _gravity(other._gravity),
-      _friction(other._friction), _computeAABB(other._computeAABB), _aabbMin(other._aabbMin),
-      _aabbMax(other._aabbMax), _nbChannels(other._nbChannels), _data(other._data) {
+    : Object(other), _model(other._model), _capacity(other._capacity), _count(other._count), _emitters(other._emitters),
+      _modifiers(other._modifiers), _renderer(other._renderer), _gravity(other._gravity), _friction(other._friction),
+      _computeAABB(other._computeAABB), _aabbMin(other._aabbMin), _aabbMax(other._aabbMax),
+      _nbChannels(other._nbChannels), _data(other._data) {
   std::copy(std::begin(other._paramFirst), std::end(other._paramFirst), std::begin(_paramFirst));
   std::copy(std::begin(other._paramSecond), std::end(other._paramSecond), std::begin(_paramSecond));
 }

@@ -254,9 +254,8 @@ void CParticleManager::buildFountainPrototype() {
   emitter->setDirection(Vector3D(0.0f, 1.0f, 0.0f));
   emitter->setForce(1.5f, 2.0f);
 
-  PointMass* pointMass =
-      new PointMass(Ring::create(Vector3D(0.0f, 0.0f, 0.0f), Vector3D(0.0f, 1.0f, 0.0f), 0.4f, 0.6f), ALWAYS, 1.0f,
-                    0.05f);
+  PointMass* pointMass = new PointMass(Ring::create(Vector3D(0.0f, 0.0f, 0.0f), Vector3D(0.0f, 1.0f, 0.0f), 0.4f, 0.6f),
+                                       ALWAYS, 1.0f, 0.05f);
 
   Group* group = Group::create(model, 2100);
   group->addEmitter(emitter);
@@ -282,4 +281,6 @@ SPK::IRR::IRRSystem* CParticleManager::createExplosion(const bool& destroyable) 
   return copyOf(_explosionId, destroyable);
 }
 
-SPK::IRR::IRRSystem* CParticleManager::createFountain(const bool& destroyable) { return copyOf(_fountainId, destroyable); }
+SPK::IRR::IRRSystem* CParticleManager::createFountain(const bool& destroyable) {
+  return copyOf(_fountainId, destroyable);
+}

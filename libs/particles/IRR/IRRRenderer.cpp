@@ -102,9 +102,8 @@ void IRRRenderer::render(const Group& group, const SRenderContext& context) cons
   const irr::u16* indices = quadIndices();
   for (unsigned first = 0; first < count; first += MAX_QUADS_PER_DRAW) {
     const unsigned quads = std::min(MAX_QUADS_PER_DRAW, count - first);
-    context.Driver->drawVertexPrimitiveList(vertices + static_cast<size_t>(first) * 4, quads * 4, indices,
-                                            quads * 2, irr::video::EVT_STANDARD, irr::scene::EPT_TRIANGLES,
-                                            irr::video::EIT_16BIT);
+    context.Driver->drawVertexPrimitiveList(vertices + static_cast<size_t>(first) * 4, quads * 4, indices, quads * 2,
+                                            irr::video::EVT_STANDARD, irr::scene::EPT_TRIANGLES, irr::video::EIT_16BIT);
   }
 }
 

@@ -65,8 +65,8 @@ TEST_F(ParticleManagerTest, ExplosionCopyHasSixGroupsInOrderThatBurstOnTheFirstU
     float Friction;
     bool Points;
   } expected[] = {
-      {"wave", 1, 1, 0.0f, 0.0f, false},      {"smoke", 15, 15, 0.05f, 0.0f, false},
-      {"flame", 15, 15, 0.0f, 0.0f, false},   {"flash", 3, 3, 0.0f, 0.0f, false},
+      {"wave", 1, 1, 0.0f, 0.0f, false},       {"smoke", 15, 15, 0.05f, 0.0f, false},
+      {"flame", 15, 15, 0.0f, 0.0f, false},    {"flash", 3, 3, 0.0f, 0.0f, false},
       {"spark 1", 20, 20, -1.5f, 0.0f, false}, {"spark 2", 400, 400, -0.3f, 0.4f, true},
   };
   for (size_t g = 0; g < 6; ++g) {

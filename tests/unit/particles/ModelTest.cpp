@@ -40,17 +40,17 @@ TEST_F(ModelTest, FlagsAreLimitedToEnabledParametersAndInterpolationExcludesTheR
 }
 
 TEST_F(ModelTest, SetParamTakesTheNumberOfValuesTheFlagsCallFor) {
-  // enabled 223 = every parameter but MASS; mutable SIZE and ANGLE; random SIZE, ANGLE, TEXTURE_INDEX; ALPHA interpolated.
+  // enabled 223 = every parameter but MASS; mutable SIZE and ANGLE; random SIZE, ANGLE, TEXTURE_INDEX; ALPHA
+  // interpolated.
   Model* model = Model::create(223, 80, 208, 8);
   struct SCase {
     ModelParam Param;
     unsigned Count;
     bool Accepted;
   } cases[] = {
-      {PARAM_RED, 1, true},           {PARAM_RED, 2, false},          {PARAM_SIZE, 4, true},
-      {PARAM_SIZE, 2, false},         {PARAM_TEXTURE_INDEX, 2, true}, {PARAM_TEXTURE_INDEX, 1, false},
-      {PARAM_ALPHA, 1, false},        {PARAM_ALPHA, 2, false},        {PARAM_MASS, 1, false},
-      {PARAM_ANGLE, 4, true},
+      {PARAM_RED, 1, true},           {PARAM_RED, 2, false},           {PARAM_SIZE, 4, true},   {PARAM_SIZE, 2, false},
+      {PARAM_TEXTURE_INDEX, 2, true}, {PARAM_TEXTURE_INDEX, 1, false}, {PARAM_ALPHA, 1, false}, {PARAM_ALPHA, 2, false},
+      {PARAM_MASS, 1, false},         {PARAM_ANGLE, 4, true},
   };
   for (const SCase& c : cases) {
     bool accepted = false;
