@@ -1,0 +1,299 @@
+#include "particles/Group.h"
+
+#include "particles/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SPK {
+
+Group::Group(Model* model, unsigned capacity) : _model(hold(model)), _capacity(capacity) { layoutChannels(); }
+
+Group::Group(const Group& other)
+    : Object(other), _model(other._model), _capacity(other._capacity), _count(other._count), _emitters(other._emitters),
+      _modifiers(other._modifiers), _renderer(other._renderer), _gravity(other._gravity), _friction(other._friction),
+      _computeAABB(other._computeAABB), _aabbMin(other._aabbMin), _aabbMax(other._aabbMax),
+      _nbChannels(other._nbChannels), _data(other._data) {
+  std::copy(std::begin(other._paramFirst), std::end(other._paramFirst), std::begin(_paramFirst));
+  std::copy(std::begin(other._paramSecond), std::end(other._paramSecond), std::begin(_paramSecond));
+}
+
+Group::~Group() {
+  for (Emitter* emitter : _emitters)
+    release(emitter);
+  for (Modifier* modifier : _modifiers)
+    release(modifier);
+  release(_renderer);
+  release(_model);
+}
+
+Object* Group::clone(CopyContext& context) const {
+  Group* copy = new Group(*this);
+  context.remember(this, copy);
+  copy->_model = hold(context.child(_model));
+  copy->_renderer = hold(context.child(_renderer));
+  for (Emitter*& emitter : copy->_emitters)
+    emitter = hold(context.child(emitter));
+  for (Modifier*& modifier : copy->_modifiers)
+    modifier = hold(context.child(modifier));
+  return copy;
+}
+
+void Group::layoutChannels() {
+  unsigned next = FIRST_PARAM_CHANNEL;
+  for (unsigned p = 0; p < NB_PARAMS; ++p) {
+    const ModelParam param = static_cast<ModelParam>(p);
+    _paramFirst[p] = _paramSecond[p] = -1;
+    if (!_model || !_model->isEnabled(param))
+      continue;
+    if (_model->isInterpolated(param)) {
+      // Entries may get their ranges after the group is made: always keep a seed.
+      _paramFirst[p] = static_cast<int>(next++);
+    } else if (_model->isRandom(param)) {
+      _paramFirst[p] = static_cast<int>(next++);
+      if (_model->isMutable(param))
+        _paramSecond[p] = static_cast<int>(next++);
+    }
+  }
+  _nbChannels = next;
+  _data.assign(static_cast<size_t>(_nbChannels) * _capacity, 0.0f);
+}
+
+void Group::addEmitter(Emitter* emitter) {
+  if (!emitter || std::find(_emitters.begin(), _emitters.end(), emitter) != _emitters.end())
+    return;
+  _emitters.push_back(hold(emitter));
+}
+
+void Group::addModifier(Modifier* modifier) {
+  if (!modifier || std::find(_modifiers.begin(), _modifiers.end(), modifier) != _modifiers.end())
+    return;
+  _modifiers.push_back(hold(modifier));
+}
+
+void Group::setRenderer(Renderer* renderer) {
+  hold(renderer);
+  release(_renderer);
+  _renderer = renderer;
+  _renderBuffer.reset();
+}
+
+Vector3D Group::getPosition(unsigned index) const {
+  return Vector3D(channel(PX)[index], channel(PY)[index], channel(PZ)[index]);
+}
+
+Vector3D Group::getVelocity(unsigned index) const {
+  return Vector3D(channel(VX)[index], channel(VY)[index], channel(VZ)[index]);
+}
+
+float Group::getParamValue(unsigned index, ModelParam param) const {
+  if (!_model || static_cast<unsigned>(param) >= NB_PARAMS || !_model->isEnabled(param))
+    return Model::getDefaultValue(param);
+  const float ratio = channel(AGE)[index] / channel(LIFE)[index];
+  const int first = _paramFirst[param];
+  const int second = _paramSecond[param];
+  if (_model->isInterpolated(param)) {
+    const Interpolator* graph = _model->getInterpolator(param);
+    if (graph->isEmpty())
+      return Model::getDefaultValue(param);
+    return graph->interpolate(ratio, first >= 0 ? channel(first)[index] : 0.0f);
+  }
+  if (_model->isMutable(param)) {
+    const float start = second >= 0 ? channel(first)[index] : _model->getParamValue(param, 0);
+    const float end = second >= 0 ? channel(second)[index] : _model->getParamValue(param, 1);
+    return start + (end - start) * ratio;
+  }
+  if (first >= 0)
+    return channel(first)[index];
+  return _model->getParamValue(param, 0);
+}
+
+void Group::computeParam(ModelParam param, float* out) const {
+  const unsigned n = _count;
+  if (!_model || static_cast<unsigned>(param) >= NB_PARAMS || !_model->isEnabled(param)) {
+    std::fill_n(out, n, Model::getDefaultValue(param));
+    return;
+  }
+  const float* __restrict age = channel(AGE);
+  const float* __restrict life = channel(LIFE);
+  const int first = _paramFirst[param];
+  const int second = _paramSecond[param];
+  if (_model->isInterpolated(param)) {
+    const Interpolator* graph = _model->getInterpolator(param);
+    if (graph->isEmpty()) {
+      std::fill_n(out, n, Model::getDefaultValue(param));
+      return;
+    }
+    const float* seed = channel(first);
+    for (unsigned i = 0; i < n; ++i)
+      out[i] = graph->interpolate(age[i] / life[i], seed[i]);
+    return;
+  }
+  if (_model->isMutable(param)) {
+    if (second >= 0) {
+      const float* __restrict start = channel(first);
+      const float* __restrict end = channel(second);
+      for (unsigned i = 0; i < n; ++i)
+        out[i] = start[i] + (end[i] - start[i]) * (age[i] / life[i]);
+    } else {
+      const float start = _model->getParamValue(param, 0);
+      const float delta = _model->getParamValue(param, 1) - start;
+      for (unsigned i = 0; i < n; ++i)
+        out[i] = start + delta * (age[i] / life[i]);
+    }
+    return;
+  }
+  if (first >= 0)
+    std::copy_n(channel(first), n, out);
+  else
+    std::fill_n(out, n, _model->getParamValue(param, 0));
+}
+
+void Group::moveParticle(unsigned from, unsigned to) {
+  float* data = _data.data();
+  for (unsigned c = 0; c < _nbChannels; ++c) {
+    float* ch = data + static_cast<size_t>(c) * _capacity;
+    ch[to] = ch[from];
+  }
+}
+
+void Group::updateParticles(float dt, const irr::core::matrix4* world) {
+  // Ageing and death.
+  {
+    float* __restrict age = channel(AGE);
+    const float* __restrict life = channel(LIFE);
+    unsigned i = 0;
+    while (i < _count) {
+      age[i] += dt;
+      if (age[i] >= life[i]) {
+        --_count;
+        if (i != _count)
+          moveParticle(_count, i);
+      } else {
+        ++i;
+      }
+    }
+  }
+
+  // Motion.
+  float* __restrict px = channel(PX);
+  float* __restrict py = channel(PY);
+  float* __restrict pz = channel(PZ);
+  float* __restrict vx = channel(VX);
+  float* __restrict vy = channel(VY);
+  float* __restrict vz = channel(VZ);
+  const unsigned n = _count;
+  const float gx = _gravity.X * dt;
+  const float gy = _gravity.Y * dt;
+  const float gz = _gravity.Z * dt;
+  if (_friction != 0.0f) {
+    const float keep = std::max(0.0f, 1.0f - _friction * dt);
+    for (unsigned i = 0; i < n; ++i) {
+      vx[i] = (vx[i] + gx) * keep;
+      vy[i] = (vy[i] + gy) * keep;
+      vz[i] = (vz[i] + gz) * keep;
+    }
+  } else if (gx != 0.0f || gy != 0.0f || gz != 0.0f) {
+    for (unsigned i = 0; i < n; ++i) {
+      vx[i] += gx;
+      vy[i] += gy;
+      vz[i] += gz;
+    }
+  }
+  if (!_modifiers.empty()) {
+    const SParticleArrays arrays{px, py, pz, vx, vy, vz, n};
+    for (const Modifier* modifier : _modifiers)
+      modifier->modify(arrays, dt, world);
+  }
+  for (unsigned i = 0; i < n; ++i) {
+    px[i] += vx[i] * dt;
+    py[i] += vy[i] * dt;
+    pz[i] += vz[i] * dt;
+  }
+
+  // Births.
+  for (Emitter* emitter : _emitters) {
+    const unsigned number = emitter->updateNumber(dt);
+    if (number > 0)
+      emit(*emitter, number, world);
+  }
+
+  if (_computeAABB)
+    computeAABB();
+}
+
+void Group::emit(Emitter& emitter, unsigned number, const irr::core::matrix4* world) {
+  // Particles beyond the capacity are lost (the tank still pays for them).
+  number = std::min(number, _capacity - _count);
+  const float lifeMin = _model ? _model->getLifeTimeMin() : 1.0f;
+  const float lifeMax = _model ? _model->getLifeTimeMax() : 1.0f;
+  for (unsigned k = 0; k < number; ++k) {
+    const unsigned i = _count++;
+    Vector3D position, velocity;
+    emitter.generate(position, velocity);
+    if (world) {
+      world->transformVect(position);
+      const float speed = velocity.getLength();
+      world->rotateVect(velocity);
+      if (speed > 0.0f)
+        velocity.setLength(speed);
+    }
+    channel(PX)[i] = position.X;
+    channel(PY)[i] = position.Y;
+    channel(PZ)[i] = position.Z;
+    channel(VX)[i] = velocity.X;
+    channel(VY)[i] = velocity.Y;
+    channel(VZ)[i] = velocity.Z;
+    channel(AGE)[i] = 0.0f;
+    channel(LIFE)[i] = std::max(random(lifeMin, lifeMax), 1e-6f);
+    if (!_model)
+      continue;
+    for (unsigned p = 0; p < NB_PARAMS; ++p) {
+      const int first = _paramFirst[p];
+      if (first < 0)
+        continue;
+      const ModelParam param = static_cast<ModelParam>(p);
+      if (_model->isInterpolated(param)) {
+        channel(first)[i] = random01();
+      } else if (_paramSecond[p] >= 0) {
+        channel(first)[i] = random(_model->getParamValue(param, 0), _model->getParamValue(param, 1));
+        channel(_paramSecond[p])[i] = random(_model->getParamValue(param, 2), _model->getParamValue(param, 3));
+      } else {
+        channel(first)[i] = random(_model->getParamValue(param, 0), _model->getParamValue(param, 1));
+      }
+    }
+  }
+}
+
+void Group::computeAABB() {
+  if (_count == 0) {
+    _aabbMin = _aabbMax = Vector3D();
+    return;
+  }
+  const float* px = channel(PX);
+  const float* py = channel(PY);
+  const float* pz = channel(PZ);
+  Vector3D low(px[0], py[0], pz[0]);
+  Vector3D high = low;
+  for (unsigned i = 1; i < _count; ++i) {
+    low.X = std::min(low.X, px[i]);
+    low.Y = std::min(low.Y, py[i]);
+    low.Z = std::min(low.Z, pz[i]);
+    high.X = std::max(high.X, px[i]);
+    high.Y = std::max(high.Y, py[i]);
+    high.Z = std::max(high.Z, pz[i]);
+  }
+  _aabbMin = low;
+  _aabbMax = high;
+}
+
+bool Group::isAlive() const {
+  if (_count > 0)
+    return true;
+  for (const Emitter* emitter : _emitters)
+    if (!emitter->isEmpty())
+      return true;
+  return false;
+}
+
+} // namespace SPK

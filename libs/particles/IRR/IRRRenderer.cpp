@@ -1,0 +1,111 @@
+#include "particles/IRR/IRRRenderer.h"
+
+#include <algorithm>
+
+namespace SPK {
+namespace IRR {
+
+namespace {
+
+const unsigned MAX_QUADS_PER_DRAW = 65536 / 4 - 1;
+
+//! Two triangles per quad, for as many quads as one 16-bit draw can hold.
+const irr::u16* quadIndices() {
+  static const std::vector<irr::u16> indices = [] {
+    std::vector<irr::u16> list(MAX_QUADS_PER_DRAW * 6);
+    for (unsigned q = 0; q < MAX_QUADS_PER_DRAW; ++q) {
+      const irr::u16 base = static_cast<irr::u16>(q * 4);
+      irr::u16* at = &list[q * 6];
+      at[0] = base;
+      at[1] = static_cast<irr::u16>(base + 1);
+      at[2] = static_cast<irr::u16>(base + 2);
+      at[3] = base;
+      at[4] = static_cast<irr::u16>(base + 2);
+      at[5] = static_cast<irr::u16>(base + 3);
+    }
+    return list;
+  }();
+  return indices.data();
+}
+
+} // namespace
+
+irr::video::SColor IRRRenderer::toColor(float r, float g, float b, float a) {
+  auto byte = [](float v) -> irr::u32 {
+    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return static_cast<irr::u32>(v * 255.0f + 0.5f);
+  };
+  return irr::video::SColor((byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b));
+}
+
+irr::video::SMaterial IRRRenderer::getMaterial() const {
+  using namespace irr::video;
+  SMaterial material;
+  material.Lighting = false;
+  material.BackfaceCulling = false;
+  material.FogEnable = false;
+  material.ZWriteEnable = isRenderingHintEnabled(DEPTH_WRITE);
+  material.setTexture(0, _texturingMode == TEXTURE_2D ? _texture : nullptr);
+  material.TextureLayer[0].TextureWrapU = ETC_CLAMP_TO_EDGE;
+  material.TextureLayer[0].TextureWrapV = ETC_CLAMP_TO_EDGE;
+  const irr::u32 alphaSource = EAS_VERTEX_COLOR | (material.getTexture(0) ? EAS_TEXTURE : 0);
+  switch (getBlending()) {
+  case BLENDING_ADD:
+    material.MaterialType = EMT_ONETEXTURE_BLEND;
+    material.MaterialTypeParam = pack_textureBlendFunc(EBF_SRC_ALPHA, EBF_ONE, EMFN_MODULATE_1X, alphaSource);
+    break;
+  case BLENDING_ALPHA:
+    material.MaterialType = EMT_ONETEXTURE_BLEND;
+    material.MaterialTypeParam =
+        pack_textureBlendFunc(EBF_SRC_ALPHA, EBF_ONE_MINUS_SRC_ALPHA, EMFN_MODULATE_1X, alphaSource);
+    break;
+  default:
+    if (isRenderingHintEnabled(ALPHA_TEST)) {
+      material.MaterialType = EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
+      material.MaterialTypeParam = getAlphaTestThreshold();
+    } else {
+      material.MaterialType = EMT_SOLID;
+    }
+    break;
+  }
+  return material;
+}
+
+IRRRenderer::SBuffer& IRRRenderer::bufferOf(const Group& group) const {
+  SBuffer* buffer = dynamic_cast<SBuffer*>(group.getRenderBuffer());
+  if (!buffer || buffer->Vertices.size() != static_cast<size_t>(group.getCapacity()) * 4) {
+    auto made = std::make_unique<SBuffer>();
+    made->Vertices.resize(static_cast<size_t>(group.getCapacity()) * 4);
+    const irr::core::vector2df corners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    for (size_t v = 0; v < made->Vertices.size(); ++v) {
+      made->Vertices[v].Normal.set(0.0f, 0.0f, -1.0f);
+      made->Vertices[v].TCoords = corners[v & 3];
+    }
+    buffer = made.get();
+    group.setRenderBuffer(std::move(made));
+  }
+  return *buffer;
+}
+
+const irr::video::S3DVertex* IRRRenderer::fillVertices(const Group& group, const SRenderContext& context) const {
+  SBuffer& buffer = bufferOf(group);
+  fill(group, context, buffer);
+  return buffer.Vertices.data();
+}
+
+void IRRRenderer::render(const Group& group, const SRenderContext& context) const {
+  const unsigned count = group.getNbParticles();
+  if (count == 0 || !context.Driver)
+    return;
+  const irr::video::S3DVertex* vertices = fillVertices(group, context);
+  context.Driver->setMaterial(getMaterial());
+  const irr::u16* indices = quadIndices();
+  for (unsigned first = 0; first < count; first += MAX_QUADS_PER_DRAW) {
+    const unsigned quads = std::min(MAX_QUADS_PER_DRAW, count - first);
+    context.Driver->drawVertexPrimitiveList(vertices + static_cast<size_t>(first) * 4, quads * 4, indices, quads * 2,
+                                            irr::video::EVT_STANDARD, irr::scene::EPT_TRIANGLES, irr::video::EIT_16BIT);
+  }
+}
+
+} // namespace IRR
+} // namespace SPK

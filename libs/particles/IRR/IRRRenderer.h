@@ -1,0 +1,66 @@
+#ifndef PARTICLES_IRR_IRRRENDERER_H
+#define PARTICLES_IRR_IRRRENDERER_H
+
+#include "particles/Group.h"
+#include "particles/Renderer.h"
+
+#include <irrlicht.h>
+
+#include <vector>
+
+namespace SPK {
+namespace IRR {
+
+//! What a renderer needs to know about the view, in the particles' space.
+struct SRenderContext {
+  irr::video::IVideoDriver* Driver = nullptr;
+  Vector3D CameraRight{1.0f, 0.0f, 0.0f};
+  Vector3D CameraUp{0.0f, 1.0f, 0.0f};
+  //! From the camera into the scene.
+  Vector3D CameraLook{0.0f, 0.0f, 1.0f};
+};
+
+//! A renderer that draws a group as textured quads (four vertices each) through
+//! the 3D library, with a material made from the blending and the hints.
+class IRRRenderer : public Renderer {
+public:
+  void setTexture(irr::video::ITexture* texture) { _texture = texture; }
+  irr::video::ITexture* getTexture() const { return _texture; }
+  void setTexturingMode(TexturingMode mode) { _texturingMode = mode; }
+  TexturingMode getTexturingMode() const { return _texturingMode; }
+
+  //! The material the next draw uses.
+  irr::video::SMaterial getMaterial() const;
+
+  //! Refills the group's vertex buffer and returns it (four vertices per live particle).
+  const irr::video::S3DVertex* fillVertices(const Group& group, const SRenderContext& context) const;
+  //! Refills the group's vertex buffer and draws it with the driver's current world transform.
+  void render(const Group& group, const SRenderContext& context) const;
+
+protected:
+  explicit IRRRenderer(irr::IrrlichtDevice* device) : _device(device) {}
+  IRRRenderer(const IRRRenderer&) = default;
+
+  //! The group's per-frame data: vertices made for its capacity and room for its parameters.
+  struct SBuffer : RenderBuffer {
+    std::vector<irr::video::S3DVertex> Vertices;
+    std::vector<float> Params;
+  };
+
+  //! Writes four vertices per live particle.
+  virtual void fill(const Group& group, const SRenderContext& context, SBuffer& buffer) const = 0;
+
+  static irr::video::SColor toColor(float r, float g, float b, float a);
+
+private:
+  SBuffer& bufferOf(const Group& group) const;
+
+  irr::IrrlichtDevice* _device;
+  irr::video::ITexture* _texture = nullptr;
+  TexturingMode _texturingMode = TEXTURE_2D;
+};
+
+} // namespace IRR
+} // namespace SPK
+
+#endif
