@@ -12,6 +12,7 @@
 #include "entities/SCraftModel.h"
 #include "gui/IGUIConsole.h"
 #include "platform/KeyState.h"
+#include "states/IGameState.h"
 
 
 #include <new>
