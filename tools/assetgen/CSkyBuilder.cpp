@@ -52,7 +52,7 @@ SVec3 CSkyBuilder::colour(const SVec3& d) {
   SVec3 sky = lerp(horizon, zenith, std::pow(up, 0.55f));
   // Clouds: noise on the direction, thinning towards the zenith and gone at the horizon.
   const float n = clouds.fractal(d.X * 4.5f + 10, d.Y * 4.5f, d.Z * 4.5f - 4, 6);
-  const float cover = smoothStep(0.54f, 0.72f, n) * smoothStep(0.03f, 0.18f, d.Y) * (1 - smoothStep(0.55f, 0.95f, d.Y));
+  const float cover = smoothStep(0.52f, 0.8f, n) * smoothStep(0.03f, 0.18f, d.Y) * (1 - smoothStep(0.55f, 0.95f, d.Y));
   const float shade = 0.74f + 0.2f * smoothStep(0.5f, 0.8f, n);
   sky = lerp(sky, SVec3{shade, shade, shade * 1.03f}, cover * 0.85f);
   // Sea, with a haze band that blends into the sky's horizon colour.
@@ -62,16 +62,23 @@ SVec3 CSkyBuilder::colour(const SVec3& d) {
   // Sun glow and disc.
   const SVec3 warm{1.0f, 0.86f, 0.6f};
   c = c + warm * (0.3f * std::pow(sun, 12.0f) * (1 - 0.7f * cover));
-  c = lerp(c, SVec3{1.0f, 0.98f, 0.9f}, smoothStep(0.9985f, 0.9995f, sun));
+  c = lerp(c, SVec3{1.0f, 0.98f, 0.9f}, smoothStep(0.997f, 0.9995f, sun));
   return c;
 }
 
 irr::video::IImage* CSkyBuilder::renderFace(CAssetWriter& writer, int face, irr::u32 size) {
   irr::video::IImage* image = writer.createImage(size, size);
+  // The skybox node insets its texture coordinates by 1 / (1.5 * size) at every edge; the
+  // faces are spread over that inset range, so that neighbouring faces show the same
+  // direction where they meet.
+  const float inset = 1.0f / (1.5f * static_cast<float>(size));
+  auto faceCoordinate = [&](irr::u32 texel) {
+    const float s = (static_cast<float>(texel) + 0.5f) / static_cast<float>(size);
+    return (s - inset) / (1.0f - 2.0f * inset);
+  };
   for (irr::u32 y = 0; y < size; ++y)
     for (irr::u32 x = 0; x < size; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
-      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+      const float u = faceCoordinate(x), v = faceCoordinate(y);
       const SVec3 c = colour(direction(face, u, v));
       auto channel = [](float f) { return static_cast<irr::u32>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
       image->setPixel(x, y, irr::video::SColor(255, channel(c.X), channel(c.Y), channel(c.Z)));

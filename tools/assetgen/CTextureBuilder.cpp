@@ -88,7 +88,8 @@ IImage* CTextureBuilder::lifePictogram(CAssetWriter& writer) {
       if (disc <= 0)
         continue;
       SVec3 c = r > 0.82f ? SVec3{0.95f, 0.95f, 0.95f} : SVec3{0.85f, 0.1f, 0.12f};
-      const bool cross = (std::fabs(cx) < 0.18f && std::fabs(cy) < 0.58f) || (std::fabs(cy) < 0.18f && std::fabs(cx) < 0.58f);
+      const bool cross =
+          (std::fabs(cx) < 0.18f && std::fabs(cy) < 0.58f) || (std::fabs(cy) < 0.18f && std::fabs(cx) < 0.58f);
       if (cross)
         c = {1, 1, 1};
       image->setPixel(x, y, colour(c, disc));
