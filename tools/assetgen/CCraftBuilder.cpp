@@ -46,8 +46,6 @@ SVec3 mirrorX(const SVec3& v) { return {-v.X, v.Y, v.Z}; }
 
 } // namespace
 
-constexpr int CCraftBuilder::ModeFrames[3];
-
 SCraftStyle yf19Style() {
   SCraftStyle s;
   s.Name = "yf19";
@@ -115,7 +113,6 @@ void CCraftBuilder::buildSkeleton() {
   const int legL = addBone(_style.LeftBoosterJoint, thighL, {-1.15f, -0.35f, -1.4f});
   const int thighR = addBone("thigh_right", pelvis, {1.15f, -0.35f, 1.6f});
   const int legR = addBone(_style.RightBoosterJoint, thighR, {1.15f, -0.35f, -1.4f});
-  (void)torso;
 
   auto pose = [this](int b, EMode mode, const SVec3& offset, const SVec3& angles) {
     bone(b).Poses[mode] = {offset, angles};
