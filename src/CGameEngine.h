@@ -110,6 +110,8 @@ public:
   bool isRunning() const { return _running; }
   const SEngineConfig& getConfig() const { return _config; }
   const irr::SIrrlichtCreationParameters& getCreationParameters() const { return _creationParameters; }
+  //! How the next init opens its device (window size, driver, ...).
+  void setCreationParameters(const irr::SIrrlichtCreationParameters& parameters) { _creationParameters = parameters; }
 
   //! (x * screen width, y * screen height), truncated.
   irr::core::position2di toScreenPosition(const irr::f32& x, const irr::f32& y) const;
