@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LibraryLogTest,
                                          SLibraryLevel{irr::ELL_WARNING, cvn::Warning},
                                          SLibraryLevel{irr::ELL_ERROR, cvn::Error},
                                          SLibraryLevel{irr::ELL_NONE, cvn::None},
-                                         SLibraryLevel{static_cast<irr::ELOG_LEVEL>(9), cvn::Notice}));
+                                         SLibraryLevel{static_cast<irr::ELOG_LEVEL>(7), cvn::Notice}));
 
 TEST_F(StartupTest, F1ShowsThenHidesTheConsoleAndItsReleaseReachesTheState) {
   test::CProbeState* probe = startWithProbe();
