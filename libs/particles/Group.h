@@ -53,8 +53,10 @@ public:
   float getAge(unsigned index) const { return channel(AGE)[index]; }
   float getLifeTime(unsigned index) const { return channel(LIFE)[index]; }
   float getParamValue(unsigned index, ModelParam param) const;
-  //! The parameter of every live particle into out (getNbParticles() values).
-  void computeParam(ModelParam param, float* out) const;
+  //! Age over life time of every live particle into out (getNbParticles() values).
+  void computeLifeRatios(float* out) const;
+  //! The parameter of every live particle into out, given their life ratios.
+  void computeParam(ModelParam param, const float* ratios, float* out) const;
 
   const float* getPositionsX() const { return channel(PX); }
   const float* getPositionsY() const { return channel(PY); }

@@ -43,24 +43,17 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
   const unsigned cells = _atlasX * _atlasY;
   const bool atlas = cells > 1;
 
-  const unsigned nbParams = 5 + (rotated ? 1 : 0) + (atlas ? 1 : 0);
-  buffer.Params.resize(static_cast<size_t>(nbParams) * group.getCapacity());
-  float* red = buffer.Params.data();
-  float* green = red + n;
-  float* blue = green + n;
-  float* alpha = blue + n;
-  float* size = alpha + n;
-  float* angle = size + n;
-  float* index = angle + (rotated ? n : 0);
-  group.computeParam(PARAM_RED, red);
-  group.computeParam(PARAM_GREEN, green);
-  group.computeParam(PARAM_BLUE, blue);
-  group.computeParam(PARAM_ALPHA, alpha);
-  group.computeParam(PARAM_SIZE, size);
+  const size_t capacity = group.getCapacity();
+  float* size = computeRatiosAndColors(group, buffer, 1 + (rotated ? 1 : 0) + (atlas ? 1 : 0));
+  const float* ratio = buffer.Params.data();
+  float* angle = size + capacity;
+  float* index = angle + (rotated ? capacity : 0);
+  group.computeParam(PARAM_SIZE, ratio, size);
   if (rotated)
-    group.computeParam(PARAM_ANGLE, angle);
+    group.computeParam(PARAM_ANGLE, ratio, angle);
   if (atlas)
-    group.computeParam(PARAM_TEXTURE_INDEX, index);
+    group.computeParam(PARAM_TEXTURE_INDEX, ratio, index);
+  const irr::u32* colors = buffer.Colors.data();
 
   Vector3D right = context.CameraRight;
   Vector3D up = context.CameraUp;
@@ -104,7 +97,7 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
     out[1].Pos.set(cx + rx + ux, cy + ry + uy, cz + rz + uz);
     out[2].Pos.set(cx + rx - ux, cy + ry - uy, cz + rz - uz);
     out[3].Pos.set(cx - rx - ux, cy - ry - uy, cz - rz - uz);
-    const irr::video::SColor color = toColor(red[i], green[i], blue[i], alpha[i]);
+    const irr::video::SColor color(colors[i]);
     out[0].Color = out[1].Color = out[2].Color = out[3].Color = color;
     if (atlas) {
       int cell = static_cast<int>(index[i]);

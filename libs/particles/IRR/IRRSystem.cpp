@@ -3,6 +3,8 @@
 #include "particles/IRR/IRRRenderer.h"
 #include "particles/ObjectRegistry.h"
 
+#include <algorithm>
+
 namespace SPK {
 namespace IRR {
 
@@ -99,6 +101,14 @@ void IRRSystem::render() {
   context.CameraRight = right.normalize();
   context.CameraUp = up.normalize();
   context.CameraLook = look.normalize();
+
+  const irr::video::E_DRIVER_TYPE type = driver->getDriverType();
+  context.PointSprites = type != irr::video::EDT_SOFTWARE && type != irr::video::EDT_BURNINGSVIDEO;
+  const float focal = camera->getProjectionMatrix()[5] * 0.5f * static_cast<float>(driver->getViewPort().getHeight());
+  const float distance =
+      std::max(camera->getAbsolutePosition().getDistanceFrom(getAbsolutePosition()), camera->getNearValue());
+  const float scale = _worldTransformed ? 1.0f : AbsoluteTransformation.getScale().Y;
+  context.PixelsPerUnit = focal * scale / distance;
 
   driver->setTransform(irr::video::ETS_WORLD, world);
   for (size_t g = 0; g < getNbGroups(); ++g) {

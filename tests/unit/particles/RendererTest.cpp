@@ -134,3 +134,18 @@ TEST_F(RendererTest, PointsAreSquaresOfTheRendererSize) {
   expectNear(v[2].Pos, Vector3D(1.01f, 0.99f, 1));
   EXPECT_EQ(v[1].Color, irr::video::SColor(255, 255, 0, 255));
 }
+
+TEST_F(RendererTest, PointSpritesTakeOneVertexEachSizedForTheView) {
+  Model* model = Model::create(FLAG_ALPHA);
+  model->setParam(PARAM_ALPHA, 0.0f);
+  Group* group = single(model, Vector3D(1, 2, 3), Vector3D(0, 1, 0));
+  IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+  context.PointSprites = true;
+  context.PixelsPerUnit = 400.0f;
+  const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+  expectNear(v[0].Pos, Vector3D(1, 2, 3));
+  EXPECT_EQ(v[0].Color, irr::video::SColor(0, 255, 255, 255));
+  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 8.0f);
+  context.PixelsPerUnit = 1.0f;
+  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 1.0f) << "never below a pixel";
+}
