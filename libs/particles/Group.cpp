@@ -25,6 +25,27 @@ void advanceAxis(float* __restrict p, float* __restrict v, unsigned n, float gai
   }
 }
 
+//! Two steps of advanceAxis in one pass, with the same arithmetic.
+void advanceAxis2(float* __restrict p, float* __restrict v, unsigned n, float gain, float keep, float dt) {
+  for (unsigned i = 0; i < n; ++i) {
+    float velocity = (v[i] + gain) * keep;
+    float position = p[i] + velocity * dt;
+    velocity = (velocity + gain) * keep;
+    p[i] = position + velocity * dt;
+    v[i] = velocity;
+  }
+}
+
+void ageAxis(float* __restrict age, unsigned n, float dt) {
+  for (unsigned i = 0; i < n; ++i)
+    age[i] += dt;
+}
+
+void ageAxis2(float* __restrict age, unsigned n, float dt) {
+  for (unsigned i = 0; i < n; ++i)
+    age[i] = (age[i] + dt) + dt;
+}
+
 } // namespace
 
 Group::Group(Model* model, unsigned capacity) : _model(hold(model)), _capacity(capacity) { layoutChannels(); }
@@ -185,42 +206,73 @@ void Group::moveParticle(unsigned from, unsigned to) {
   }
 }
 
-void Group::updateParticles(float dt, const irr::core::matrix4* world) {
-  float* __restrict px = channel(PX);
-  float* __restrict py = channel(PY);
-  float* __restrict pz = channel(PZ);
-  float* __restrict vx = channel(VX);
-  float* __restrict vy = channel(VY);
-  float* __restrict vz = channel(VZ);
-  float* __restrict age = channel(AGE);
+void Group::moveAll(float dt, unsigned steps) {
+  float* age = channel(AGE);
   const unsigned n = _count;
   const float gx = _gravity.X * dt;
   const float gy = _gravity.Y * dt;
   const float gz = _gravity.Z * dt;
   const float keep = std::max(0.0f, 1.0f - _friction * dt);
+  unsigned left = steps;
+  for (; left >= 2; left -= 2) {
+    ageAxis2(age, n, dt);
+    advanceAxis2(channel(PX), channel(VX), n, gx, keep, dt);
+    advanceAxis2(channel(PY), channel(VY), n, gy, keep, dt);
+    advanceAxis2(channel(PZ), channel(VZ), n, gz, keep, dt);
+  }
+  if (left == 1) {
+    ageAxis(age, n, dt);
+    advanceAxis(channel(PX), channel(VX), n, gx, keep, dt);
+    advanceAxis(channel(PY), channel(VY), n, gy, keep, dt);
+    advanceAxis(channel(PZ), channel(VZ), n, gz, keep, dt);
+  }
+}
 
-  // Ageing, gravity, friction, modifiers and motion of every particle (one axis
-  // at a time, which the compiler vectorises); the dead go after.
-  for (unsigned i = 0; i < n; ++i)
-    age[i] += dt;
-  if (_modifiers.empty()) {
-    advanceAxis(px, vx, n, gx, keep, dt);
-    advanceAxis(py, vy, n, gy, keep, dt);
-    advanceAxis(pz, vz, n, gz, keep, dt);
+void Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {
+  bool emitting = false;
+  for (const Emitter* emitter : _emitters)
+    emitting = emitting || !emitter->isEmpty();
+
+  if (!emitting && _modifiers.empty()) {
+    // Nothing is born or pulled between the steps, and death only depends on
+    // age: every step's motion can be taken in one pass, the dead removed after.
+    moveAll(dt, steps);
+    removeDead();
   } else {
-    accelerateAxis(vx, n, gx, keep);
-    accelerateAxis(vy, n, gy, keep);
-    accelerateAxis(vz, n, gz, keep);
-    const SParticleArrays arrays{px, py, pz, vx, vy, vz, n};
-    for (const Modifier* modifier : _modifiers)
-      modifier->modify(arrays, dt, world);
-    advanceAxis(px, vx, n, 0.0f, 1.0f, dt);
-    advanceAxis(py, vy, n, 0.0f, 1.0f, dt);
-    advanceAxis(pz, vz, n, 0.0f, 1.0f, dt);
+    for (unsigned s = 0; s < steps; ++s) {
+      if (_modifiers.empty()) {
+        moveAll(dt, 1);
+      } else {
+        const unsigned n = _count;
+        const float keep = std::max(0.0f, 1.0f - _friction * dt);
+        ageAxis(channel(AGE), n, dt);
+        accelerateAxis(channel(VX), n, _gravity.X * dt, keep);
+        accelerateAxis(channel(VY), n, _gravity.Y * dt, keep);
+        accelerateAxis(channel(VZ), n, _gravity.Z * dt, keep);
+        const SParticleArrays arrays{channel(PX), channel(PY), channel(PZ), channel(VX), channel(VY), channel(VZ), n};
+        for (const Modifier* modifier : _modifiers)
+          modifier->modify(arrays, dt, world);
+        advanceAxis(channel(PX), channel(VX), n, 0.0f, 1.0f, dt);
+        advanceAxis(channel(PY), channel(VY), n, 0.0f, 1.0f, dt);
+        advanceAxis(channel(PZ), channel(VZ), n, 0.0f, 1.0f, dt);
+      }
+      removeDead();
+      for (Emitter* emitter : _emitters) {
+        const unsigned number = emitter->updateNumber(dt);
+        if (number > 0)
+          emit(*emitter, number, world);
+      }
+    }
   }
 
-  // Deaths: the last particle takes the place of a dead one. Runs of four
-  // living particles are skipped at once.
+  if (_computeAABB)
+    computeAABB();
+}
+
+void Group::removeDead() {
+  // The last particle takes the place of a dead one. Runs of four living
+  // particles are skipped at once.
+  const float* age = channel(AGE);
   const float* life = channel(LIFE);
   unsigned count = _count;
   unsigned i = 0;
@@ -240,16 +292,6 @@ void Group::updateParticles(float dt, const irr::core::matrix4* world) {
     }
   }
   _count = count;
-
-  // Births.
-  for (Emitter* emitter : _emitters) {
-    const unsigned number = emitter->updateNumber(dt);
-    if (number > 0)
-      emit(*emitter, number, world);
-  }
-
-  if (_computeAABB)
-    computeAABB();
 }
 
 void Group::emit(Emitter& emitter, unsigned number, const irr::core::matrix4* world) {

@@ -68,7 +68,9 @@ public:
   //! One step of dt seconds: ageing and death, gravity, friction, modifiers and
   //! motion, then births. With a world transform, births and modifier zones are
   //! placed by it (particles then live in world space).
-  void updateParticles(float dt, const irr::core::matrix4* world = nullptr);
+  void updateParticles(float dt, const irr::core::matrix4* world = nullptr) { updateParticles(dt, 1, world); }
+  //! Several steps of dt seconds, with the same result as as many single steps.
+  void updateParticles(float dt, unsigned steps, const irr::core::matrix4* world);
 
   //! Whether anything can still happen: live particles or an emitter with particles left.
   bool isAlive() const;
@@ -89,6 +91,9 @@ private:
   const float* channel(unsigned c) const { return _data.data() + static_cast<size_t>(c) * _capacity; }
   void layoutChannels();
   void moveParticle(unsigned from, unsigned to);
+  //! Ageing and motion of steps steps without births or modifiers in between.
+  void moveAll(float dt, unsigned steps);
+  void removeDead();
   void emit(Emitter& emitter, unsigned number, const irr::core::matrix4* world);
   void computeAABB();
 

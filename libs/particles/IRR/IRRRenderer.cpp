@@ -92,7 +92,8 @@ irr::video::SMaterial IRRRenderer::getMaterial() const {
 }
 
 IRRRenderer::SBuffer& IRRRenderer::bufferOf(const Group& group, unsigned perParticle) const {
-  SBuffer* buffer = dynamic_cast<SBuffer*>(group.getRenderBuffer());
+  // Only this renderer fills the group's buffer: the group drops it when its renderer changes.
+  SBuffer* buffer = static_cast<SBuffer*>(group.getRenderBuffer());
   if (!buffer || buffer->VerticesPerParticle != perParticle ||
       buffer->Vertices.size() != static_cast<size_t>(group.getCapacity()) * perParticle) {
     auto made = std::make_unique<SBuffer>();
