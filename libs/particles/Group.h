@@ -65,9 +65,10 @@ public:
   const float* getVelocitiesY() const { return channel(VY); }
   const float* getVelocitiesZ() const { return channel(VZ); }
 
-  //! One step of dt seconds: ageing and death, gravity, friction, modifiers and
-  //! motion, then births. With a world transform, births and modifier zones are
-  //! placed by it (particles then live in world space).
+  //! One step of dt seconds: ageing, gravity, friction, modifiers and motion,
+  //! then deaths (a particle dies once its age reaches its life time), then
+  //! births. With a world transform, births and modifier zones are placed by it
+  //! (particles then live in world space).
   void updateParticles(float dt, const irr::core::matrix4* world = nullptr) { updateParticles(dt, 1, world); }
   //! Several steps of dt seconds, with the same result as as many single steps.
   void updateParticles(float dt, unsigned steps, const irr::core::matrix4* world);
