@@ -8,7 +8,10 @@ TEST(FailSpectacularly) {
   CHECK(false);
 }
 
+#include "InputNames.h"
 int main() {
+  fillKeyNames();
+  fillInputTypeNames();
   cvn::Logger::addLogger(new cvn::CConsoleLogger());
   return runAllTests();
 }

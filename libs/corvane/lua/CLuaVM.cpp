@@ -1,0 +1,291 @@
+#include "corvane/lua/CLuaVM.h"
+
+#include "corvane/logging/Logger.h"
+
+#include <irrlicht.h>
+#include <luabind/detail/class_registry.hpp>
+#include <luabind/detail/class_rep.hpp>
+#include <luabind/luabind.hpp>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace cvn {
+
+lua_CFunction luaErrorHandler = &CLuaVM::onLuaError;
+
+CLuaVM::CLuaVM(lua_State* state) : _luaState(state ? state : createState()) { lua_atpanic(_luaState, &onLuaPanic); }
+
+CLuaVM::~CLuaVM() = default;
+
+bool CLuaVM::execute() {
+  int handlerIndex = 0;
+  if (luaErrorHandler) {
+    handlerIndex = lua_gettop(_luaState);
+    lua_pushcclosure(_luaState, luaErrorHandler, 0);
+    lua_insert(_luaState, handlerIndex);
+  }
+  const int status = lua_pcallk(_luaState, 0, 0, handlerIndex, 0, nullptr);
+  if (handlerIndex != 0)
+    lua_remove(_luaState, handlerIndex);
+  if (status == LUA_OK)
+    return true;
+  reportError(status);
+  return false;
+}
+
+bool CLuaVM::loadString(const char* code) {
+  const int status = luaL_loadstring(_luaState, code);
+  if (status == LUA_OK)
+    return true;
+  reportError(status);
+  _errors << "Error while luaL_loadstring( " << code << ")";
+  return false;
+}
+
+bool CLuaVM::loadFile(const char* path, const char* mode) {
+  const int status = luaL_loadfilex(_luaState, path, mode);
+  if (status == LUA_OK)
+    return true;
+  reportError(status);
+  _errors << "Error while luaL_loadfilex( " << path << ")";
+  return false;
+}
+
+bool CLuaVM::runFile(const char* path) { return loadFile(path, "bt") && execute(); }
+
+void CLuaVM::reportError(int status) {
+  _errors.clear();
+  std::string message;
+  switch (status) {
+  case LUA_OK:
+  case LUA_YIELD:
+    return;
+  case LUA_ERRRUN:
+    message = "LUA_ERRRUN: Runtime error.";
+    break;
+  case LUA_ERRSYNTAX:
+    message = "LUA_ERRSYNTAX: Syntax error during pre-compilation";
+    break;
+  case LUA_ERRMEM:
+    message = "LUA_ERRMEM: Memory allocation error";
+    break;
+  case LUA_ERRERR:
+    message = "LUA_ERRERR: error while running error handler";
+    break;
+  case LUA_ERRFILE:
+    message = "LUA_ERRFILE: Could not find file";
+    break;
+  default:
+    message = "Unhandled lua error";
+    break;
+  }
+  if (status == LUA_ERRRUN || status == LUA_ERRSYNTAX)
+    appendStackTopMessage(message);
+  _errors << message;
+}
+
+bool CLuaVM::appendStackTopMessage(std::string& message) {
+  if (lua_gettop(_luaState) > 0) {
+    // A value without a string form (a table raised as error) adds nothing.
+    if (const char* text = lua_tolstring(_luaState, -1, nullptr))
+      message += text;
+  }
+  return !message.empty();
+}
+
+bool CLuaVM::describeError(std::string& out) {
+  luabind::object error(luabind::from_stack(_luaState, -1));
+
+  lua_Debug ar;
+  if (lua_getstack(_luaState, 1, &ar) != 1) {
+    out = "Could not retrieve item from stack at level [1]. Dump stack... ";
+    dumpStack(_luaState);
+    return false;
+  }
+  if (lua_getinfo(_luaState, "Sln", &ar) == 0) {
+    out = "Couldn't retrieve info from stack";
+    return false;
+  }
+
+  std::ostringstream text;
+  if (ar.source && ar.source[0] == '@')
+    text << "Line [" << ar.currentline << "] of file ";
+  else
+    text << "In code \n";
+  text << ar.short_src << "\nDescription of the problem:\t"
+       << "\n";
+  try {
+    // luabind only marks the stream when the value has no text form: make that an exception.
+    text.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+    text << error;
+    if (ar.name)
+      text << "(" << ar.namewhat << " " << ar.name << ")";
+    else
+      text << "d.name == 0";
+  } catch (const std::exception&) {
+    Logger::log(Error) << "Lua error:";
+  }
+  out = text.str();
+  return true;
+}
+
+void CLuaVM::getGlobals(luabind::object& out) { out = luabind::globals(_luaState); }
+
+bool CLuaVM::registerScope(luabind::scope scope) {
+  luabind::module(_luaState)[scope];
+  return true;
+}
+
+lua_State* CLuaVM::reopenState() {
+  if (_luaState)
+    lua_close(_luaState);
+  _luaState = createState();
+  // Without it an error outside a protected call would abort the process.
+  lua_atpanic(_luaState, &onLuaPanic);
+  return _luaState;
+}
+
+bool CLuaVM::inspectClassReps(const std::type_info& audioParameters) {
+  luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(_luaState);
+  luabind::detail::class_rep* creationParameters =
+      registry->find_class(luabind::type_id(typeid(irr::SIrrlichtCreationParameters)));
+  luabind::detail::class_rep* audioRep = registry->find_class(luabind::type_id(audioParameters));
+
+  if (!creationParameters) {
+    Logger::log(Warning) << "could not find a class rep for SIrrlichtCreationParameters";
+    return false;
+  }
+  Logger::log(Notice) << "found rep for class '" << creationParameters->name() << "'";
+  Logger::log(Notice) << "registry: cpp_class" << registry->cpp_class();
+  Logger::log(Notice) << "registry: cpp_instance" << registry->cpp_instance();
+  Logger::log(Notice) << "registry: lua_instance" << registry->lua_instance();
+  Logger::log(Notice) << "registry: lua_class" << registry->lua_class();
+
+  if (!audioRep)
+    return false;
+  Logger::log(Notice) << "found rep for class '" << audioRep->name() << "'";
+
+  const int metatable = creationParameters->metatable_ref();
+  Logger::log(Notice) << "class_rep: metatable_ref" << metatable;
+  lua_pushinteger(_luaState, metatable);
+  lua_gettable(_luaState, LUA_REGISTRYINDEX);
+  lua_pushstring(_luaState, "__newindex");
+  lua_pushcclosure(_luaState, &logNewIndex, 0);
+  lua_rawset(_luaState, -3);
+  lua_pop(_luaState, 1);
+  return true;
+}
+
+int CLuaVM::logNewIndex(lua_State*) {
+  Logger::log(Notice) << " NEW INDEX FUNCTION CALLED";
+  return 0;
+}
+
+lua_State* CLuaVM::createState() {
+  lua_State* state = luaL_newstate();
+  luaL_openlibs(state);
+  luabind::open(state);
+  return state;
+}
+
+int CLuaVM::onLuaError(lua_State* state) {
+  Logger::log(Error) << "onLuaError called";
+
+  std::ostringstream description;
+  const int size = lua_gettop(state);
+  if (size == 0)
+    description << "Stack empty\n";
+  else
+    description << "Stack size (lua_gettop() value ) : [" << size << "]\n";
+  for (int i = 1; i <= size; ++i) {
+    const int type = lua_type(state, i);
+    description << "Level [" << i << "] of type [" << lua_typename(state, type) << "]";
+    switch (type) {
+    case LUA_TNIL:
+      description << "Nil value";
+      break;
+    case LUA_TBOOLEAN:
+      description << lua_toboolean(state, i);
+      break;
+    case LUA_TNUMBER:
+      description << static_cast<double>(lua_tonumberx(state, i, nullptr));
+      break;
+    case LUA_TSTRING:
+      description << lua_tolstring(state, i, nullptr);
+      break;
+    case LUA_TTABLE:
+      description << "Table";
+      break;
+    case LUA_TTHREAD:
+      description << "Thread";
+      break;
+    default:
+      description << "Unhandled case ";
+      break;
+    }
+    description << "\n";
+  }
+
+  Logger::log(Error) << luaL_tolstring(state, -1, nullptr);
+  lua_pushstring(state, description.str().c_str());
+  return 1;
+}
+
+int CLuaVM::onLuaPanic(lua_State*) {
+  Logger::log(Error) << "LUA PANIC"
+                     << "tODO chercher erreur sur la stack";
+  throw std::runtime_error("Lua PANIC");
+}
+
+void CLuaVM::dumpStack(lua_State* state) {
+  std::printf("\n======================\n");
+  const int size = lua_gettop(state);
+  if (size == 0)
+    std::printf("Stack empty\n");
+  else
+    std::printf("Stack size (lua_gettop() value ) : [%d]\n", size);
+  for (int i = 1; i <= size; ++i) {
+    const int type = lua_type(state, i);
+    std::printf("Type [%s] for level [%d]\t", lua_typename(state, type), i);
+    switch (type) {
+    case LUA_TNIL:
+      std::printf("nil");
+      break;
+    case LUA_TBOOLEAN:
+      std::printf(lua_toboolean(state, i) ? "true" : "false");
+      break;
+    case LUA_TLIGHTUSERDATA:
+      std::printf("User data %" PRIxPTR, reinterpret_cast<std::uintptr_t>(lua_touserdata(state, i)));
+      break;
+    case LUA_TNUMBER: {
+      int isNumber = 0;
+      std::printf("Number [%g]", static_cast<double>(lua_tonumberx(state, i, &isNumber)));
+      if (!isNumber)
+        std::printf("Conversion failed");
+      break;
+    }
+    case LUA_TSTRING:
+      std::printf("\nString: [%s]", lua_tolstring(state, i, nullptr));
+      break;
+    case LUA_TTABLE:
+      std::printf("Table");
+      break;
+    case LUA_TFUNCTION:
+      std::printf("TODO display function name ?");
+      break;
+    case LUA_TTHREAD:
+      std::printf("Thread");
+      break;
+    default:
+      std::printf("\nUnhandled case of type [%s]", lua_typename(state, type));
+      break;
+    }
+    std::printf("\n");
+  }
+}
+
+} // namespace cvn

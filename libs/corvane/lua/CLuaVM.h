@@ -1,0 +1,86 @@
+#ifndef CORVANE_LUA_CLUAVM_H
+#define CORVANE_LUA_CLUAVM_H
+
+#include "corvane/lua/IInterpreter.h"
+
+#include <lua.hpp>
+#include <luabind/object.hpp>
+#include <luabind/scope.hpp>
+
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+namespace audio {
+struct SAudioParameters;
+}
+
+namespace cvn {
+
+//! Wraps one Lua 5.2 state with luabind opened on it. Script failures never
+//! throw: they make the operation return false and leave their text in the
+//! error log (see errors()).
+class CLuaVM : public IInterpreter {
+public:
+  //! Works on the given state, or on a new one from createState() when null,
+  //! and installs onLuaPanic as its panic function. The state is not closed
+  //! on destruction.
+  explicit CLuaVM(lua_State* state = nullptr);
+  ~CLuaVM() override;
+
+  //! Runs the chunk on top of the stack in protected mode, without arguments
+  //! or results, with luaErrorHandler as message handler.
+  virtual bool execute();
+
+  //! Compiles code and leaves the chunk on the stack.
+  bool loadString(const char* code);
+  //! Compiles a file (mode as for luaL_loadfilex) and leaves the chunk on the stack.
+  bool loadFile(const char* path, const char* mode);
+  bool runFile(const char* path);
+
+  //! Appends the text of a Lua status code to the error log.
+  void reportError(int status);
+  //! Appends the string on top of the stack to message; true when message is then non-empty.
+  bool appendStackTopMessage(std::string& message);
+  //! Describes the value on top of the stack and the function at level 1.
+  bool describeError(std::string& out);
+
+  void getGlobals(luabind::object& out);
+  //! Registers the scope into the global table.
+  bool registerScope(luabind::scope scope);
+  //! Closes the current state and works on a fresh one from now on.
+  lua_State* reopenState();
+
+  //! Looks up the luabind class records of irr::SIrrlichtCreationParameters
+  //! and of the audio parameters and logs them. TAudioParameters must be
+  //! complete where this is called.
+  template <class TAudioParameters = audio::SAudioParameters> bool inspectClassReps() {
+    return inspectClassReps(typeid(TAudioParameters));
+  }
+  bool inspectClassReps(const std::type_info& audioParameters);
+
+  //! Everything reported so far; the log is never emptied.
+  std::string errors() const { return _errors.str(); }
+
+  //! A new state with the standard libraries and luabind opened.
+  static lua_State* createState();
+  //! Message handler: replaces the error by a description of the handler's stack.
+  static int onLuaError(lua_State* state);
+  //! Logs and throws std::runtime_error("Lua PANIC").
+  static int onLuaPanic(lua_State* state);
+  //! Prints the whole stack to standard output.
+  static void dumpStack(lua_State* state);
+
+private:
+  static int logNewIndex(lua_State* state);
+
+  lua_State* _luaState;
+  std::ostringstream _errors;
+};
+
+//! The message handler that execute() installs; none when null.
+extern lua_CFunction luaErrorHandler;
+
+} // namespace cvn
+
+#endif

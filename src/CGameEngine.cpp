@@ -1,0 +1,167 @@
+#include "CGameEngine.h"
+
+#include "corvane/logging/Logger.h"
+#include "states/IGameState.h"
+
+#include <utf8.h>
+
+namespace {
+
+//! Screenshots taken by this process; the first file is numbered 1.
+irr::u32 screenshotCount = 0;
+
+void logSceneGraph(irr::scene::ISceneNode* node) {
+  if (!node) {
+    cvn::Logger::log(cvn::Notice) << " Scene node == 0 ";
+    return;
+  }
+  cvn::Logger::log(cvn::Notice) << " Scene node: " << node->getName();
+  for (irr::scene::ISceneNode* child : node->getChildren())
+    logSceneGraph(child);
+}
+
+irr::ELOG_LEVEL toDeviceLevel(const cvn::ELogLevel& level) {
+  switch (level) {
+  case cvn::Warning:
+    return irr::ELL_WARNING;
+  case cvn::Error:
+    return irr::ELL_ERROR;
+  case cvn::None:
+    return irr::ELL_NONE;
+  default:
+    return irr::ELL_INFORMATION;
+  }
+}
+
+} // namespace
+
+CGameEngine::CGameEngine()
+    : _messageLayer(nullptr), _debugText(nullptr), _config(), _creationParameters(), _camera(nullptr),
+      _walkyrie(nullptr), _cachedStates(), _soundManager(nullptr), _postProcessor(nullptr), _running(false),
+      _console(nullptr), _driver(nullptr), _sceneManager(nullptr), _gui(nullptr), _device(nullptr), _elapsed(0),
+      _lastTime(0) {
+  _creationParameters.DriverType = irr::video::EDT_OPENGL;
+}
+
+CGameEngine::~CGameEngine() {
+  if (_device)
+    _device->drop();
+}
+
+void CGameEngine::useDevice(irr::IrrlichtDevice* device) {
+  _device = device;
+  _driver = device->getVideoDriver();
+  _sceneManager = device->getSceneManager();
+  _gui = device->getGUIEnvironment();
+}
+
+void CGameEngine::takeScreenshot(const std::wstring& baseName) {
+  irr::video::IImage* image = _driver->createScreenShot(irr::video::ECF_UNKNOWN, irr::video::ERT_FRAME_BUFFER);
+  ++screenshotCount;
+  const std::wstring name = baseName + std::to_wstring(screenshotCount) + L".jpg";
+  if (!image)
+    return;
+  std::string fileName;
+  utf8::utf32to8(name.begin(), name.end(), std::back_inserter(fileName));
+  _driver->writeImageToFile(image, fileName.c_str(), 0);
+  image->drop();
+}
+
+void CGameEngine::quit() {
+  _running = false;
+  cvn::Logger::log(cvn::Warning) << "User asked to leave game";
+}
+
+// One frame's logic and rendering come with the engine's start-up and main loop.
+void CGameEngine::update() {}
+
+void CGameEngine::draw() {}
+
+void CGameEngine::setCursorVisible(const bool& visible) { _device->getCursorControl()->setVisible(visible); }
+
+bool CGameEngine::isCursorVisible() { return _device->getCursorControl()->isVisible(); }
+
+int CGameEngine::getKind() { return 7; }
+
+void CGameEngine::onEmptyStack() { quit(); }
+
+void CGameEngine::onTopChanged(IGameState* top) {
+  _device->setInputReceivingSceneManager(top->getSceneManager());
+  setCursorVisible(top->showsCursor());
+  if (top->getMainTab())
+    top->getMainTab()->setVisible(true);
+}
+
+// Event routing comes with the engine's event handling.
+bool CGameEngine::OnEvent(const irr::SEvent&) { return false; }
+
+bool CGameEngine::loadState(IGameState* previousTop, IGameState* state) {
+  irr::scene::ISceneManager* created = nullptr;
+  if (previousTop) {
+    irr::scene::ISceneManager* previous = previousTop->getSceneManager();
+    logSceneGraph(previous->getRootSceneNode());
+    created = previous->createNewSceneManager(state->clonesSceneManager());
+    irr::scene::ICameraSceneNode* camera = previous->getActiveCamera();
+    cvn::Logger::log(cvn::Notice) << "OLD ACTIVE CAMERA " << camera;
+    cvn::Logger::log(cvn::Notice) << "NEW ACTIVE CAMERA " << created->getActiveCamera();
+    created->setActiveCamera(camera);
+    cvn::Logger::log(cvn::Notice) << "NEW ACTIVE CAMERA after setting old one" << created->getActiveCamera();
+  } else {
+    created = _sceneManager->createNewSceneManager(state->clonesSceneManager());
+  }
+  return state->load(created);
+}
+
+void CGameEngine::onCleanup() { cvn::Logger::log(cvn::Notice) << "Clean-up of the engine achieved"; }
+
+irr::core::dimension2du CGameEngine::getScreenSize() const { return _driver->getScreenSize(); }
+
+SCachedState& CGameEngine::getCachedState(const NPlayerInput::EId& id) { return _cachedStates[id]; }
+
+irr::core::position2di CGameEngine::toScreenPosition(const irr::f32& x, const irr::f32& y) const {
+  const irr::core::dimension2du screen = getScreenSize();
+  return irr::core::position2di(static_cast<irr::s32>(x * screen.Width), static_cast<irr::s32>(y * screen.Height));
+}
+
+irr::core::recti CGameEngine::toScreenRect(const irr::f32& x1, const irr::f32& y1, const irr::f32& x2,
+                                           const irr::f32& y2) const {
+  return irr::core::recti(toScreenPosition(x1, y1), toScreenPosition(x2, y2));
+}
+
+irr::core::position2di CGameEngine::getCenteredPosition(const irr::core::dimension2du& size) const {
+  const irr::core::dimension2du screen = getScreenSize();
+  return irr::core::position2di((static_cast<irr::s32>(screen.Width) - static_cast<irr::s32>(size.Width)) / 2,
+                                (static_cast<irr::s32>(screen.Height) - static_cast<irr::s32>(size.Height)) / 2);
+}
+
+bool CGameEngine::saveConfig(const SEngineConfig& config) {
+  cvn::Logger::log(cvn::Notice) << "Config saved";
+  _config = config;
+  return true;
+}
+
+void CGameEngine::setLogLevel(const cvn::ELogLevel& level) {
+  cvn::Logger::threshold() = level;
+  if (_device)
+    _device->getLogger()->setLogLevel(toDeviceLevel(level));
+}
+
+bool CGameEngine::loadFont(const std::string& path) {
+  irr::gui::IGUIFont* font = _gui->getFont(path.c_str());
+  irr::gui::IGUISkin* skin = _gui->getSkin();
+  if (font) {
+    skin->setFont(font);
+    return true;
+  }
+  skin->setFont(_gui->getBuiltInFont(), irr::gui::EGDF_TOOLTIP);
+  return false;
+}
+
+void CGameEngine::printDriverInfo() {
+  cvn::Logger::log(cvn::Notice) << "Irrlicht version:\t" << _device->getVersion() << "\n"
+                                << "Type:\t" << _device->getType() << "\n"
+                                << "OS informations: " << _device->getOSOperator()->getOperatingSystemVersion().c_str()
+                                << "Driver info:\t" << _driver->getVendorInfo().c_str() << "\n"
+                                << "Mipmap enabled" << _driver->queryFeature(irr::video::EVDF_MIP_MAP)
+                                << "Liste des drivers supportes: Not available";
+}

@@ -1,0 +1,111 @@
+#ifndef IVROMEL_CGAMEENGINE_H
+#define IVROMEL_CGAMEENGINE_H
+
+#include "corvane/CSingleton.h"
+#include "corvane/logging/ELogLevel.h"
+#include "events/NPlayerInput.h"
+#include "events/SCachedState.h"
+#include "IGameEngine.h"
+#include "SEngineConfig.h"
+#include "states/IStateManager.h"
+
+#include <irrlicht.h>
+
+#include <map>
+#include <string>
+
+class CWalkyrieYF19;
+class CPostProcessor;
+namespace audio {
+class ISoundManager;
+}
+namespace irr {
+namespace gui {
+class IGUIConsole;
+}
+} // namespace irr
+
+//! The one engine of the process: owns the device and the engine-wide services,
+//! receives the device's events and keeps the state stack.
+class CGameEngine : public IGameEngine,
+                    public irr::IEventReceiver,
+                    public IStateManager,
+                    public cvn::CSingleton<CGameEngine> {
+  friend class cvn::CSingleton<CGameEngine>;
+
+public:
+  //! Writes baseName + the process's screenshot count + ".jpg".
+  void takeScreenshot(const std::wstring& baseName) override;
+  void quit() override;
+  void update() override;
+  void draw() override;
+  void setCursorVisible(const bool& visible) override;
+  bool isCursorVisible() override;
+  int getKind() override;
+
+  void onEmptyStack() override;
+  void onTopChanged(IGameState* top) override;
+  bool OnEvent(const irr::SEvent& event) override;
+  //! Loads state into a new scene manager made from the previous top's (or the
+  //! device's) scene manager, handing the active camera over.
+  bool loadState(IGameState* previousTop, IGameState* state) override;
+  void onCleanup() override;
+  virtual ~CGameEngine();
+
+  //! Holds device (taking over the caller's reference) and the handles taken
+  //! from it. The engine must hold no device yet.
+  void useDevice(irr::IrrlichtDevice* device);
+
+  irr::IrrlichtDevice* getDevice() const { return _device; }
+  irr::video::IVideoDriver* getVideoDriver() const { return _driver; }
+  irr::gui::IGUIEnvironment* getGUIEnvironment() const { return _gui; }
+  audio::ISoundManager* getSoundManager() const { return _soundManager; }
+  CPostProcessor* getPostProcessor() const { return _postProcessor; }
+  CWalkyrieYF19* getWalkyrie() const { return _walkyrie; }
+  irr::core::dimension2du getScreenSize() const;
+  //! The input state of an action; a zeroed one is added for an action without one.
+  SCachedState& getCachedState(const NPlayerInput::EId& id);
+
+  EEngineMode getMode() const { return _mode; }
+  bool isRunning() const { return _running; }
+  const SEngineConfig& getConfig() const { return _config; }
+  const irr::SIrrlichtCreationParameters& getCreationParameters() const { return _creationParameters; }
+
+  //! (x * screen width, y * screen height), truncated.
+  irr::core::position2di toScreenPosition(const irr::f32& x, const irr::f32& y) const;
+  irr::core::recti toScreenRect(const irr::f32& x1, const irr::f32& y1, const irr::f32& x2, const irr::f32& y2) const;
+  //! The top-left corner that centres a box of that size on the screen.
+  irr::core::position2di getCenteredPosition(const irr::core::dimension2du& size) const;
+
+  bool saveConfig(const SEngineConfig& config);
+  //! Sets the log threshold and the device logger's level to match.
+  void setLogLevel(const cvn::ELogLevel& level);
+  //! Makes the font the skin's default; without it, the built-in font becomes the tool-tip font.
+  bool loadFont(const std::string& path);
+  void printDriverInfo();
+
+private:
+  CGameEngine();
+  CGameEngine(const CGameEngine&) = delete;
+  CGameEngine& operator=(const CGameEngine&) = delete;
+
+  irr::gui::IGUITab* _messageLayer;
+  irr::gui::IGUIStaticText* _debugText;
+  SEngineConfig _config;
+  irr::SIrrlichtCreationParameters _creationParameters;
+  irr::scene::ICameraSceneNode* _camera;
+  CWalkyrieYF19* _walkyrie;
+  std::map<NPlayerInput::EId, SCachedState> _cachedStates;
+  audio::ISoundManager* _soundManager;
+  CPostProcessor* _postProcessor;
+  bool _running;
+  irr::gui::IGUIConsole* _console;
+  irr::video::IVideoDriver* _driver;
+  irr::scene::ISceneManager* _sceneManager;
+  irr::gui::IGUIEnvironment* _gui;
+  irr::IrrlichtDevice* _device;
+  irr::u32 _elapsed;
+  irr::u32 _lastTime;
+};
+
+#endif

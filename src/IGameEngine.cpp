@@ -1,0 +1,3 @@
+#include "IGameEngine.h"
+
+IGameEngine::IGameEngine() : _interpreter(nullptr), _mode(Created), _debugFlags() {}

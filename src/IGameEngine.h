@@ -1,0 +1,35 @@
+#ifndef IVROMEL_IGAMEENGINE_H
+#define IVROMEL_IGAMEENGINE_H
+
+#include "corvane/lua/CLuaVM.h"
+
+#include <bitset>
+#include <string>
+
+//! What a game engine offers its states: frames, screenshots, the cursor and leaving.
+class IGameEngine {
+public:
+  enum EEngineMode { Modal = 1, Running = 2, Created = 4 };
+
+  virtual void takeScreenshot(const std::wstring& baseName) = 0;
+  virtual void quit() = 0;
+  //! One frame of logic.
+  virtual void update() = 0;
+  //! One frame of rendering.
+  virtual void draw() = 0;
+  virtual void setCursorVisible(const bool& visible) = 0;
+  virtual bool isCursorVisible() = 0;
+  virtual int getKind() = 0;
+
+protected:
+  IGameEngine();
+  ~IGameEngine() = default;
+
+  //! Creates its own interpreter state.
+  cvn::CLuaVM _interpreter;
+  EEngineMode _mode;
+  //! Switches toggled by the debug hot keys.
+  std::bitset<11> _debugFlags;
+};
+
+#endif

@@ -1,0 +1,9 @@
+#include "audio/ISoundManager.h"
+
+namespace audio {
+
+ISoundManager::~ISoundManager() {}
+
+void ISoundManager::stopAll() {}
+
+} // namespace audio

@@ -1,0 +1,43 @@
+#ifndef SRC_EFFECTS_CPOSTPROCESSOR_H
+#define SRC_EFFECTS_CPOSTPROCESSOR_H
+
+#include "effects/CScreenQuadPerso.h"
+
+#include <irrlicht.h>
+
+class CBlurShader;
+
+//! Screen effects: a two-pass separable blur between textures and drawing a
+//! texture over the whole screen. Usable once setup has succeeded.
+class CPostProcessor {
+public:
+  CPostProcessor();
+  ~CPostProcessor();
+  CPostProcessor(const CPostProcessor&) = delete;
+  CPostProcessor& operator=(const CPostProcessor&) = delete;
+
+  //! Checks the driver's features, builds the blur materials and the render
+  //! targets, and appends what it found to report. False when the driver
+  //! cannot run the effects.
+  bool setup(irr::video::IVideoDriver* driver, irr::core::stringc& report);
+
+  //! Blurs source into target (they may be the same texture) through
+  //! "TempRTT0". The target stays the active render target.
+  void applyBlur(irr::video::ITexture* source, irr::video::ITexture* target);
+
+  //! Draws the screen-sized top-left part of texture over the whole screen.
+  void drawFullScreen(irr::video::ITexture* texture);
+
+private:
+  irr::video::E_VERTEX_SHADER_TYPE _vertexShaderType;
+  irr::video::E_PIXEL_SHADER_TYPE _pixelShaderType;
+  irr::video::ITexture* _screenTarget;
+  irr::video::ITexture* _tempTarget;
+  CBlurShader* _blurCallback;
+  irr::s32 _horizontalBlur;
+  irr::s32 _verticalBlur;
+  CScreenQuadPerso _quad;
+  irr::video::IVideoDriver* _driver;
+};
+
+#endif

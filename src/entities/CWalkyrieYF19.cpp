@@ -1,0 +1,12 @@
+#include "entities/CWalkyrieYF19.h"
+
+irr::s32 CWalkyrieYF19::modeIndex(const EWalkyrieMode& mode) {
+  switch (mode) {
+  case EWM_MODE_1:
+    return 1;
+  case EWM_MODE_2:
+    return 2;
+  default:
+    return 0;
+  }
+}

@@ -1,0 +1,91 @@
+#ifndef ENTITIES_IMULTIMODETRANSFORMER_H
+#define ENTITIES_IMULTIMODETRANSFORMER_H
+
+#include "entities/ITransformer.h"
+
+#include "corvane/logging/Logger.h"
+
+#include <irrlicht.h>
+
+#include <vector>
+
+//! A transformer that moves along an ordered list of modes, each shown at its own key frame.
+template <class TMode> class IMultiModeTransformer : public ITransformer {
+public:
+  void OnAnimationEnd(irr::scene::IAnimatedMeshSceneNode* node) override {
+    // Clearing the callback releases the node's reference to us: stay alive until done.
+    grab();
+    ITransformer::OnAnimationEnd(node);
+    _currentIndex = _targetIndex;
+    cvn::Logger::log(cvn::Notice) << "IMultiMode transformation finished. Current mode [" << _currentIndex << "]";
+    drop();
+  }
+
+  virtual ~IMultiModeTransformer() = default;
+
+  virtual irr::s32 frameForMode(const TMode& mode) = 0;
+
+  //! Attaches the node and plays it to the initial mode, which becomes the only one in the list.
+  void init(irr::scene::IAnimatedMeshSceneNode* node, const TMode& mode) {
+    setNode(node);
+    node->setAnimationEndCallback(this);
+    resetModes(mode);
+  }
+
+  //! The list becomes just this mode; the indices are left as they are.
+  void resetModes(const TMode& mode) {
+    _modes.clear();
+    _modes.push_back(mode);
+    playModeAnimation(mode);
+  }
+
+  bool nextMode() {
+    irr::s32 i = static_cast<irr::s32>(_currentIndex) + 1;
+    if (i >= static_cast<irr::s32>(_modes.size())) {
+      if (!_wrapModes)
+        return false;
+      i = 0;
+    }
+    return moveTo(i);
+  }
+
+  bool previousMode() {
+    irr::s32 i = static_cast<irr::s32>(_currentIndex) - 1;
+    if (i < 0) {
+      if (!_wrapModes)
+        return false;
+      i = static_cast<irr::s32>(_modes.size()) - 1;
+    }
+    return moveTo(i);
+  }
+
+  bool transformTo(const TMode& mode) {
+    if (!playModeAnimation(mode))
+      return false;
+    cvn::Logger::log(cvn::Notice) << "Targetting mode ["
+                                  << "] -- Frame [" << frameForMode(mode) << "]";
+    return true;
+  }
+
+  //! Plays the animation to the mode's key frame without touching the mode indices.
+  bool playModeAnimation(const TMode& mode) { return playToFrame(frameForMode(mode)); }
+
+  TMode currentMode() const { return _modes[_currentIndex]; }
+  TMode targetMode() const { return _modes[_targetIndex]; }
+
+protected:
+  bool _wrapModes = false;
+  irr::u32 _currentIndex = 0;
+  irr::u32 _targetIndex = 0;
+  std::vector<TMode> _modes;
+
+private:
+  bool moveTo(const irr::s32& i) {
+    if (!transformTo(_modes[i]))
+      return false;
+    _targetIndex = static_cast<irr::u32>(i);
+    return true;
+  }
+};
+
+#endif

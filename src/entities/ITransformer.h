@@ -1,0 +1,30 @@
+#ifndef ENTITIES_ITRANSFORMER_H
+#define ENTITIES_ITRANSFORMER_H
+
+#include <irrlicht.h>
+
+//! Plays one animated node between key frames and notices when it gets there.
+class ITransformer : public irr::scene::IAnimationEndCallBack {
+public:
+  void OnAnimationEnd(irr::scene::IAnimatedMeshSceneNode* node) override;
+  virtual ~ITransformer() = default;
+
+  //! The node must not be null. Stops any transformation and switches looping off.
+  void setNode(irr::scene::IAnimatedMeshSceneNode* node);
+  irr::scene::IAnimatedMeshSceneNode* getNode() const { return _animatedNode; }
+  bool isTransforming() const { return _transforming; }
+
+  //! From 1 / frame count at the first frame of the transformation up to 1 at its last;
+  //! 1 when idle.
+  irr::f32 getTransformationProgress() const;
+
+  //! Plays the node from its current frame to keyFrame at 5 frames per second.
+  //! Returns whether an animation started.
+  bool playToFrame(const irr::s32& keyFrame);
+
+protected:
+  bool _transforming = false;
+  irr::scene::IAnimatedMeshSceneNode* _animatedNode = nullptr;
+};
+
+#endif

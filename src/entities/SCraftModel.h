@@ -1,0 +1,18 @@
+#ifndef ENTITIES_SCRAFTMODEL_H
+#define ENTITIES_SCRAFTMODEL_H
+
+#include <irrlicht.h>
+
+//! A craft's model: the joints its boosters hang on and the mesh file.
+struct SCraftModel {
+  const irr::c8* LeftBooster;
+  const irr::c8* RightBooster;
+  const irr::c8* MeshPath;
+};
+
+const irr::u32 CraftModelCount = 2;
+
+//! The known craft models; the player's craft is the first.
+extern const SCraftModel craftModels[CraftModelCount];
+
+#endif

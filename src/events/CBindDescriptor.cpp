@@ -1,0 +1,104 @@
+#include "events/CBindDescriptor.h"
+
+#include "corvane/logging/Logger.h"
+#include "platform/CJoystickButtons.h"
+#include "platform/KeyState.h"
+
+#include <cassert>
+#include <stdexcept>
+
+CBindDescriptor::CBindDescriptor() : _input(SUnknown()) {}
+
+CBindDescriptor::CBindDescriptor(const wchar_t* keyName) : _input(SUnknown()) { setKeyName(keyName); }
+
+void CBindDescriptor::setKey(irr::EKEY_CODE code) { _input = SKey{code}; }
+
+bool CBindDescriptor::setKeyName(const wchar_t* name) {
+  try {
+    setKey(keyNames.right.at(name));
+    return true;
+  } catch (const std::out_of_range&) {
+    setUnknown();
+    return false;
+  }
+}
+
+bool CBindDescriptor::setJoystickButton(irr::u16 button) {
+  assert(button < irr::SEvent::SJoystickEvent::NUMBER_OF_BUTTONS);
+  _input = SJoyButton{button};
+  return true;
+}
+
+bool CBindDescriptor::setJoystickAxis(irr::s32 axis, irr::s32 direction) {
+  _input = SJoyAxis{std::make_pair(axis, direction)};
+  return true;
+}
+
+void CBindDescriptor::setJoystickPov(irr::u32 value) { _input = SJoyPov{value}; }
+
+void CBindDescriptor::setUnknown() { _input = SUnknown(); }
+
+void CBindDescriptor::setRepeatInterval(irr::u32 milliseconds) { _repeatInterval = milliseconds; }
+
+void CBindDescriptor::clearRepeatInterval() { _repeatInterval = boost::none; }
+
+bool CBindDescriptor::hasRepeatInterval() const { return static_cast<bool>(_repeatInterval); }
+
+irr::u32 CBindDescriptor::getRepeatInterval() const {
+  assert(_repeatInterval);
+  return *_repeatInterval;
+}
+
+EInputType CBindDescriptor::getType() const { return static_cast<EInputType>(_input.which()); }
+
+bool CBindDescriptor::isUnknown() const { return getType() == Unknown; }
+
+bool CBindDescriptor::operator==(const CBindDescriptor& other) const { return _input == other._input; }
+
+bool CBindDescriptor::poll(bool& down) const {
+  const SKey* key = boost::get<SKey>(&_input);
+  if (!key)
+    return false;
+  down = irr::isKeyPressed(key->Code);
+  return true;
+}
+
+bool CBindDescriptor::toString(std::wstring& out) const {
+  out.clear();
+  try {
+    out += inputTypeNames.left.at(getType());
+    out += L" ";
+    if (const SKey* key = boost::get<SKey>(&_input))
+      out += keyNames.left.at(key->Code);
+    return true;
+  } catch (const std::out_of_range&) {
+    out += L"Unknown";
+    return false;
+  }
+}
+
+bool descriptorFromEvent(const irr::SEvent& event, CBindDescriptor& desc, bool& down) {
+  switch (event.EventType) {
+  case irr::EET_KEY_INPUT_EVENT:
+    desc.setKey(event.KeyInput.Key);
+    down = event.KeyInput.PressedDown;
+    return true;
+  case irr::EET_JOYSTICK_INPUT_EVENT: {
+    irr::s32 kind = 0;
+    irr::u16 button = 0;
+    if (!irr::getJoystickButtonEvent(event, kind, button))
+      return false;
+    if (kind != irr::EJEK_BUTTON_PRESSED && kind != irr::EJEK_BUTTON_RELEASED)
+      return false;
+    if (button >= irr::SEvent::SJoystickEvent::NUMBER_OF_BUTTONS) {
+      cvn::Logger::log(cvn::Warning) << "Joystick button " << button << " cannot be bound, event ignored";
+      return false;
+    }
+    desc.setJoystickButton(button);
+    down = kind != irr::EJEK_BUTTON_RELEASED;
+    return true;
+  }
+  default:
+    return false;
+  }
+}

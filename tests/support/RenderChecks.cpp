@@ -1,0 +1,64 @@
+#include "support/RenderChecks.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace test {
+
+namespace {
+bool shadersInWorkingDirectory() { return std::ifstream("shaders/default.vert.glsl").good(); }
+} // namespace
+
+bool useShaderData() {
+  if (shadersInWorkingDirectory())
+    return true;
+  const std::string sourceData = std::string(IVROMEL_SOURCE_DIR) + "/data";
+  return chdir(sourceData.c_str()) == 0 && shadersInWorkingDirectory();
+}
+
+irr::video::IImage* readRenderTarget(irr::video::IVideoDriver* driver, irr::video::ITexture* target) {
+  driver->setRenderTarget(target, false, false);
+  const irr::core::dimension2du size = target->getSize();
+  std::vector<unsigned char> bgra(size.Width * size.Height * 4);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.Width, size.Height, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+  irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, size);
+  unsigned char* out = static_cast<unsigned char*>(image->lock());
+  const unsigned pitch = size.Width * 4;
+  for (unsigned y = 0; y < size.Height; ++y)
+    std::copy_n(&bgra[(size.Height - 1 - y) * pitch], pitch, out + y * image->getPitch());
+  image->unlock();
+  return image;
+}
+
+unsigned maxColourDifference(irr::video::IImage* a, irr::video::IImage* b) {
+  const irr::core::dimension2du size = a->getDimension();
+  if (size != b->getDimension())
+    return 256;
+  unsigned worst = 0;
+  for (unsigned y = 0; y < size.Height; ++y)
+    for (unsigned x = 0; x < size.Width; ++x) {
+      const irr::video::SColor p = a->getPixel(x, y);
+      const irr::video::SColor q = b->getPixel(x, y);
+      worst = std::max({worst, static_cast<unsigned>(std::abs(int(p.getRed()) - int(q.getRed()))),
+                        static_cast<unsigned>(std::abs(int(p.getGreen()) - int(q.getGreen()))),
+                        static_cast<unsigned>(std::abs(int(p.getBlue()) - int(q.getBlue())))});
+    }
+  return worst;
+}
+
+bool savePicture(irr::video::IVideoDriver* driver, irr::video::IImage* image, const char* path) {
+  return driver->writeImageToFile(image, path);
+}
+
+} // namespace test

@@ -1,0 +1,223 @@
+#include "LuaFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+using cvn::CLuaVM;
+using testing::ElementsAre;
+
+namespace {
+
+class CLuaVMTest : public test::LuaVMTest {};
+
+// Runs protected calls without a message handler while it lives.
+struct SNoErrorHandler {
+  SNoErrorHandler() : Saved(cvn::luaErrorHandler) { cvn::luaErrorHandler = nullptr; }
+  ~SNoErrorHandler() { cvn::luaErrorHandler = Saved; }
+  lua_CFunction Saved;
+};
+
+TEST_F(CLuaVMTest, SyntaxErrorLeavesCompilerMessageInErrors) {
+  EXPECT_FALSE(vm.loadString("x = = 1"));
+  const std::string message = "[string \"x = = 1\"]:1: unexpected symbol near '='";
+  EXPECT_EQ(vm.errors(),
+            "LUA_ERRSYNTAX: Syntax error during pre-compilation" + message + "Error while luaL_loadstring( x = = 1)");
+  EXPECT_EQ(topString(), message);
+  EXPECT_TRUE(records().empty());
+
+  // Texts accumulate behind the earlier ones.
+  const std::string first = vm.errors();
+  EXPECT_FALSE(vm.loadString("("));
+  EXPECT_EQ(vm.errors(), first +
+                             "LUA_ERRSYNTAX: Syntax error during pre-compilation[string \"(\"]:1: unexpected symbol "
+                             "near <eof>Error while luaL_loadstring( ()");
+}
+
+TEST_F(CLuaVMTest, SuccessfulRunConsumesChunkAndHandler) {
+  lua_pushinteger(L, 42);
+  ASSERT_TRUE(vm.loadString("answer = 6 * 7"));
+  EXPECT_EQ(lua_gettop(L), 2);
+  EXPECT_TRUE(vm.execute());
+  EXPECT_EQ(lua_gettop(L), 1);
+  EXPECT_EQ(lua_tointeger(L, 1), 42);
+  lua_getglobal(L, "answer");
+  EXPECT_EQ(lua_tointeger(L, -1), 42);
+  EXPECT_EQ(vm.errors(), "");
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(CLuaVMTest, RuntimeErrorIsDescribedByTheHandler) {
+  lua_pushinteger(L, 42);
+  ASSERT_TRUE(vm.loadString("local t = {} error('boom', 0)"));
+  EXPECT_FALSE(vm.execute());
+
+  const std::string description = "Stack size (lua_gettop() value ) : [1]\nLevel [1] of type [string]boom\n";
+  EXPECT_EQ(vm.errors(), "LUA_ERRRUN: Runtime error." + description);
+  ASSERT_EQ(records().size(), 2u);
+  EXPECT_EQ(records()[0].Level, cvn::Error);
+  EXPECT_EQ(records()[0].text(), "onLuaError called");
+  EXPECT_EQ(records()[1].Level, cvn::Error);
+  EXPECT_EQ(records()[1].text(), "boom");
+  // The handler is gone; its description stays on top of what was below the chunk.
+  ASSERT_EQ(lua_gettop(L), 2);
+  EXPECT_EQ(lua_tointeger(L, 1), 42);
+  EXPECT_EQ(topString(), description);
+}
+
+struct SRaisedValue {
+  const char* Name;
+  const char* Code;
+  const char* ValueText;
+};
+
+class HandlerValueTextTest : public test::LuaVMTest, public testing::WithParamInterface<SRaisedValue> {};
+
+TEST_P(HandlerValueTextTest, DescribesTheRaisedValue) {
+  ASSERT_TRUE(vm.loadString(GetParam().Code));
+  EXPECT_FALSE(vm.execute());
+  EXPECT_EQ(vm.errors(),
+            std::string("LUA_ERRRUN: Runtime error.Stack size (lua_gettop() value ) : [1]\nLevel [1] of type ") +
+                GetParam().ValueText + "\n");
+  EXPECT_EQ(indexOf("onLuaError called"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, HandlerValueTextTest,
+                         testing::Values(SRaisedValue{"Nil", "error()", "[nil]Nil value"},
+                                         SRaisedValue{"True", "error(true)", "[boolean]1"},
+                                         SRaisedValue{"False", "error(false)", "[boolean]0"},
+                                         SRaisedValue{"Fraction", "error(2.5, 0)", "[number]2.5"},
+                                         SRaisedValue{"Third", "error(1/3, 0)", "[number]0.333333"},
+                                         SRaisedValue{"Whole", "error(3, 0)", "[number]3"},
+                                         SRaisedValue{"Table", "error({})", "[table]Table"},
+                                         SRaisedValue{"Thread", "error(coroutine.create(print))", "[thread]Thread"},
+                                         SRaisedValue{"Function", "error(print)", "[function]Unhandled case "}),
+                         [](const testing::TestParamInfo<SRaisedValue>& info) { return info.param.Name; });
+
+TEST_F(CLuaVMTest, WithoutHandlerTheRaisedMessageIsReported) {
+  SNoErrorHandler noHandler;
+  lua_pushinteger(L, 42);
+  ASSERT_TRUE(vm.loadString("error('boom', 0)"));
+  EXPECT_FALSE(vm.execute());
+  EXPECT_EQ(vm.errors(), "LUA_ERRRUN: Runtime error.boom");
+  EXPECT_TRUE(records().empty());
+  ASSERT_EQ(lua_gettop(L), 2);
+  EXPECT_EQ(lua_tointeger(L, 1), 42);
+  EXPECT_EQ(topString(), "boom");
+
+  lua_settop(L, 1);
+  ASSERT_TRUE(vm.loadString("answer = 1"));
+  EXPECT_TRUE(vm.execute());
+  EXPECT_EQ(lua_gettop(L), 1);
+  EXPECT_EQ(lua_tointeger(L, 1), 42);
+}
+
+TEST_F(CLuaVMTest, ErrorRaisedAsTableAddsNoMessage) {
+  SNoErrorHandler noHandler;
+  ASSERT_TRUE(vm.loadString("error({})"));
+  EXPECT_FALSE(vm.execute());
+  EXPECT_EQ(vm.errors(), "LUA_ERRRUN: Runtime error.");
+}
+
+struct SStatusText {
+  const char* Name;
+  int Status;
+  const char* Text;
+};
+
+class ReportErrorTest : public test::LuaVMTest, public testing::WithParamInterface<SStatusText> {};
+
+TEST_P(ReportErrorTest, DecodesStatus) {
+  lua_pushstring(L, "<top>");
+  vm.reportError(GetParam().Status);
+  EXPECT_EQ(vm.errors(), GetParam().Text);
+  EXPECT_EQ(lua_gettop(L), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, ReportErrorTest,
+    testing::Values(SStatusText{"Ok", LUA_OK, ""}, SStatusText{"Yield", LUA_YIELD, ""},
+                    SStatusText{"Run", LUA_ERRRUN, "LUA_ERRRUN: Runtime error.<top>"},
+                    SStatusText{"Syntax", LUA_ERRSYNTAX, "LUA_ERRSYNTAX: Syntax error during pre-compilation<top>"},
+                    SStatusText{"Memory", LUA_ERRMEM, "LUA_ERRMEM: Memory allocation error"},
+                    SStatusText{"Finaliser", LUA_ERRGCMM, "Unhandled lua error"},
+                    SStatusText{"Handler", LUA_ERRERR, "LUA_ERRERR: error while running error handler"},
+                    SStatusText{"File", LUA_ERRFILE, "LUA_ERRFILE: Could not find file"},
+                    SStatusText{"Eight", 8, "Unhandled lua error"}, SStatusText{"Negative", -1, "Unhandled lua error"}),
+    [](const testing::TestParamInfo<SStatusText>& info) { return info.param.Name; });
+
+TEST_F(CLuaVMTest, MissingFileIsAFileError) {
+  EXPECT_FALSE(vm.loadFile("no/such/script.lua", "bt"));
+  EXPECT_EQ(vm.errors(), "LUA_ERRFILE: Could not find fileError while luaL_loadfilex( no/such/script.lua)");
+  EXPECT_EQ(topString(), "cannot open no/such/script.lua: No such file or directory");
+}
+
+TEST_F(CLuaVMTest, LoadedFileWaitsOnTheStack) {
+  const std::string path = test::writeScript("loaded.lua", "answer = 42\n");
+  ASSERT_TRUE(vm.loadFile(path.c_str(), "t"));
+  EXPECT_EQ(lua_type(L, -1), LUA_TFUNCTION);
+  lua_getglobal(L, "answer");
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 1);
+  EXPECT_TRUE(vm.execute());
+  lua_getglobal(L, "answer");
+  EXPECT_EQ(lua_tointeger(L, -1), 42);
+
+  // Mode "b" refuses a text chunk.
+  EXPECT_FALSE(vm.loadFile(path.c_str(), "b"));
+  EXPECT_EQ(vm.errors(), "LUA_ERRSYNTAX: Syntax error during pre-compilationattempt to load a text chunk (mode is "
+                         "'b')Error while luaL_loadfilex( " +
+                             path + ")");
+}
+
+// Counts the calls that reach execute through the virtual slot.
+class CCountingVM : public CLuaVM {
+public:
+  using CLuaVM::CLuaVM;
+  bool execute() override {
+    ++Calls;
+    return CLuaVM::execute();
+  }
+  int Calls = 0;
+};
+
+struct SScriptFile {
+  const char* Name;
+  const char* Code; // null: the file does not exist
+  bool Result;
+  int ExecuteCalls;
+  const char* ErrorsStart;
+};
+
+class RunFileTest : public test::LoggedTest, public testing::WithParamInterface<SScriptFile> {
+protected:
+  ~RunFileTest() override { lua_close(L); }
+  lua_State* L = CLuaVM::createState();
+  CCountingVM vm{L};
+};
+
+TEST_P(RunFileTest, LoadsThenExecutes) {
+  const SScriptFile& file = GetParam();
+  const std::string path =
+      file.Code ? test::writeScript(std::string(file.Name) + ".lua", file.Code) : std::string("missing.lua");
+  EXPECT_EQ(vm.runFile(path.c_str()), file.Result);
+  EXPECT_EQ(vm.Calls, file.ExecuteCalls);
+  EXPECT_EQ(vm.errors().rfind(file.ErrorsStart, 0), 0u) << vm.errors();
+  EXPECT_EQ(logged(cvn::Error, "onLuaError called"), file.ExecuteCalls == 1 && !file.Result);
+  if (file.Result) {
+    lua_getglobal(L, "answer");
+    EXPECT_EQ(lua_tointeger(L, -1), 42);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RunFileTest,
+    testing::Values(SScriptFile{"good", "answer = 42\n", true, 1, ""},
+                    SScriptFile{"failing", "local x = nil\nx.field = 1\n", false, 1,
+                                "LUA_ERRRUN: Runtime error.Stack size"},
+                    SScriptFile{"broken", "answer = = 42\n", false, 0, "LUA_ERRSYNTAX: Syntax error"},
+                    SScriptFile{"missing", nullptr, false, 0,
+                                "LUA_ERRFILE: Could not find fileError while luaL_loadfilex( missing.lua)"}),
+    [](const testing::TestParamInfo<SScriptFile>& info) { return info.param.Name; });
+
+} // namespace

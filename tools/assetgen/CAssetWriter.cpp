@@ -1,0 +1,137 @@
+#include "CAssetWriter.h"
+
+#include "CBmpWriter.h"
+#include "CCraftBuilder.h"
+#include "CFontBuilder.h"
+#include "CSkyBuilder.h"
+#include "CTextureBuilder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace assetgen {
+
+CAssetWriter::CAssetWriter(const std::string& dataDir, const std::string& fontFile)
+    : _dataDir(dataDir), _fontFile(fontFile), _device(nullptr), _driver(nullptr) {
+  irr::SIrrlichtCreationParameters params;
+  params.DriverType = irr::video::EDT_NULL;
+  params.LoggingLevel = irr::ELL_NONE;
+  _device = irr::createDeviceEx(params);
+  if (_device)
+    _driver = _device->getVideoDriver();
+}
+
+CAssetWriter::~CAssetWriter() {
+  if (_device)
+    _device->drop();
+}
+
+std::string CAssetWriter::prepare(const std::string& relativePath) {
+  const std::filesystem::path path = std::filesystem::path(_dataDir) / relativePath;
+  std::filesystem::create_directories(path.parent_path());
+  return path.string();
+}
+
+bool CAssetWriter::saveBytes(const std::vector<uint8_t>& bytes, const std::string& relativePath) {
+  std::ofstream out(prepare(relativePath), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out)
+    std::fprintf(stderr, "assetgen: could not write %s\n", relativePath.c_str());
+  return static_cast<bool>(out);
+}
+
+irr::video::IImage* CAssetWriter::createImage(irr::u32 width, irr::u32 height) {
+  irr::video::IImage* image = _driver->createImage(irr::video::ECF_A8R8G8B8, {width, height});
+  image->fill(irr::video::SColor(0, 0, 0, 0));
+  return image;
+}
+
+bool CAssetWriter::saveImage(irr::video::IImage* image, const std::string& relativePath, irr::u32 param) {
+  const bool ok = _driver->writeImageToFile(image, prepare(relativePath).c_str(), param);
+  if (!ok)
+    std::fprintf(stderr, "assetgen: could not write %s\n", relativePath.c_str());
+  return ok;
+}
+
+bool CAssetWriter::saveBmp(irr::video::IImage* image, const std::string& relativePath) {
+  return saveBytes(CBmpWriter::encode(image), relativePath);
+}
+
+bool CAssetWriter::write(const std::string& group) {
+  if (!_driver) {
+    std::fprintf(stderr, "assetgen: no null-driver device\n");
+    return false;
+  }
+  if (group == "craft")
+    return writeCraft();
+  if (group == "font")
+    return writeFont();
+  if (group == "sky")
+    return writeSky();
+  if (group == "hud")
+    return writeHud();
+  if (group == "explosion")
+    return writeExplosion();
+  return false;
+}
+
+bool CAssetWriter::writeCraft() {
+  const bool yf19 = saveBytes(CCraftBuilder(yf19Style()).buildB3D(), "models/animated/yf19.b3d");
+  const bool yf21 = saveBytes(CCraftBuilder(yf21Style()).buildB3D(), "models/animated/yf21.b3d");
+  return yf19 && yf21;
+}
+
+bool CAssetWriter::writeFont() {
+  CFontBuilder font(_fontFile, 15);
+  if (!font.isValid()) {
+    std::fprintf(stderr, "assetgen: could not open the font %s\n", _fontFile.c_str());
+    return false;
+  }
+  irr::video::IImage* page = font.renderPage(*this);
+  const bool ok = page && saveImage(page, "images/hud0.png") && saveBytes(font.xml("hud0.png"), "images/hud.xml");
+  if (page)
+    page->drop();
+  return ok;
+}
+
+bool CAssetWriter::writeSky() {
+  bool ok = true;
+  for (const char* folder : {"images/irrSkyBox/", "images/irrSkybox/"})
+    for (int face = 0; face < CSkyBuilder::FaceCount; ++face) {
+      irr::video::IImage* image = CSkyBuilder::renderFace(*this, face, 512);
+      ok = saveImage(image, std::string(folder) + CSkyBuilder::faceFileName(face), 92) && ok;
+      image->drop();
+    }
+  return ok;
+}
+
+bool CAssetWriter::writeHud() {
+  irr::video::IImage* bar = CTextureBuilder::lifeBar(*this);
+  irr::video::IImage* pictogram = CTextureBuilder::lifePictogram(*this);
+  const bool ok = saveImage(bar, "images/hud/lifebar.png") && saveImage(pictogram, "images/hud/lifePictogram.png");
+  bar->drop();
+  pictogram->drop();
+  return ok;
+}
+
+bool CAssetWriter::writeExplosion() {
+  struct SEntry {
+    const char* Name;
+    irr::video::IImage* (*Make)(CAssetWriter&);
+  };
+  const SEntry entries[] = {{"explosion.bmp", &CTextureBuilder::explosionAtlas},
+                            {"spark1.bmp", &CTextureBuilder::spark},
+                            {"point.bmp", &CTextureBuilder::point},
+                            {"flash.bmp", &CTextureBuilder::flash},
+                            {"wave.bmp", &CTextureBuilder::wave}};
+  bool ok = true;
+  for (const SEntry& e : entries) {
+    irr::video::IImage* image = e.Make(*this);
+    ok = saveBmp(image, std::string("images/explosion/") + e.Name) && ok;
+    image->drop();
+  }
+  return ok;
+}
+
+} // namespace assetgen

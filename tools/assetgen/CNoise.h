@@ -1,0 +1,25 @@
+#ifndef TOOLS_ASSETGEN_CNOISE_H
+#define TOOLS_ASSETGEN_CNOISE_H
+
+#include <cstdint>
+
+namespace assetgen {
+
+//! Deterministic 3D value noise (integer hashing, no global random state).
+class CNoise {
+public:
+  explicit CNoise(uint32_t seed) : _seed(seed) {}
+
+  //! Smooth noise in [0, 1].
+  float value(float x, float y, float z) const;
+  //! Sum of octaves, normalised to [0, 1].
+  float fractal(float x, float y, float z, int octaves) const;
+
+private:
+  float lattice(int32_t x, int32_t y, int32_t z) const;
+  uint32_t _seed;
+};
+
+} // namespace assetgen
+
+#endif

@@ -1,0 +1,27 @@
+#ifndef TOOLS_ASSETGEN_CTEXTUREBUILDER_H
+#define TOOLS_ASSETGEN_CTEXTUREBUILDER_H
+
+#include <irrlicht.h>
+
+namespace assetgen {
+
+class CAssetWriter;
+
+//! The HUD images and the explosion's particle textures. Every image is A8R8G8B8 with straight
+//! (not premultiplied) alpha; the particle textures are white or near white so that the
+//! particles' own colours tint them.
+class CTextureBuilder {
+public:
+  static irr::video::IImage* lifeBar(CAssetWriter& writer);
+  static irr::video::IImage* lifePictogram(CAssetWriter& writer);
+
+  static irr::video::IImage* explosionAtlas(CAssetWriter& writer);
+  static irr::video::IImage* spark(CAssetWriter& writer);
+  static irr::video::IImage* point(CAssetWriter& writer);
+  static irr::video::IImage* flash(CAssetWriter& writer);
+  static irr::video::IImage* wave(CAssetWriter& writer);
+};
+
+} // namespace assetgen
+
+#endif
