@@ -50,7 +50,7 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context, S
 }
 
 irr::video::SMaterial IRRPointRenderer::materialFor(const SRenderContext& context) const {
-  irr::video::SMaterial material = getMaterial();
+  irr::video::SMaterial material = IRRRenderer::materialFor(context);
   material.Thickness = std::max(1.0f, _size * context.PixelsPerUnit);
   return material;
 }

@@ -91,6 +91,15 @@ irr::video::SMaterial IRRRenderer::getMaterial() const {
   return material;
 }
 
+irr::video::SMaterial IRRRenderer::materialFor(const SRenderContext& context) const {
+  irr::video::SMaterial material = getMaterial();
+  if (context.SoftwareDriver) {
+    if (getBlending() != BLENDING_NONE)
+      material.MaterialType = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL;
+  }
+  return material;
+}
+
 IRRRenderer::SBuffer& IRRRenderer::bufferOf(const Group& group, unsigned perParticle) const {
   // Only this renderer fills the group's buffer: the group drops it when its renderer changes.
   SBuffer* buffer = static_cast<SBuffer*>(group.getRenderBuffer());

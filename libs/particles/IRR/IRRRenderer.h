@@ -20,6 +20,9 @@ struct SRenderContext {
   Vector3D CameraLook{0.0f, 0.0f, 1.0f};
   //! Whether the driver draws point sprites (one vertex per point).
   bool PointSprites = false;
+  //! A software driver, which lacks the blend material: blended particles then
+  //! use the library's texture-alpha material (no additive glow, no fading).
+  bool SoftwareDriver = false;
   //! Screen pixels per unit of the particles' space at the system's distance.
   float PixelsPerUnit = 1.0f;
 };
@@ -37,7 +40,7 @@ public:
   //! The material made from the settings.
   irr::video::SMaterial getMaterial() const;
   //! The material of a draw in this view.
-  virtual irr::video::SMaterial materialFor(const SRenderContext&) const { return getMaterial(); }
+  virtual irr::video::SMaterial materialFor(const SRenderContext& context) const;
 
   //! Refills the group's vertex buffer and returns it (verticesPerParticle per live particle).
   const irr::video::S3DVertex* fillVertices(const Group& group, const SRenderContext& context) const;

@@ -103,7 +103,8 @@ void IRRSystem::render() {
   context.CameraLook = look.normalize();
 
   const irr::video::E_DRIVER_TYPE type = driver->getDriverType();
-  context.PointSprites = type != irr::video::EDT_SOFTWARE && type != irr::video::EDT_BURNINGSVIDEO;
+  context.SoftwareDriver = type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO;
+  context.PointSprites = !context.SoftwareDriver;
   const float focal = camera->getProjectionMatrix()[5] * 0.5f * static_cast<float>(driver->getViewPort().getHeight());
   const float distance =
       std::max(camera->getAbsolutePosition().getDistanceFrom(getAbsolutePosition()), camera->getNearValue());

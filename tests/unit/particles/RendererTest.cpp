@@ -63,6 +63,13 @@ TEST_F(RendererTest, MaterialFollowsBlendingAndHints) {
   unpack_textureBlendFunc(source, destination, modulate, alphaSource, renderer->getMaterial().MaterialTypeParam);
   EXPECT_EQ(destination, EBF_ONE_MINUS_SRC_ALPHA);
 
+  // Software drivers lack the blend material: texture alpha instead.
+  context.SoftwareDriver = true;
+  EXPECT_EQ(renderer->materialFor(context).MaterialType, EMT_TRANSPARENT_ALPHA_CHANNEL);
+  EXPECT_FALSE(renderer->materialFor(context).ZWriteEnable);
+  context.SoftwareDriver = false;
+  EXPECT_EQ(renderer->materialFor(context).MaterialType, EMT_ONETEXTURE_BLEND);
+
   renderer->setBlending(BLENDING_NONE);
   renderer->enableRenderingHint(ALPHA_TEST, true);
   renderer->setAlphaTestThreshold(0.25f);
