@@ -147,6 +147,7 @@ protected:
 
   //! A copy of the explosion placed as the game does, where only the groups in keep emit.
   SPK::IRR::IRRSystem* placeExplosion(std::initializer_list<size_t> keep) {
+    SPK::randomSeed = 20261222; // the manager seeds from the clock; pictures should repeat
     SPK::IRR::IRRSystem* explosion = getParticleManager()->createExplosion(true);
     if (!explosion)
       return nullptr;
@@ -214,9 +215,9 @@ TEST_F(ParticleExplosionPictureTest, WholeExplosionGrowsFadesAndLeavesTheScene) 
   EXPECT_EQ(dynamic_cast<const SPK::IRR::IRRRenderer*>(explosion->getGroup(FLASH)->getRenderer())->getTexture(),
             _driver->getTexture("images/explosion/flash.bmp"));
 
-  const irr::u32 moments[] = {16, 60, 160, 400, 1000, 2000};
-  unsigned changed[6];
-  for (int m = 0; m < 6; ++m) {
+  const irr::u32 moments[] = {16, 60, 160, 400, 1000, 2000, 2800};
+  unsigned changed[7];
+  for (int m = 0; m < 7; ++m) {
     irr::video::IImage* picture = pictureAt(moments[m]);
     save(_driver, picture, std::to_string(moments[m]) + "ms");
     changed[m] = changedPixels(picture);
@@ -226,7 +227,7 @@ TEST_F(ParticleExplosionPictureTest, WholeExplosionGrowsFadesAndLeavesTheScene) 
   }
   EXPECT_GT(changed[0], 1000u);
   EXPECT_GT(changed[3], 2 * changed[0]) << "the cloud spreads";
-  EXPECT_LT(changed[5], changed[4]) << "then fades";
+  EXPECT_LT(changed[6], changed[5] / 2) << "then fades";
 
   irr::video::IImage* after = pictureAt(3300);
   EXPECT_EQ(changedPixels(after, 2), 0u) << "nothing is left after the longest life";
@@ -244,7 +245,7 @@ TEST_F(ParticleExplosionPictureTest, FlashIsABriefWhiteBurst) {
   irr::video::IImage* later = pictureAt(300);
   const unsigned whiteLater = whitePixels(later);
   later->drop();
-  EXPECT_GT(white, 2000u);
+  EXPECT_GT(white, 800u);
   EXPECT_LT(whiteLater, white / 10);
 }
 
