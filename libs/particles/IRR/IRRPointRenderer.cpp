@@ -49,10 +49,8 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context, S
   }
 }
 
-irr::video::SMaterial IRRPointRenderer::materialFor(const SRenderContext& context) const {
-  irr::video::SMaterial material = IRRRenderer::materialFor(context);
+void IRRPointRenderer::adjustMaterial(irr::video::SMaterial& material, const SRenderContext& context) const {
   material.Thickness = std::max(1.0f, _size * context.PixelsPerUnit);
-  return material;
 }
 
 void IRRPointRenderer::draw(const SRenderContext& context, const irr::video::S3DVertex* vertices,

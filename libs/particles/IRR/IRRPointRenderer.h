@@ -19,12 +19,12 @@ public:
   void setSize(float size) { _size = size; }
   float getSize() const { return _size; }
 
-  //! The settings' material, with the point size in pixels for this view.
-  irr::video::SMaterial materialFor(const SRenderContext& context) const override;
   Object* clone(CopyContext& context) const override;
 
 protected:
   unsigned verticesPerParticle(const SRenderContext& context) const override;
+  //! The point size in pixels for this view.
+  void adjustMaterial(irr::video::SMaterial& material, const SRenderContext& context) const override;
   void fill(const Group& group, const SRenderContext& context, SBuffer& buffer) const override;
   void draw(const SRenderContext& context, const irr::video::S3DVertex* vertices, unsigned count) const override;
 

@@ -91,13 +91,23 @@ irr::video::SMaterial IRRRenderer::getMaterial() const {
   return material;
 }
 
-irr::video::SMaterial IRRRenderer::materialFor(const SRenderContext& context) const {
-  irr::video::SMaterial material = getMaterial();
-  if (context.SoftwareDriver) {
-    if (getBlending() != BLENDING_NONE)
-      material.MaterialType = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL;
+const irr::video::SMaterial& IRRRenderer::materialFor(const SRenderContext& context) const {
+  const SMaterialKey key{getBlending(),
+                         isRenderingHintEnabled(DEPTH_WRITE),
+                         isRenderingHintEnabled(ALPHA_TEST),
+                         context.SoftwareDriver,
+                         getAlphaTestThreshold(),
+                         _texture,
+                         _texturingMode};
+  if (!_materialMade || !(key == _materialKey)) {
+    _material = getMaterial();
+    if (context.SoftwareDriver && getBlending() != BLENDING_NONE)
+      _material.MaterialType = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL;
+    _materialKey = key;
+    _materialMade = true;
   }
-  return material;
+  adjustMaterial(_material, context);
+  return _material;
 }
 
 IRRRenderer::SBuffer& IRRRenderer::bufferOf(const Group& group, unsigned perParticle) const {

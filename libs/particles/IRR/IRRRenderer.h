@@ -39,8 +39,9 @@ public:
 
   //! The material made from the settings.
   irr::video::SMaterial getMaterial() const;
-  //! The material of a draw in this view.
-  virtual irr::video::SMaterial materialFor(const SRenderContext& context) const;
+  //! The material of a draw in this view; kept between draws and made again
+  //! only when a setting changes.
+  const irr::video::SMaterial& materialFor(const SRenderContext& context) const;
 
   //! Refills the group's vertex buffer and returns it (verticesPerParticle per live particle).
   const irr::video::S3DVertex* fillVertices(const Group& group, const SRenderContext& context) const;
@@ -60,6 +61,8 @@ protected:
   };
 
   virtual unsigned verticesPerParticle(const SRenderContext&) const { return 4; }
+  //! Fits the material to the view (after the settings have made it).
+  virtual void adjustMaterial(irr::video::SMaterial&, const SRenderContext&) const {}
   //! Writes the vertices of every live particle.
   virtual void fill(const Group& group, const SRenderContext& context, SBuffer& buffer) const = 0;
   //! Draws count particles' vertices with the material already set.
@@ -72,7 +75,23 @@ protected:
 private:
   SBuffer& bufferOf(const Group& group, unsigned perParticle) const;
 
+  //! What the kept material was made from.
+  struct SMaterialKey {
+    BlendingMode Blending;
+    bool DepthWrite, AlphaTest, Software;
+    float Threshold;
+    irr::video::ITexture* Texture;
+    TexturingMode Mode;
+    bool operator==(const SMaterialKey& o) const {
+      return Blending == o.Blending && DepthWrite == o.DepthWrite && AlphaTest == o.AlphaTest &&
+             Software == o.Software && Threshold == o.Threshold && Texture == o.Texture && Mode == o.Mode;
+    }
+  };
+
   irr::IrrlichtDevice* _device;
+  mutable irr::video::SMaterial _material;
+  mutable SMaterialKey _materialKey{};
+  mutable bool _materialMade = false;
   irr::video::ITexture* _texture = nullptr;
   TexturingMode _texturingMode = TEXTURE_2D;
 };
