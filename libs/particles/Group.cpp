@@ -5,7 +5,48 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <xmmintrin.h>
+#endif
+
 namespace SPK {
+
+namespace {
+
+void accelerateAxis(float* __restrict v, unsigned n, float gain, float keep) {
+  for (unsigned i = 0; i < n; ++i)
+    v[i] = (v[i] + gain) * keep;
+}
+
+void advanceAxis(float* __restrict p, float* __restrict v, unsigned n, float gain, float keep, float dt) {
+  for (unsigned i = 0; i < n; ++i) {
+    v[i] = (v[i] + gain) * keep;
+    p[i] += v[i] * dt;
+  }
+}
+
+//! Two steps of advanceAxis in one pass, with the same arithmetic.
+void advanceAxis2(float* __restrict p, float* __restrict v, unsigned n, float gain, float keep, float dt) {
+  for (unsigned i = 0; i < n; ++i) {
+    float velocity = (v[i] + gain) * keep;
+    float position = p[i] + velocity * dt;
+    velocity = (velocity + gain) * keep;
+    p[i] = position + velocity * dt;
+    v[i] = velocity;
+  }
+}
+
+void ageAxis(float* __restrict age, unsigned n, float dt) {
+  for (unsigned i = 0; i < n; ++i)
+    age[i] += dt;
+}
+
+void ageAxis2(float* __restrict age, unsigned n, float dt) {
+  for (unsigned i = 0; i < n; ++i)
+    age[i] = (age[i] + dt) + dt;
+}
+
+} // namespace
 
 Group::Group(Model* model, unsigned capacity) : _model(hold(model)), _capacity(capacity) { layoutChannels(); }
 
@@ -108,25 +149,33 @@ float Group::getParamValue(unsigned index, ModelParam param) const {
   return _model->getParamValue(param, 0);
 }
 
-void Group::computeParam(ModelParam param, float* out) const {
+void Group::computeLifeRatios(float* out) const {
+  const float* __restrict age = channel(AGE);
+  const float* __restrict life = channel(LIFE);
+  float* __restrict ratio = out;
+  for (unsigned i = 0; i < _count; ++i)
+    ratio[i] = age[i] / life[i];
+}
+
+void Group::computeParam(ModelParam param, const float* ratios, float* out) const {
   const unsigned n = _count;
   if (!_model || static_cast<unsigned>(param) >= NB_PARAMS || !_model->isEnabled(param)) {
     std::fill_n(out, n, Model::getDefaultValue(param));
     return;
   }
-  const float* __restrict age = channel(AGE);
-  const float* __restrict life = channel(LIFE);
+  const float* __restrict ratio = ratios;
+  float* __restrict result = out;
   const int first = _paramFirst[param];
   const int second = _paramSecond[param];
   if (_model->isInterpolated(param)) {
     const Interpolator* graph = _model->getInterpolator(param);
     if (graph->isEmpty()) {
-      std::fill_n(out, n, Model::getDefaultValue(param));
+      std::fill_n(result, n, Model::getDefaultValue(param));
       return;
     }
     const float* seed = channel(first);
     for (unsigned i = 0; i < n; ++i)
-      out[i] = graph->interpolate(age[i] / life[i], seed[i]);
+      result[i] = graph->interpolate(ratio[i], seed[i]);
     return;
   }
   if (_model->isMutable(param)) {
@@ -134,19 +183,19 @@ void Group::computeParam(ModelParam param, float* out) const {
       const float* __restrict start = channel(first);
       const float* __restrict end = channel(second);
       for (unsigned i = 0; i < n; ++i)
-        out[i] = start[i] + (end[i] - start[i]) * (age[i] / life[i]);
+        result[i] = start[i] + (end[i] - start[i]) * ratio[i];
     } else {
       const float start = _model->getParamValue(param, 0);
       const float delta = _model->getParamValue(param, 1) - start;
       for (unsigned i = 0; i < n; ++i)
-        out[i] = start + delta * (age[i] / life[i]);
+        result[i] = start + delta * ratio[i];
     }
     return;
   }
   if (first >= 0)
-    std::copy_n(channel(first), n, out);
+    std::copy_n(channel(first), n, result);
   else
-    std::fill_n(out, n, _model->getParamValue(param, 0));
+    std::fill_n(result, n, _model->getParamValue(param, 0));
 }
 
 void Group::moveParticle(unsigned from, unsigned to) {
@@ -157,69 +206,92 @@ void Group::moveParticle(unsigned from, unsigned to) {
   }
 }
 
-void Group::updateParticles(float dt, const irr::core::matrix4* world) {
-  // Ageing and death.
-  {
-    float* __restrict age = channel(AGE);
-    const float* __restrict life = channel(LIFE);
-    unsigned i = 0;
-    while (i < _count) {
-      age[i] += dt;
-      if (age[i] >= life[i]) {
-        --_count;
-        if (i != _count)
-          moveParticle(_count, i);
-      } else {
-        ++i;
-      }
-    }
-  }
-
-  // Motion.
-  float* __restrict px = channel(PX);
-  float* __restrict py = channel(PY);
-  float* __restrict pz = channel(PZ);
-  float* __restrict vx = channel(VX);
-  float* __restrict vy = channel(VY);
-  float* __restrict vz = channel(VZ);
+void Group::moveAll(float dt, unsigned steps) {
+  float* age = channel(AGE);
   const unsigned n = _count;
   const float gx = _gravity.X * dt;
   const float gy = _gravity.Y * dt;
   const float gz = _gravity.Z * dt;
-  if (_friction != 0.0f) {
-    const float keep = std::max(0.0f, 1.0f - _friction * dt);
-    for (unsigned i = 0; i < n; ++i) {
-      vx[i] = (vx[i] + gx) * keep;
-      vy[i] = (vy[i] + gy) * keep;
-      vz[i] = (vz[i] + gz) * keep;
-    }
-  } else if (gx != 0.0f || gy != 0.0f || gz != 0.0f) {
-    for (unsigned i = 0; i < n; ++i) {
-      vx[i] += gx;
-      vy[i] += gy;
-      vz[i] += gz;
-    }
+  const float keep = std::max(0.0f, 1.0f - _friction * dt);
+  unsigned left = steps;
+  for (; left >= 2; left -= 2) {
+    ageAxis2(age, n, dt);
+    advanceAxis2(channel(PX), channel(VX), n, gx, keep, dt);
+    advanceAxis2(channel(PY), channel(VY), n, gy, keep, dt);
+    advanceAxis2(channel(PZ), channel(VZ), n, gz, keep, dt);
   }
-  if (!_modifiers.empty()) {
-    const SParticleArrays arrays{px, py, pz, vx, vy, vz, n};
-    for (const Modifier* modifier : _modifiers)
-      modifier->modify(arrays, dt, world);
+  if (left == 1) {
+    ageAxis(age, n, dt);
+    advanceAxis(channel(PX), channel(VX), n, gx, keep, dt);
+    advanceAxis(channel(PY), channel(VY), n, gy, keep, dt);
+    advanceAxis(channel(PZ), channel(VZ), n, gz, keep, dt);
   }
-  for (unsigned i = 0; i < n; ++i) {
-    px[i] += vx[i] * dt;
-    py[i] += vy[i] * dt;
-    pz[i] += vz[i] * dt;
-  }
+}
 
-  // Births.
-  for (Emitter* emitter : _emitters) {
-    const unsigned number = emitter->updateNumber(dt);
-    if (number > 0)
-      emit(*emitter, number, world);
+void Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {
+  bool emitting = false;
+  for (const Emitter* emitter : _emitters)
+    emitting = emitting || !emitter->isEmpty();
+
+  if (!emitting && _modifiers.empty()) {
+    // Nothing is born or pulled between the steps, and death only depends on
+    // age: every step's motion can be taken in one pass, the dead removed after.
+    moveAll(dt, steps);
+    removeDead();
+  } else {
+    for (unsigned s = 0; s < steps; ++s) {
+      if (_modifiers.empty()) {
+        moveAll(dt, 1);
+      } else {
+        const unsigned n = _count;
+        const float keep = std::max(0.0f, 1.0f - _friction * dt);
+        ageAxis(channel(AGE), n, dt);
+        accelerateAxis(channel(VX), n, _gravity.X * dt, keep);
+        accelerateAxis(channel(VY), n, _gravity.Y * dt, keep);
+        accelerateAxis(channel(VZ), n, _gravity.Z * dt, keep);
+        const SParticleArrays arrays{channel(PX), channel(PY), channel(PZ), channel(VX), channel(VY), channel(VZ), n};
+        for (const Modifier* modifier : _modifiers)
+          modifier->modify(arrays, dt, world);
+        advanceAxis(channel(PX), channel(VX), n, 0.0f, 1.0f, dt);
+        advanceAxis(channel(PY), channel(VY), n, 0.0f, 1.0f, dt);
+        advanceAxis(channel(PZ), channel(VZ), n, 0.0f, 1.0f, dt);
+      }
+      removeDead();
+      for (Emitter* emitter : _emitters) {
+        const unsigned number = emitter->updateNumber(dt);
+        if (number > 0)
+          emit(*emitter, number, world);
+      }
+    }
   }
 
   if (_computeAABB)
     computeAABB();
+}
+
+void Group::removeDead() {
+  // The last particle takes the place of a dead one. Runs of four living
+  // particles are skipped at once.
+  const float* age = channel(AGE);
+  const float* life = channel(LIFE);
+  unsigned count = _count;
+  unsigned i = 0;
+  while (i < count) {
+#ifdef __SSE2__
+    if (i + 4 <= count && _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(age + i), _mm_loadu_ps(life + i))) == 0) {
+      i += 4;
+      continue;
+    }
+#endif
+    if (age[i] >= life[i]) {
+      --count;
+      if (i != count)
+        moveParticle(count, i);
+    } else {
+      ++i;
+    }
+  }
+  _count = count;
 }
 
 void Group::emit(Emitter& emitter, unsigned number, const irr::core::matrix4* world) {

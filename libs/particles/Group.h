@@ -53,8 +53,10 @@ public:
   float getAge(unsigned index) const { return channel(AGE)[index]; }
   float getLifeTime(unsigned index) const { return channel(LIFE)[index]; }
   float getParamValue(unsigned index, ModelParam param) const;
-  //! The parameter of every live particle into out (getNbParticles() values).
-  void computeParam(ModelParam param, float* out) const;
+  //! Age over life time of every live particle into out (getNbParticles() values).
+  void computeLifeRatios(float* out) const;
+  //! The parameter of every live particle into out, given their life ratios.
+  void computeParam(ModelParam param, const float* ratios, float* out) const;
 
   const float* getPositionsX() const { return channel(PX); }
   const float* getPositionsY() const { return channel(PY); }
@@ -63,10 +65,13 @@ public:
   const float* getVelocitiesY() const { return channel(VY); }
   const float* getVelocitiesZ() const { return channel(VZ); }
 
-  //! One step of dt seconds: ageing and death, gravity, friction, modifiers and
-  //! motion, then births. With a world transform, births and modifier zones are
-  //! placed by it (particles then live in world space).
-  void updateParticles(float dt, const irr::core::matrix4* world = nullptr);
+  //! One step of dt seconds: ageing, gravity, friction, modifiers and motion,
+  //! then deaths (a particle dies once its age reaches its life time), then
+  //! births. With a world transform, births and modifier zones are placed by it
+  //! (particles then live in world space).
+  void updateParticles(float dt, const irr::core::matrix4* world = nullptr) { updateParticles(dt, 1, world); }
+  //! Several steps of dt seconds, with the same result as as many single steps.
+  void updateParticles(float dt, unsigned steps, const irr::core::matrix4* world);
 
   //! Whether anything can still happen: live particles or an emitter with particles left.
   bool isAlive() const;
@@ -87,6 +92,9 @@ private:
   const float* channel(unsigned c) const { return _data.data() + static_cast<size_t>(c) * _capacity; }
   void layoutChannels();
   void moveParticle(unsigned from, unsigned to);
+  //! Ageing and motion of steps steps without births or modifiers in between.
+  void moveAll(float dt, unsigned steps);
+  void removeDead();
   void emit(Emitter& emitter, unsigned number, const irr::core::matrix4* world);
   void computeAABB();
 

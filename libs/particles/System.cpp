@@ -65,8 +65,10 @@ bool System::updateParticles(float deltaTime) {
     return isAlive();
   const float steps = _maxStep > 0.0f ? std::ceil(_pending / _maxStep) : 1.0f;
   const float dt = _pending / steps;
-  for (int i = 0; i < static_cast<int>(steps); ++i)
-    step(dt);
+  // Groups do not act on each other: each takes all its steps in turn.
+  const irr::core::matrix4* world = getWorldTransform();
+  for (Group* group : _groups)
+    group->updateParticles(dt, static_cast<unsigned>(steps), world);
   _pending = 0.0f;
   return isAlive();
 }
@@ -74,7 +76,7 @@ bool System::updateParticles(float deltaTime) {
 void System::step(float dt) {
   const irr::core::matrix4* world = getWorldTransform();
   for (Group* group : _groups)
-    group->updateParticles(dt, world);
+    group->updateParticles(dt, 1, world);
 }
 
 bool System::isAlive() const {

@@ -27,9 +27,33 @@ Object* IRRQuadRenderer::clone(CopyContext& context) const {
 
 namespace {
 
-Vector3D unitOr(Vector3D v, const Vector3D& fallback) {
+//! Replaces the angles in values by their sines and writes their cosines; a
+//! polynomial on the angle brought into [-pi, pi] (error below 1e-4), so that
+//! the loop vectorises.
+void sinCos(float* __restrict values, float* __restrict cosines, unsigned n) {
+  const float twoPi = 6.28318531f;
+  for (unsigned i = 0; i < n; ++i) {
+    const float turns = values[i] * (1.0f / twoPi);
+    const float whole = static_cast<float>(static_cast<int>(turns + (turns >= 0.0f ? 0.5f : -0.5f)));
+    const float x = (turns - whole) * twoPi;
+    const float x2 = x * x;
+    values[i] =
+        x * (1.0f + x2 * (-1.0f / 6 +
+                          x2 * (1.0f / 120 +
+                                x2 * (-1.0f / 5040 +
+                                      x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800 + x2 * (1.0f / 6227020800.0f)))))));
+    cosines[i] =
+        1.0f +
+        x2 * (-0.5f + x2 * (1.0f / 24 +
+                            x2 * (-1.0f / 720 + x2 * (1.0f / 40320 +
+                                                      x2 * (-1.0f / 3628800 + x2 * (1.0f / 479001600 +
+                                                                                    x2 * (-1.0f / 87178291200.0f)))))));
+  }
+}
+
+inline Vector3D unitOr(const Vector3D& v, const Vector3D& fallback) {
   const float lengthSq = v.getLengthSQ();
-  return lengthSq > 1e-12f ? v / std::sqrt(lengthSq) : fallback;
+  return lengthSq > 1e-12f ? v * (1.0f / std::sqrt(lengthSq)) : fallback;
 }
 
 } // namespace
@@ -43,24 +67,20 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
   const unsigned cells = _atlasX * _atlasY;
   const bool atlas = cells > 1;
 
-  const unsigned nbParams = 5 + (rotated ? 1 : 0) + (atlas ? 1 : 0);
-  buffer.Params.resize(static_cast<size_t>(nbParams) * group.getCapacity());
-  float* red = buffer.Params.data();
-  float* green = red + n;
-  float* blue = green + n;
-  float* alpha = blue + n;
-  float* size = alpha + n;
-  float* angle = size + n;
-  float* index = angle + (rotated ? n : 0);
-  group.computeParam(PARAM_RED, red);
-  group.computeParam(PARAM_GREEN, green);
-  group.computeParam(PARAM_BLUE, blue);
-  group.computeParam(PARAM_ALPHA, alpha);
-  group.computeParam(PARAM_SIZE, size);
-  if (rotated)
-    group.computeParam(PARAM_ANGLE, angle);
+  const size_t capacity = group.getCapacity();
+  float* size = computeRatiosAndColors(group, buffer, 1 + (rotated ? 2 : 0) + (atlas ? 1 : 0));
+  const float* ratio = buffer.Params.data();
+  float* cosines = size + capacity;
+  float* sines = cosines + (rotated ? capacity : 0);
+  float* index = sines + (rotated ? capacity : 0);
+  group.computeParam(PARAM_SIZE, ratio, size);
+  if (rotated) {
+    group.computeParam(PARAM_ANGLE, ratio, sines);
+    sinCos(sines, cosines, n);
+  }
   if (atlas)
-    group.computeParam(PARAM_TEXTURE_INDEX, index);
+    group.computeParam(PARAM_TEXTURE_INDEX, ratio, index);
+  const irr::u32* colors = buffer.Colors.data();
 
   Vector3D right = context.CameraRight;
   Vector3D up = context.CameraUp;
@@ -88,9 +108,9 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
       u = unitOr(Vector3D(vx[i], vy[i], vz[i]), context.CameraUp);
       r = unitOr(u.crossProduct(context.CameraLook), context.CameraRight);
     }
-    if (rotated && angle[i] != 0.0f) {
-      const float c = std::cos(angle[i]);
-      const float s = std::sin(angle[i]);
+    if (rotated) {
+      const float c = cosines[i];
+      const float s = sines[i];
       const Vector3D turnedRight = r * c + u * s;
       u = u * c - r * s;
       r = turnedRight;
@@ -104,7 +124,7 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
     out[1].Pos.set(cx + rx + ux, cy + ry + uy, cz + rz + uz);
     out[2].Pos.set(cx + rx - ux, cy + ry - uy, cz + rz - uz);
     out[3].Pos.set(cx - rx - ux, cy - ry - uy, cz - rz - uz);
-    const irr::video::SColor color = toColor(red[i], green[i], blue[i], alpha[i]);
+    const irr::video::SColor color(colors[i]);
     out[0].Color = out[1].Color = out[2].Color = out[3].Color = color;
     if (atlas) {
       int cell = static_cast<int>(index[i]);

@@ -30,12 +30,32 @@ const irr::u16* quadIndices() {
 
 } // namespace
 
-irr::video::SColor IRRRenderer::toColor(float r, float g, float b, float a) {
-  auto byte = [](float v) -> irr::u32 {
-    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-    return static_cast<irr::u32>(v * 255.0f + 0.5f);
+float* IRRRenderer::computeRatiosAndColors(const Group& group, SBuffer& buffer, unsigned extraParams) const {
+  const unsigned n = group.getNbParticles();
+  const size_t capacity = group.getCapacity();
+  buffer.Params.resize((5 + extraParams) * capacity);
+  buffer.Colors.resize(capacity);
+  float* ratio = buffer.Params.data();
+  float* red = ratio + capacity;
+  float* green = red + capacity;
+  float* blue = green + capacity;
+  float* alpha = blue + capacity;
+  group.computeLifeRatios(ratio);
+  group.computeParam(PARAM_RED, ratio, red);
+  group.computeParam(PARAM_GREEN, ratio, green);
+  group.computeParam(PARAM_BLUE, ratio, blue);
+  group.computeParam(PARAM_ALPHA, ratio, alpha);
+  irr::u32* __restrict colors = buffer.Colors.data();
+  // Branch-free clamping and signed conversions, so that the loop vectorises.
+  auto byte = [](float v) {
+    int x = static_cast<int>(v * 255.0f + 0.5f);
+    x = x > 0 ? x : 0;
+    x = x < 255 ? x : 255;
+    return static_cast<irr::u32>(x);
   };
-  return irr::video::SColor((byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b));
+  for (unsigned i = 0; i < n; ++i)
+    colors[i] = (byte(alpha[i]) << 24) | (byte(red[i]) << 16) | (byte(green[i]) << 8) | byte(blue[i]);
+  return alpha + capacity;
 }
 
 irr::video::SMaterial IRRRenderer::getMaterial() const {
@@ -71,11 +91,33 @@ irr::video::SMaterial IRRRenderer::getMaterial() const {
   return material;
 }
 
-IRRRenderer::SBuffer& IRRRenderer::bufferOf(const Group& group) const {
-  SBuffer* buffer = dynamic_cast<SBuffer*>(group.getRenderBuffer());
-  if (!buffer || buffer->Vertices.size() != static_cast<size_t>(group.getCapacity()) * 4) {
+const irr::video::SMaterial& IRRRenderer::materialFor(const SRenderContext& context) const {
+  const SMaterialKey key{getBlending(),
+                         isRenderingHintEnabled(DEPTH_WRITE),
+                         isRenderingHintEnabled(ALPHA_TEST),
+                         context.SoftwareDriver,
+                         getAlphaTestThreshold(),
+                         _texture,
+                         _texturingMode};
+  if (!_materialMade || !(key == _materialKey)) {
+    _material = getMaterial();
+    if (context.SoftwareDriver && getBlending() != BLENDING_NONE)
+      _material.MaterialType = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL;
+    _materialKey = key;
+    _materialMade = true;
+  }
+  adjustMaterial(_material, context);
+  return _material;
+}
+
+IRRRenderer::SBuffer& IRRRenderer::bufferOf(const Group& group, unsigned perParticle) const {
+  // Only this renderer fills the group's buffer: the group drops it when its renderer changes.
+  SBuffer* buffer = static_cast<SBuffer*>(group.getRenderBuffer());
+  if (!buffer || buffer->VerticesPerParticle != perParticle ||
+      buffer->Vertices.size() != static_cast<size_t>(group.getCapacity()) * perParticle) {
     auto made = std::make_unique<SBuffer>();
-    made->Vertices.resize(static_cast<size_t>(group.getCapacity()) * 4);
+    made->VerticesPerParticle = perParticle;
+    made->Vertices.resize(static_cast<size_t>(group.getCapacity()) * perParticle);
     const irr::core::vector2df corners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     for (size_t v = 0; v < made->Vertices.size(); ++v) {
       made->Vertices[v].Normal.set(0.0f, 0.0f, -1.0f);
@@ -88,7 +130,7 @@ IRRRenderer::SBuffer& IRRRenderer::bufferOf(const Group& group) const {
 }
 
 const irr::video::S3DVertex* IRRRenderer::fillVertices(const Group& group, const SRenderContext& context) const {
-  SBuffer& buffer = bufferOf(group);
+  SBuffer& buffer = bufferOf(group, verticesPerParticle(context));
   fill(group, context, buffer);
   return buffer.Vertices.data();
 }
@@ -98,7 +140,11 @@ void IRRRenderer::render(const Group& group, const SRenderContext& context) cons
   if (count == 0 || !context.Driver)
     return;
   const irr::video::S3DVertex* vertices = fillVertices(group, context);
-  context.Driver->setMaterial(getMaterial());
+  context.Driver->setMaterial(materialFor(context));
+  draw(context, vertices, count);
+}
+
+void IRRRenderer::draw(const SRenderContext& context, const irr::video::S3DVertex* vertices, unsigned count) const {
   const irr::u16* indices = quadIndices();
   for (unsigned first = 0; first < count; first += MAX_QUADS_PER_DRAW) {
     const unsigned quads = std::min(MAX_QUADS_PER_DRAW, count - first);

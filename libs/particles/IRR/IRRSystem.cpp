@@ -3,6 +3,8 @@
 #include "particles/IRR/IRRRenderer.h"
 #include "particles/ObjectRegistry.h"
 
+#include <algorithm>
+
 namespace SPK {
 namespace IRR {
 
@@ -99,6 +101,15 @@ void IRRSystem::render() {
   context.CameraRight = right.normalize();
   context.CameraUp = up.normalize();
   context.CameraLook = look.normalize();
+
+  const irr::video::E_DRIVER_TYPE type = driver->getDriverType();
+  context.SoftwareDriver = type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO;
+  context.PointSprites = !context.SoftwareDriver;
+  const float focal = camera->getProjectionMatrix()[5] * 0.5f * static_cast<float>(driver->getViewPort().getHeight());
+  const float distance =
+      std::max(camera->getAbsolutePosition().getDistanceFrom(getAbsolutePosition()), camera->getNearValue());
+  const float scale = _worldTransformed ? 1.0f : AbsoluteTransformation.getScale().Y;
+  context.PixelsPerUnit = focal * scale / distance;
 
   driver->setTransform(irr::video::ETS_WORLD, world);
   for (size_t g = 0; g < getNbGroups(); ++g) {

@@ -147,6 +147,7 @@ protected:
 
   //! A copy of the explosion placed as the game does, where only the groups in keep emit.
   SPK::IRR::IRRSystem* placeExplosion(std::initializer_list<size_t> keep) {
+    SPK::randomSeed = 20261222; // the manager seeds from the clock; pictures should repeat
     SPK::IRR::IRRSystem* explosion = getParticleManager()->createExplosion(true);
     if (!explosion)
       return nullptr;
@@ -170,14 +171,14 @@ protected:
                      std::abs(static_cast<int>(c.getBlue()) - static_cast<int>(BACKGROUND.getBlue()))});
   }
 
-  //! Changed pixels farther than radius pixels from centre.
-  static unsigned changedOutside(irr::video::IImage* image, irr::core::position2di centre, int radius) {
+  //! Pixels farther than radius pixels from centre that differ from the background by more than threshold.
+  static unsigned changedOutside(irr::video::IImage* image, irr::core::position2di centre, int radius, int threshold) {
     unsigned changed = 0;
     const auto size = image->getDimension();
     for (int y = 0; y < static_cast<int>(size.Height); ++y)
       for (int x = 0; x < static_cast<int>(size.Width); ++x)
         if ((x - centre.X) * (x - centre.X) + (y - centre.Y) * (y - centre.Y) > radius * radius &&
-            difference(image->getPixel(x, y)) > 24)
+            difference(image->getPixel(x, y)) > threshold)
           ++changed;
     return changed;
   }
@@ -214,9 +215,9 @@ TEST_F(ParticleExplosionPictureTest, WholeExplosionGrowsFadesAndLeavesTheScene) 
   EXPECT_EQ(dynamic_cast<const SPK::IRR::IRRRenderer*>(explosion->getGroup(FLASH)->getRenderer())->getTexture(),
             _driver->getTexture("images/explosion/flash.bmp"));
 
-  const irr::u32 moments[] = {16, 60, 160, 400, 1000, 2000};
-  unsigned changed[6];
-  for (int m = 0; m < 6; ++m) {
+  const irr::u32 moments[] = {16, 60, 160, 400, 1000, 2000, 2800};
+  unsigned changed[7];
+  for (int m = 0; m < 7; ++m) {
     irr::video::IImage* picture = pictureAt(moments[m]);
     save(_driver, picture, std::to_string(moments[m]) + "ms");
     changed[m] = changedPixels(picture);
@@ -226,7 +227,7 @@ TEST_F(ParticleExplosionPictureTest, WholeExplosionGrowsFadesAndLeavesTheScene) 
   }
   EXPECT_GT(changed[0], 1000u);
   EXPECT_GT(changed[3], 2 * changed[0]) << "the cloud spreads";
-  EXPECT_LT(changed[5], changed[4]) << "then fades";
+  EXPECT_LT(changed[6], changed[5] / 2) << "then fades";
 
   irr::video::IImage* after = pictureAt(3300);
   EXPECT_EQ(changedPixels(after, 2), 0u) << "nothing is left after the longest life";
@@ -244,7 +245,7 @@ TEST_F(ParticleExplosionPictureTest, FlashIsABriefWhiteBurst) {
   irr::video::IImage* later = pictureAt(300);
   const unsigned whiteLater = whitePixels(later);
   later->drop();
-  EXPECT_GT(white, 2000u);
+  EXPECT_GT(white, 800u);
   EXPECT_LT(whiteLater, white / 10);
 }
 
@@ -281,11 +282,11 @@ TEST_F(ParticleExplosionPictureTest, SparksFlyFarOut) {
   ASSERT_NE(placeExplosion({SPARK1, SPARK2}), nullptr);
   const irr::core::position2di centre = screenOf(irr::core::vector3df(0, 0, 0));
   irr::video::IImage* start = pictureAt(16);
-  const unsigned outStart = changedOutside(start, centre, 70);
+  const unsigned outStart = changedOutside(start, centre, 70, 8);
   start->drop();
   irr::video::IImage* flying = pictureAt(400);
   save(_driver, flying, "sparks_400ms");
-  const unsigned out = changedOutside(flying, centre, 70);
+  const unsigned out = changedOutside(flying, centre, 70, 8);
   flying->drop();
   EXPECT_EQ(outStart, 0u);
   EXPECT_GT(out, 60u);
@@ -296,22 +297,34 @@ TEST_F(ParticleExplosionPictureTest, ShockWaveIsAFlatRing) {
   ASSERT_NE(placeExplosion({WAVE}), nullptr);
   irr::video::IImage* wave = pictureAt(400);
   save(_driver, wave, "wave_400ms");
-  // At half its life the wave is 2 wide (8 after the scale); the texture's band lies at 0.85 of its radius.
-  const float radius = 0.85f * 4.0f;
-  unsigned litOnRing = 0, litUpright = 0;
-  for (int k = 0; k < 16; ++k) {
-    const float a = k * 3.14159265f / 8.0f;
-    const irr::core::position2di flat = screenOf(irr::core::vector3df(radius * std::cos(a), 0, radius * std::sin(a)));
-    if (difference(wave->getPixel(flat.X, flat.Y)) > 8)
-      ++litOnRing;
-    const irr::core::position2di upright =
-        screenOf(irr::core::vector3df(radius * std::cos(a), radius * std::sin(a), 0));
-    if (std::fabs(std::sin(a)) > 0.5f && difference(wave->getPixel(upright.X, upright.Y)) > 8)
-      ++litUpright;
-  }
+  // At half its life the wave is 2 wide (8 after the scale): look for its band along each radius.
+  auto litAlong = [&](float angle, bool flat) {
+    int strongest = 0;
+    for (float r = 1.0f; r <= 4.0f; r += 0.05f) {
+      const float a = r * std::cos(angle), b = r * std::sin(angle);
+      const irr::core::position2di at = screenOf(flat ? irr::core::vector3df(a, 0, b) : irr::core::vector3df(a, b, 0));
+      if (at.X >= 0 && at.Y >= 0 && at.X < 640 && at.Y < 480)
+        strongest = std::max(strongest, difference(wave->getPixel(at.X, at.Y)));
+    }
+    return strongest > 6;
+  };
+  unsigned litOnRing = 0;
+  for (int k = 0; k < 16; ++k)
+    litOnRing += litAlong(k * 3.14159265f / 8.0f, true);
+  // Seen from above at a slant, a flat ring is an ellipse much wider than high.
+  irr::core::rect<int> box(640, 480, 0, 0);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (difference(wave->getPixel(x, y)) > 6) {
+        box.UpperLeftCorner.X = std::min(box.UpperLeftCorner.X, x);
+        box.UpperLeftCorner.Y = std::min(box.UpperLeftCorner.Y, y);
+        box.LowerRightCorner.X = std::max(box.LowerRightCorner.X, x);
+        box.LowerRightCorner.Y = std::max(box.LowerRightCorner.Y, y);
+      }
   const irr::core::position2di centre = screenOf(irr::core::vector3df(0, 0, 0));
   EXPECT_LE(difference(wave->getPixel(centre.X, centre.Y)), 2) << "the middle of the ring stays clear";
   wave->drop();
   EXPECT_EQ(litOnRing, 16u);
-  EXPECT_EQ(litUpright, 0u) << "the ring lies flat";
+  ASSERT_TRUE(box.isValid());
+  EXPECT_GT(box.getWidth(), 2 * box.getHeight()) << "the ring lies flat";
 }

@@ -116,8 +116,9 @@ TEST_F(ModelTest, ParticlesTakeFixedMutableRandomAndInterpolatedValues) {
   EXPECT_GT(sizeHigh - sizeLow, 0.5f) << "sizes are drawn, not all alike";
 
   // The batch computation gives the same values.
-  std::vector<float> blues(50);
-  group->computeParam(PARAM_BLUE, blues.data());
+  std::vector<float> ratios(50), blues(50);
+  group->computeLifeRatios(ratios.data());
+  group->computeParam(PARAM_BLUE, ratios.data(), blues.data());
   for (unsigned i = 0; i < 50; ++i)
     EXPECT_FLOAT_EQ(blues[i], group->getParamValue(i, PARAM_BLUE));
 }

@@ -63,6 +63,13 @@ TEST_F(RendererTest, MaterialFollowsBlendingAndHints) {
   unpack_textureBlendFunc(source, destination, modulate, alphaSource, renderer->getMaterial().MaterialTypeParam);
   EXPECT_EQ(destination, EBF_ONE_MINUS_SRC_ALPHA);
 
+  // Software drivers lack the blend material: texture alpha instead.
+  context.SoftwareDriver = true;
+  EXPECT_EQ(renderer->materialFor(context).MaterialType, EMT_TRANSPARENT_ALPHA_CHANNEL);
+  EXPECT_FALSE(renderer->materialFor(context).ZWriteEnable);
+  context.SoftwareDriver = false;
+  EXPECT_EQ(renderer->materialFor(context).MaterialType, EMT_ONETEXTURE_BLEND);
+
   renderer->setBlending(BLENDING_NONE);
   renderer->enableRenderingHint(ALPHA_TEST, true);
   renderer->setAlphaTestThreshold(0.25f);
@@ -133,4 +140,19 @@ TEST_F(RendererTest, PointsAreSquaresOfTheRendererSize) {
   expectNear(v[0].Pos, Vector3D(0.99f, 1.01f, 1));
   expectNear(v[2].Pos, Vector3D(1.01f, 0.99f, 1));
   EXPECT_EQ(v[1].Color, irr::video::SColor(255, 255, 0, 255));
+}
+
+TEST_F(RendererTest, PointSpritesTakeOneVertexEachSizedForTheView) {
+  Model* model = Model::create(FLAG_ALPHA);
+  model->setParam(PARAM_ALPHA, 0.0f);
+  Group* group = single(model, Vector3D(1, 2, 3), Vector3D(0, 1, 0));
+  IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+  context.PointSprites = true;
+  context.PixelsPerUnit = 400.0f;
+  const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+  expectNear(v[0].Pos, Vector3D(1, 2, 3));
+  EXPECT_EQ(v[0].Color, irr::video::SColor(0, 255, 255, 255));
+  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 8.0f);
+  context.PixelsPerUnit = 1.0f;
+  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 1.0f) << "never below a pixel";
 }

@@ -10,6 +10,8 @@ class SystemTest : public ::testing::Test {
 protected:
   void SetUp() override {
     randomSeed = 99;
+    System::setClampStep(false);
+    System::useRealStep();
     Model* model = Model::create();
     model->setLifeTime(100.0f, 100.0f);
     emitter = StaticEmitter::create();
