@@ -1,9 +1,11 @@
 #include "CGameEngine.h"
 
 #include "corvane/logging/Logger.h"
+#include "corvane/video/BackBuffer.h"
+#include "effects/CParticleManager.h"
 #include "states/IGameState.h"
 
-#include <utf8.h>
+#include "corvane/text/WideText.h"
 
 namespace {
 
@@ -56,26 +58,36 @@ void CGameEngine::useDevice(irr::IrrlichtDevice* device) {
 }
 
 void CGameEngine::takeScreenshot(const std::wstring& baseName) {
-  irr::video::IImage* image = _driver->createScreenShot(irr::video::ECF_UNKNOWN, irr::video::ERT_FRAME_BUFFER);
   ++screenshotCount;
   const std::wstring name = baseName + std::to_wstring(screenshotCount) + L".jpg";
+  const std::string fileName = cvn::toUtf8(name);
+  if (_driver->getDriverType() == irr::video::EDT_OPENGL) {
+    _pendingScreenshots.push_back(fileName);
+    return;
+  }
+  irr::video::IImage* image = _driver->createScreenShot(irr::video::ECF_UNKNOWN, irr::video::ERT_FRAME_BUFFER);
   if (!image)
     return;
-  std::string fileName;
-  utf8::utf32to8(name.begin(), name.end(), std::back_inserter(fileName));
   _driver->writeImageToFile(image, fileName.c_str(), 0);
   image->drop();
+}
+
+void CGameEngine::writePendingScreenshots() {
+  if (_pendingScreenshots.empty())
+    return;
+  irr::video::IImage* image = cvn::captureBackBuffer(_driver);
+  if (image) {
+    for (const std::string& fileName : _pendingScreenshots)
+      _driver->writeImageToFile(image, fileName.c_str(), 0);
+    image->drop();
+  }
+  _pendingScreenshots.clear();
 }
 
 void CGameEngine::quit() {
   _running = false;
   cvn::Logger::log(cvn::Warning) << "User asked to leave game";
 }
-
-// One frame's logic and rendering come with the engine's start-up and main loop.
-void CGameEngine::update() {}
-
-void CGameEngine::draw() {}
 
 void CGameEngine::setCursorVisible(const bool& visible) { _device->getCursorControl()->setVisible(visible); }
 
@@ -93,7 +105,6 @@ void CGameEngine::onTopChanged(IGameState* top) {
 }
 
 // Event routing comes with the engine's event handling.
-bool CGameEngine::OnEvent(const irr::SEvent&) { return false; }
 
 bool CGameEngine::loadState(IGameState* previousTop, IGameState* state) {
   irr::scene::ISceneManager* created = nullptr;

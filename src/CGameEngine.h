@@ -5,17 +5,22 @@
 #include "corvane/logging/ELogLevel.h"
 #include "events/NPlayerInput.h"
 #include "events/SCachedState.h"
+#include "platform/CJoystickButtons.h"
 #include "IGameEngine.h"
 #include "SEngineConfig.h"
 #include "states/IStateManager.h"
 
 #include <irrlicht.h>
 
+#include <boost/optional.hpp>
+
 #include <map>
 #include <string>
+#include <vector>
 
 class CWalkyrieYF19;
 class CPostProcessor;
+class CParticleManager;
 namespace audio {
 class ISoundManager;
 }
@@ -34,7 +39,9 @@ class CGameEngine : public IGameEngine,
   friend class cvn::CSingleton<CGameEngine>;
 
 public:
-  //! Writes baseName + the process's screenshot count + ".jpg".
+  //! Writes baseName + the process's screenshot count + ".jpg". On OpenGL the
+  //! picture is read from the back buffer at the end of the next draw, so it
+  //! holds exactly the frame that is shown.
   void takeScreenshot(const std::wstring& baseName) override;
   void quit() override;
   void update() override;
@@ -52,6 +59,33 @@ public:
   void onCleanup() override;
   virtual ~CGameEngine();
 
+  //! Opens the device from the creation parameters and builds the engine-wide
+  //! services. Throws std::runtime_error when no device can be opened.
+  bool init(const SEngineConfig& config);
+  //! Opens the device and builds the console, debug panel, camera, managers,
+  //! message layer, craft and font. Throws std::runtime_error on failure; an
+  //! unsupported driver switches the parameters to Burning's Video first.
+  bool createDevice();
+  void dropDevice();
+  //! Pushes firstState and runs frames until the device closes or quit().
+  //! False when an exception ended the loop.
+  bool run(IGameState* firstState);
+
+  //! The engine's own handling of an event: GUI notifications and hot keys.
+  bool handleEvent(const irr::SEvent& event);
+  //! Opens a modal message box on the message layer; the game freezes until
+  //! the last box is closed.
+  void showMessageBox(const wchar_t* caption, const wchar_t* text);
+  void showMessageBox(const wchar_t* caption, const std::string& text);
+  //! Flips debug flag index, or sets it to value; returns the new value.
+  bool toggleDebugFlag(const int& index, boost::optional<bool> value = boost::none);
+  bool getDebugFlag(const int& index) const { return _debugFlags.test(index); }
+
+  static CParticleManager* getParticleManager();
+
+  //! The console's GUI id: its enter events carry a command.
+  static const irr::s32 ConsoleId = 1;
+
   //! Holds device (taking over the caller's reference) and the handles taken
   //! from it. The engine must hold no device yet.
   void useDevice(irr::IrrlichtDevice* device);
@@ -62,6 +96,12 @@ public:
   audio::ISoundManager* getSoundManager() const { return _soundManager; }
   CPostProcessor* getPostProcessor() const { return _postProcessor; }
   CWalkyrieYF19* getWalkyrie() const { return _walkyrie; }
+  irr::scene::ISceneManager* getSceneManager() const { return _sceneManager; }
+  irr::scene::ICameraSceneNode* getCamera() const { return _camera; }
+  irr::gui::IGUIConsole* getConsole() const { return _console; }
+  irr::gui::IGUIStaticText* getDebugPanel() const { return _debugText; }
+  irr::gui::IGUITab* getMessageLayer() const { return _messageLayer; }
+  const std::map<NPlayerInput::EId, SCachedState>& getCachedStates() const { return _cachedStates; }
   irr::core::dimension2du getScreenSize() const;
   //! The input state of an action; a zeroed one is added for an action without one.
   SCachedState& getCachedState(const NPlayerInput::EId& id);
@@ -70,6 +110,8 @@ public:
   bool isRunning() const { return _running; }
   const SEngineConfig& getConfig() const { return _config; }
   const irr::SIrrlichtCreationParameters& getCreationParameters() const { return _creationParameters; }
+  //! How the next init opens its device (window size, driver, ...).
+  void setCreationParameters(const irr::SIrrlichtCreationParameters& parameters) { _creationParameters = parameters; }
 
   //! (x * screen width, y * screen height), truncated.
   irr::core::position2di toScreenPosition(const irr::f32& x, const irr::f32& y) const;
@@ -87,6 +129,13 @@ public:
 private:
   CGameEngine();
   CGameEngine(const CGameEngine&) = delete;
+  void createCraft();
+  //! The main handler, then the top state.
+  bool routeEvent(const irr::SEvent& event);
+  bool handleGuiEvent(const irr::SEvent::SGUIEvent& event);
+  bool handleKeyPress(irr::EKEY_CODE key);
+  void runConsoleCommand(const std::string& code);
+  void writePendingScreenshots();
   CGameEngine& operator=(const CGameEngine&) = delete;
 
   irr::gui::IGUITab* _messageLayer;
@@ -106,6 +155,9 @@ private:
   irr::IrrlichtDevice* _device;
   irr::u32 _elapsed;
   irr::u32 _lastTime;
+  CJoystickButtons _joystickButtons;
+  //! Screenshot files to write from the back buffer of the next frame.
+  std::vector<std::string> _pendingScreenshots;
 };
 
 #endif

@@ -2,7 +2,7 @@
 
 #include "corvane/logging/Logger.h"
 
-#include <utf8.h>
+#include "corvane/text/WideText.h"
 
 #include <iterator>
 
@@ -215,9 +215,8 @@ bool registerDriverName(const std::wstring& name, irr::video::E_DRIVER_TYPE type
 bool keyCodeToString(const std::wstring& name) {
   if (driverNames.right.find(name) != driverNames.right.end())
     return true;
-  std::string narrow;
-  utf8::utf32to8(name.begin(), name.end(), std::back_inserter(narrow));
-  cvn::Logger::log(cvn::Error) << "Couldn't find id associated with name [" << narrow << "] in keyCodeToString";
+  cvn::Logger::log(cvn::Error) << "Couldn't find id associated with name [" << cvn::toUtf8(name)
+                                << "] in keyCodeToString";
   return false;
 }
 

@@ -1,9 +1,8 @@
 #include "support/DeviceFixtures.h"
 
-#include <GL/gl.h>
+#include "corvane/video/BackBuffer.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace test {
 
@@ -53,20 +52,7 @@ void GLDeviceTest::TearDown() {
   _device = nullptr;
 }
 
-irr::video::IImage* readBackBuffer(irr::video::IVideoDriver* driver) {
-  const irr::core::dimension2du size = driver->getScreenSize();
-  std::vector<unsigned char> rgba(size.Width * size.Height * 4);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.Width, size.Height, GL_BGRA, GL_UNSIGNED_BYTE, rgba.data());
-  irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, size);
-  unsigned char* out = static_cast<unsigned char*>(image->lock());
-  const unsigned pitch = size.Width * 4;
-  for (unsigned y = 0; y < size.Height; ++y)
-    std::copy_n(&rgba[(size.Height - 1 - y) * pitch], pitch, out + y * image->getPitch());
-  image->unlock();
-  return image;
-}
+irr::video::IImage* readBackBuffer(irr::video::IVideoDriver* driver) { return cvn::captureBackBuffer(driver); }
 
 unsigned countLitPixels(irr::video::IImage* image, unsigned threshold) {
   unsigned lit = 0;

@@ -46,8 +46,6 @@ SVec3 mirrorX(const SVec3& v) { return {-v.X, v.Y, v.Z}; }
 
 } // namespace
 
-constexpr int CCraftBuilder::ModeFrames[3];
-
 SCraftStyle yf19Style() {
   SCraftStyle s;
   s.Name = "yf19";
@@ -115,7 +113,6 @@ void CCraftBuilder::buildSkeleton() {
   const int legL = addBone(_style.LeftBoosterJoint, thighL, {-1.15f, -0.35f, -1.4f});
   const int thighR = addBone("thigh_right", pelvis, {1.15f, -0.35f, 1.6f});
   const int legR = addBone(_style.RightBoosterJoint, thighR, {1.15f, -0.35f, -1.4f});
-  (void)torso;
 
   auto pose = [this](int b, EMode mode, const SVec3& offset, const SVec3& angles) {
     bone(b).Poses[mode] = {offset, angles};
@@ -172,10 +169,11 @@ void CCraftBuilder::buildGeometry() {
   const int pelvis = 0, torso = 1, nose = 2, head = 3;
 
   // Centre fuselage, capped at both ends: the ends show once the craft stands up.
-  addLoft(torso, {ring(0, 0, -1, 0.85f, 0.6f, 3.5f), ring(0, 0, 1, 0.82f, 0.6f, 3.5f), ring(0, 0, 3, 0.75f, 0.55f, 3.5f)},
+  addLoft(torso,
+          {ring(0, 0, -1, 0.85f, 0.6f, 3.5f), ring(0, 0, 1, 0.82f, 0.6f, 3.5f), ring(0, 0, 3, 0.75f, 0.55f, 3.5f)},
           c.Body, &c.Trim, &c.Trim);
-  addPlate(torso, {{-0.22f, 0.57f, -0.9f}, {0.22f, 0.57f, -0.9f}, {0.2f, 0.53f, 2.9f}, {-0.2f, 0.53f, 2.9f}}, {0, 0.07f, 0},
-           c.Accent);
+  addPlate(torso, {{-0.22f, 0.57f, -0.9f}, {0.22f, 0.57f, -0.9f}, {0.2f, 0.53f, 2.9f}, {-0.2f, 0.53f, 2.9f}},
+           {0, 0.07f, 0}, c.Accent);
   addPlate(torso, {{-0.5f, -0.62f, -0.6f}, {0.5f, -0.62f, -0.6f}, {0.45f, -0.58f, 2.6f}, {-0.45f, -0.58f, 2.6f}},
            {0, -0.05f, 0}, c.Trim);
 
@@ -199,9 +197,10 @@ void CCraftBuilder::buildGeometry() {
   addBox(head, {0.19f, 0.08f, 2.62f}, {0.04f, 0.04f, 0.12f}, c.Trim);
 
   // Rear fuselage.
-  addLoft(pelvis,
-          {ring(0, 0, -1, 0.85f, 0.6f, 3.5f), ring(0, 0, -3.0f, 0.6f, 0.45f, 3.0f), ring(0, 0, -4.0f, 0.3f, 0.25f, 2.5f)},
-          c.Body, nullptr, &c.Nozzle);
+  addLoft(
+      pelvis,
+      {ring(0, 0, -1, 0.85f, 0.6f, 3.5f), ring(0, 0, -3.0f, 0.6f, 0.45f, 3.0f), ring(0, 0, -4.0f, 0.3f, 0.25f, 2.5f)},
+      c.Body, nullptr, &c.Nozzle);
 
   for (int side = 0; side < 2; ++side) {
     const float s = side == 0 ? -1.0f : 1.0f;
@@ -261,8 +260,9 @@ void CCraftBuilder::addPolygon(int boneIndex, std::vector<SVec3> points, const S
     const SVec3& b = points[(i + 1) % points.size()];
     normal = normal + SVec3{(a.Y - b.Y) * (a.Z + b.Z), (a.Z - b.Z) * (a.X + b.X), (a.X - b.X) * (a.Y + b.Y)};
   }
-  // Newell's normal follows the points' order; turn the face outwards.
-  normal = normal.normalized() * -1.0f;
+  // Newell's normal follows the points' order (counter-clockwise round it); order the points
+  // so that it faces outwards, which is the winding the library draws as front faces.
+  normal = normal.normalized();
   if (normal.dot(centroid(points) - inside) < 0) {
     std::reverse(points.begin(), points.end());
     normal = normal * -1.0f;

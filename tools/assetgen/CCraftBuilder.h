@@ -39,8 +39,8 @@ public:
 
 private:
   struct SPose {
-    SVec3 Offset;  //!< added to the bind translation, in the parent's frame
-    SVec3 Angles;  //!< Euler angles in degrees (x first, then y, then z)
+    SVec3 Offset; //!< added to the bind translation, in the parent's frame
+    SVec3 Angles; //!< Euler angles in degrees (x first, then y, then z)
   };
   struct SBone {
     std::string Name;

@@ -88,7 +88,8 @@ IImage* CTextureBuilder::lifePictogram(CAssetWriter& writer) {
       if (disc <= 0)
         continue;
       SVec3 c = r > 0.82f ? SVec3{0.95f, 0.95f, 0.95f} : SVec3{0.85f, 0.1f, 0.12f};
-      const bool cross = (std::fabs(cx) < 0.18f && std::fabs(cy) < 0.58f) || (std::fabs(cy) < 0.18f && std::fabs(cx) < 0.58f);
+      const bool cross =
+          (std::fabs(cx) < 0.18f && std::fabs(cy) < 0.58f) || (std::fabs(cy) < 0.18f && std::fabs(cx) < 0.58f);
       if (cross)
         c = {1, 1, 1};
       image->setPixel(x, y, colour(c, disc));
@@ -109,8 +110,8 @@ IImage* CTextureBuilder::explosionAtlas(CAssetWriter& writer) {
         centred(x, y, cell, cx, cy);
         const float r = std::sqrt(cx * cx + cy * cy);
         const float n = noise.fractal(cx * 2.5f, cy * 2.5f, 0.5f * static_cast<float>(index), 5);
-        const float edge = 0.62f + 0.38f * n;
-        const float alpha = (1 - smoothStep(edge * 0.35f, edge, r)) * (0.55f + 0.45f * n);
+        const float edge = 0.75f + 0.25f * n;
+        const float alpha = (1 - smoothStep(edge * 0.3f, edge, r)) * (0.55f + 0.45f * n);
         const float light = 0.7f + 0.3f * noise.fractal(cx * 5 + 3, cy * 5 - 2, 1.7f, 4);
         image->setPixel(ox + x, oy + y, colour(SVec3{light, light, light}, alpha));
       }

@@ -1,5 +1,6 @@
 // assetgen: generates the game's models, images and font into a data folder.
-//   assetgen <group> <data folder>     group: craft, font, sky, hud, explosion or all
+//   assetgen <group> <data folder> [font file]   group: craft, font, sky, hud, explosion or all
+// The font file defaults to the DejaVu Sans found when the build was configured.
 #include "CAssetWriter.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string group = argv[1];
-  assetgen::CAssetWriter writer(argv[2], argc == 4 ? argv[3] : "");
+  assetgen::CAssetWriter writer(argv[2], argc == 4 ? argv[3] : ASSETGEN_DEFAULT_FONT);
   const char* groups[] = {"craft", "font", "sky", "hud", "explosion"};
   bool known = false, ok = true;
   for (const char* g : groups)

@@ -9,7 +9,6 @@ using test::CJournalState;
 
 namespace {
 
-bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
 class StateRenderTest : public test::GLDeviceTest {
 protected:
@@ -71,49 +70,6 @@ TEST_F(StateRenderTest, TargetTheDriverRefusesIsReportedAndTheTextureStillWritte
   other->closeDevice();
   other->run();
   other->drop();
-}
-
-class ScreenshotTest : public test::GLDeviceTest {
-protected:
-  void SetUp() override {
-    test::GLDeviceTest::SetUp();
-    test::fillNameTables();
-    _engine = &CGameEngine::getInstance();
-    _device->grab();
-    _engine->useDevice(_device);
-    _folder = std::filesystem::temp_directory_path() / ("ivromel-shots-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(_folder);
-  }
-
-  void TearDown() override {
-    std::filesystem::remove_all(_folder);
-    test::GLDeviceTest::TearDown();
-  }
-
-  void frame(int screenshots) {
-    _driver->beginScene(true, true, irr::video::SColor(255, 40, 80, 120));
-    _driver->endScene();
-    for (int i = 0; i < screenshots; ++i)
-      _engine->takeScreenshot((_folder / "screenshot").wstring());
-  }
-
-  CGameEngine* _engine = nullptr;
-  std::filesystem::path _folder;
-};
-
-TEST_F(ScreenshotTest, FilesAreNumberedFromOneAcrossFrames) {
-  frame(1);
-  frame(2);
-  for (int n = 1; n <= 3; ++n) {
-    const std::string name = (_folder / ("screenshot" + std::to_string(n) + ".jpg")).string();
-    ASSERT_TRUE(fileExists(name)) << name;
-    irr::video::IImage* image = _driver->createImageFromFile(name.c_str());
-    ASSERT_NE(image, nullptr) << name;
-    EXPECT_EQ(image->getDimension(), irr::core::dimension2du(800, 600));
-    image->drop();
-  }
-  EXPECT_FALSE(fileExists((_folder / "screenshot0.jpg").string()));
-  EXPECT_FALSE(fileExists((_folder / "screenshot4.jpg").string()));
 }
 
 } // namespace

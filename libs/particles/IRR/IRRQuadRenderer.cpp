@@ -1,0 +1,145 @@
+#include "particles/IRR/IRRQuadRenderer.h"
+
+#include <cmath>
+
+namespace SPK {
+namespace IRR {
+
+IRRQuadRenderer::IRRQuadRenderer(irr::IrrlichtDevice* device, float scaleX, float scaleY) : IRRRenderer(device) {
+  setScale(scaleX, scaleY);
+}
+
+void IRRQuadRenderer::setScale(float scaleX, float scaleY) {
+  _scaleX = scaleX;
+  _scaleY = scaleY;
+}
+
+void IRRQuadRenderer::setAtlasDimensions(unsigned x, unsigned y) {
+  _atlasX = x > 0 ? x : 1;
+  _atlasY = y > 0 ? y : 1;
+}
+
+Object* IRRQuadRenderer::clone(CopyContext& context) const {
+  IRRQuadRenderer* copy = new IRRQuadRenderer(*this);
+  context.remember(this, copy);
+  return copy;
+}
+
+namespace {
+
+//! Replaces the angles in values by their sines and writes their cosines; a
+//! polynomial on the angle brought into [-pi, pi] (error below 1e-4), so that
+//! the loop vectorises.
+void sinCos(float* __restrict values, float* __restrict cosines, unsigned n) {
+  const float twoPi = 6.28318531f;
+  for (unsigned i = 0; i < n; ++i) {
+    const float turns = values[i] * (1.0f / twoPi);
+    const float whole = static_cast<float>(static_cast<int>(turns + (turns >= 0.0f ? 0.5f : -0.5f)));
+    const float x = (turns - whole) * twoPi;
+    const float x2 = x * x;
+    values[i] =
+        x * (1.0f + x2 * (-1.0f / 6 +
+                          x2 * (1.0f / 120 +
+                                x2 * (-1.0f / 5040 +
+                                      x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800 + x2 * (1.0f / 6227020800.0f)))))));
+    cosines[i] =
+        1.0f +
+        x2 * (-0.5f + x2 * (1.0f / 24 +
+                            x2 * (-1.0f / 720 + x2 * (1.0f / 40320 +
+                                                      x2 * (-1.0f / 3628800 + x2 * (1.0f / 479001600 +
+                                                                                    x2 * (-1.0f / 87178291200.0f)))))));
+  }
+}
+
+inline Vector3D unitOr(const Vector3D& v, const Vector3D& fallback) {
+  const float lengthSq = v.getLengthSQ();
+  return lengthSq > 1e-12f ? v * (1.0f / std::sqrt(lengthSq)) : fallback;
+}
+
+} // namespace
+
+void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SBuffer& buffer) const {
+  const unsigned n = group.getNbParticles();
+  if (n == 0)
+    return;
+  const Model* model = group.getModel();
+  const bool rotated = model && model->isEnabled(PARAM_ANGLE);
+  const unsigned cells = _atlasX * _atlasY;
+  const bool atlas = cells > 1;
+
+  const size_t capacity = group.getCapacity();
+  float* size = computeRatiosAndColors(group, buffer, 1 + (rotated ? 2 : 0) + (atlas ? 1 : 0));
+  const float* ratio = buffer.Params.data();
+  float* cosines = size + capacity;
+  float* sines = cosines + (rotated ? capacity : 0);
+  float* index = sines + (rotated ? capacity : 0);
+  group.computeParam(PARAM_SIZE, ratio, size);
+  if (rotated) {
+    group.computeParam(PARAM_ANGLE, ratio, sines);
+    sinCos(sines, cosines, n);
+  }
+  if (atlas)
+    group.computeParam(PARAM_TEXTURE_INDEX, ratio, index);
+  const irr::u32* colors = buffer.Colors.data();
+
+  Vector3D right = context.CameraRight;
+  Vector3D up = context.CameraUp;
+  if (_orientation == FIXED_ORIENTATION) {
+    up = unitOr(_up, context.CameraUp);
+    right = unitOr(up.crossProduct(_look), context.CameraRight);
+    up = unitOr(_look.crossProduct(right), up);
+  }
+  const bool directional = _orientation == DIRECTION_ALIGNED;
+
+  const float* px = group.getPositionsX();
+  const float* py = group.getPositionsY();
+  const float* pz = group.getPositionsZ();
+  const float* vx = group.getVelocitiesX();
+  const float* vy = group.getVelocitiesY();
+  const float* vz = group.getVelocitiesZ();
+  const float halfX = 0.5f * _scaleX;
+  const float halfY = 0.5f * _scaleY;
+  irr::video::S3DVertex* out = buffer.Vertices.data();
+
+  for (unsigned i = 0; i < n; ++i, out += 4) {
+    Vector3D r = right;
+    Vector3D u = up;
+    if (directional) {
+      u = unitOr(Vector3D(vx[i], vy[i], vz[i]), context.CameraUp);
+      r = unitOr(u.crossProduct(context.CameraLook), context.CameraRight);
+    }
+    if (rotated) {
+      const float c = cosines[i];
+      const float s = sines[i];
+      const Vector3D turnedRight = r * c + u * s;
+      u = u * c - r * s;
+      r = turnedRight;
+    }
+    const float w = size[i] * halfX;
+    const float h = size[i] * halfY;
+    const float rx = r.X * w, ry = r.Y * w, rz = r.Z * w;
+    const float ux = u.X * h, uy = u.Y * h, uz = u.Z * h;
+    const float cx = px[i], cy = py[i], cz = pz[i];
+    out[0].Pos.set(cx - rx + ux, cy - ry + uy, cz - rz + uz);
+    out[1].Pos.set(cx + rx + ux, cy + ry + uy, cz + rz + uz);
+    out[2].Pos.set(cx + rx - ux, cy + ry - uy, cz + rz - uz);
+    out[3].Pos.set(cx - rx - ux, cy - ry - uy, cz - rz - uz);
+    const irr::video::SColor color(colors[i]);
+    out[0].Color = out[1].Color = out[2].Color = out[3].Color = color;
+    if (atlas) {
+      int cell = static_cast<int>(index[i]);
+      cell = cell < 0 ? 0 : (cell >= static_cast<int>(cells) ? static_cast<int>(cells) - 1 : cell);
+      const float u0 = static_cast<float>(cell % _atlasX) / static_cast<float>(_atlasX);
+      const float v0 = static_cast<float>(cell / _atlasX) / static_cast<float>(_atlasY);
+      const float u1 = u0 + 1.0f / static_cast<float>(_atlasX);
+      const float v1 = v0 + 1.0f / static_cast<float>(_atlasY);
+      out[0].TCoords.set(u0, v0);
+      out[1].TCoords.set(u1, v0);
+      out[2].TCoords.set(u1, v1);
+      out[3].TCoords.set(u0, v1);
+    }
+  }
+}
+
+} // namespace IRR
+} // namespace SPK

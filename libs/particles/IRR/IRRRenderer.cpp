@@ -1,0 +1,157 @@
+#include "particles/IRR/IRRRenderer.h"
+
+#include <algorithm>
+
+namespace SPK {
+namespace IRR {
+
+namespace {
+
+const unsigned MAX_QUADS_PER_DRAW = 65536 / 4 - 1;
+
+//! Two triangles per quad, for as many quads as one 16-bit draw can hold.
+const irr::u16* quadIndices() {
+  static const std::vector<irr::u16> indices = [] {
+    std::vector<irr::u16> list(MAX_QUADS_PER_DRAW * 6);
+    for (unsigned q = 0; q < MAX_QUADS_PER_DRAW; ++q) {
+      const irr::u16 base = static_cast<irr::u16>(q * 4);
+      irr::u16* at = &list[q * 6];
+      at[0] = base;
+      at[1] = static_cast<irr::u16>(base + 1);
+      at[2] = static_cast<irr::u16>(base + 2);
+      at[3] = base;
+      at[4] = static_cast<irr::u16>(base + 2);
+      at[5] = static_cast<irr::u16>(base + 3);
+    }
+    return list;
+  }();
+  return indices.data();
+}
+
+} // namespace
+
+float* IRRRenderer::computeRatiosAndColors(const Group& group, SBuffer& buffer, unsigned extraParams) const {
+  const unsigned n = group.getNbParticles();
+  const size_t capacity = group.getCapacity();
+  buffer.Params.resize((5 + extraParams) * capacity);
+  buffer.Colors.resize(capacity);
+  float* ratio = buffer.Params.data();
+  float* red = ratio + capacity;
+  float* green = red + capacity;
+  float* blue = green + capacity;
+  float* alpha = blue + capacity;
+  group.computeLifeRatios(ratio);
+  group.computeParam(PARAM_RED, ratio, red);
+  group.computeParam(PARAM_GREEN, ratio, green);
+  group.computeParam(PARAM_BLUE, ratio, blue);
+  group.computeParam(PARAM_ALPHA, ratio, alpha);
+  irr::u32* __restrict colors = buffer.Colors.data();
+  // Branch-free clamping and signed conversions, so that the loop vectorises.
+  auto byte = [](float v) {
+    int x = static_cast<int>(v * 255.0f + 0.5f);
+    x = x > 0 ? x : 0;
+    x = x < 255 ? x : 255;
+    return static_cast<irr::u32>(x);
+  };
+  for (unsigned i = 0; i < n; ++i)
+    colors[i] = (byte(alpha[i]) << 24) | (byte(red[i]) << 16) | (byte(green[i]) << 8) | byte(blue[i]);
+  return alpha + capacity;
+}
+
+irr::video::SMaterial IRRRenderer::getMaterial() const {
+  using namespace irr::video;
+  SMaterial material;
+  material.Lighting = false;
+  material.BackfaceCulling = false;
+  material.FogEnable = false;
+  material.ZWriteEnable = isRenderingHintEnabled(DEPTH_WRITE);
+  material.setTexture(0, _texturingMode == TEXTURE_2D ? _texture : nullptr);
+  material.TextureLayer[0].TextureWrapU = ETC_CLAMP_TO_EDGE;
+  material.TextureLayer[0].TextureWrapV = ETC_CLAMP_TO_EDGE;
+  const irr::u32 alphaSource = EAS_VERTEX_COLOR | (material.getTexture(0) ? EAS_TEXTURE : 0);
+  switch (getBlending()) {
+  case BLENDING_ADD:
+    material.MaterialType = EMT_ONETEXTURE_BLEND;
+    material.MaterialTypeParam = pack_textureBlendFunc(EBF_SRC_ALPHA, EBF_ONE, EMFN_MODULATE_1X, alphaSource);
+    break;
+  case BLENDING_ALPHA:
+    material.MaterialType = EMT_ONETEXTURE_BLEND;
+    material.MaterialTypeParam =
+        pack_textureBlendFunc(EBF_SRC_ALPHA, EBF_ONE_MINUS_SRC_ALPHA, EMFN_MODULATE_1X, alphaSource);
+    break;
+  default:
+    if (isRenderingHintEnabled(ALPHA_TEST)) {
+      material.MaterialType = EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
+      material.MaterialTypeParam = getAlphaTestThreshold();
+    } else {
+      material.MaterialType = EMT_SOLID;
+    }
+    break;
+  }
+  return material;
+}
+
+const irr::video::SMaterial& IRRRenderer::materialFor(const SRenderContext& context) const {
+  const SMaterialKey key{getBlending(),
+                         isRenderingHintEnabled(DEPTH_WRITE),
+                         isRenderingHintEnabled(ALPHA_TEST),
+                         context.SoftwareDriver,
+                         getAlphaTestThreshold(),
+                         _texture,
+                         _texturingMode};
+  if (!_materialMade || !(key == _materialKey)) {
+    _material = getMaterial();
+    if (context.SoftwareDriver && getBlending() != BLENDING_NONE)
+      _material.MaterialType = irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL;
+    _materialKey = key;
+    _materialMade = true;
+  }
+  adjustMaterial(_material, context);
+  return _material;
+}
+
+IRRRenderer::SBuffer& IRRRenderer::bufferOf(const Group& group, unsigned perParticle) const {
+  // Only this renderer fills the group's buffer: the group drops it when its renderer changes.
+  SBuffer* buffer = static_cast<SBuffer*>(group.getRenderBuffer());
+  if (!buffer || buffer->VerticesPerParticle != perParticle ||
+      buffer->Vertices.size() != static_cast<size_t>(group.getCapacity()) * perParticle) {
+    auto made = std::make_unique<SBuffer>();
+    made->VerticesPerParticle = perParticle;
+    made->Vertices.resize(static_cast<size_t>(group.getCapacity()) * perParticle);
+    const irr::core::vector2df corners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    for (size_t v = 0; v < made->Vertices.size(); ++v) {
+      made->Vertices[v].Normal.set(0.0f, 0.0f, -1.0f);
+      made->Vertices[v].TCoords = corners[v & 3];
+    }
+    buffer = made.get();
+    group.setRenderBuffer(std::move(made));
+  }
+  return *buffer;
+}
+
+const irr::video::S3DVertex* IRRRenderer::fillVertices(const Group& group, const SRenderContext& context) const {
+  SBuffer& buffer = bufferOf(group, verticesPerParticle(context));
+  fill(group, context, buffer);
+  return buffer.Vertices.data();
+}
+
+void IRRRenderer::render(const Group& group, const SRenderContext& context) const {
+  const unsigned count = group.getNbParticles();
+  if (count == 0 || !context.Driver)
+    return;
+  const irr::video::S3DVertex* vertices = fillVertices(group, context);
+  context.Driver->setMaterial(materialFor(context));
+  draw(context, vertices, count);
+}
+
+void IRRRenderer::draw(const SRenderContext& context, const irr::video::S3DVertex* vertices, unsigned count) const {
+  const irr::u16* indices = quadIndices();
+  for (unsigned first = 0; first < count; first += MAX_QUADS_PER_DRAW) {
+    const unsigned quads = std::min(MAX_QUADS_PER_DRAW, count - first);
+    context.Driver->drawVertexPrimitiveList(vertices + static_cast<size_t>(first) * 4, quads * 4, indices, quads * 2,
+                                            irr::video::EVT_STANDARD, irr::scene::EPT_TRIANGLES, irr::video::EIT_16BIT);
+  }
+}
+
+} // namespace IRR
+} // namespace SPK

@@ -1,0 +1,144 @@
+#include "particles/IRR/IRRSystem.h"
+
+#include "particles/IRR/IRRRenderer.h"
+#include "particles/ObjectRegistry.h"
+
+#include <algorithm>
+
+namespace SPK {
+namespace IRR {
+
+IRRSystem::IRRSystem(irr::scene::ISceneNode* parent, irr::scene::ISceneManager* sceneManager, bool worldTransformed,
+                     irr::s32 id)
+    : irr::scene::ISceneNode(parent, sceneManager, id), _worldTransformed(worldTransformed) {
+  // Particles move far from any box made in advance.
+  setAutomaticCulling(irr::scene::EAC_OFF);
+}
+
+IRRSystem* IRRSystem::create(irr::scene::ISceneNode* parent, irr::scene::ISceneManager* sceneManager,
+                             bool worldTransformed, irr::s32 id) {
+  // The node's first reference is the registry's; a parent takes its own.
+  return new IRRSystem(parent, sceneManager, worldTransformed, id);
+}
+
+void IRRSystem::setAutoUpdateEnabled(bool autoUpdate, bool onlyWhenVisible) {
+  _autoUpdate = autoUpdate;
+  _onlyWhenVisible = onlyWhenVisible;
+}
+
+const irr::core::matrix4* IRRSystem::getWorldTransform() const {
+  return _worldTransformed ? &AbsoluteTransformation : nullptr;
+}
+
+void IRRSystem::OnAnimate(irr::u32 timeMs) {
+  irr::scene::ISceneNode::OnAnimate(timeMs);
+  if (_leaving || !_autoUpdate || (_onlyWhenVisible && !isTrulyVisible()))
+    return;
+  const float deltaTime = _animated ? static_cast<float>(timeMs - _lastTime) / 1000.0f : 0.0f;
+  _animated = true;
+  _lastTime = timeMs;
+  const bool alive = updateParticles(deltaTime);
+  updateBoundingBox();
+  if (!alive && _destroyable) {
+    // Leaves after the scene has finished drawing; the deletion queue holds it until then.
+    _leaving = true;
+    if (SceneManager && Parent)
+      SceneManager->addToDeletionQueue(this);
+    ObjectRegistry::get().destroyObject(getSPKID());
+  }
+}
+
+void IRRSystem::updateBoundingBox() {
+  bool first = true;
+  for (size_t g = 0; g < getNbGroups(); ++g) {
+    const Group* group = getGroup(g);
+    if (!group->isAABBComputingEnabled() || group->getNbParticles() == 0)
+      continue;
+    const irr::core::aabbox3d<irr::f32> box(group->getAABBMin(), group->getAABBMax());
+    if (first)
+      _box = box;
+    else
+      _box.addInternalBox(box);
+    first = false;
+  }
+  if (first)
+    _box.reset(0.0f, 0.0f, 0.0f);
+  else if (_worldTransformed) {
+    // The scene places the box with the node's transform: bring it back into the node's space.
+    irr::core::matrix4 inverse;
+    if (AbsoluteTransformation.getInverse(inverse))
+      inverse.transformBoxEx(_box);
+  }
+}
+
+void IRRSystem::OnRegisterSceneNode() {
+  if (IsVisible && getNbParticles() > 0)
+    SceneManager->registerNodeForRendering(this, irr::scene::ESNRP_TRANSPARENT);
+  irr::scene::ISceneNode::OnRegisterSceneNode();
+}
+
+void IRRSystem::render() {
+  irr::video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+  irr::scene::ICameraSceneNode* camera = SceneManager ? SceneManager->getActiveCamera() : nullptr;
+  if (!driver || !camera)
+    return;
+
+  const irr::core::matrix4 world = _worldTransformed ? irr::core::IdentityMatrix : AbsoluteTransformation;
+  irr::core::matrix4 toParticles;
+  if (!world.getInverse(toParticles))
+    return;
+
+  // The camera's axes, taken from its view matrix, brought into the particles' space.
+  const irr::core::matrix4& view = camera->getViewMatrix();
+  SRenderContext context;
+  context.Driver = driver;
+  Vector3D right(view[0], view[4], view[8]);
+  Vector3D up(view[1], view[5], view[9]);
+  Vector3D look(view[2], view[6], view[10]);
+  toParticles.rotateVect(right);
+  toParticles.rotateVect(up);
+  toParticles.rotateVect(look);
+  context.CameraRight = right.normalize();
+  context.CameraUp = up.normalize();
+  context.CameraLook = look.normalize();
+
+  const irr::video::E_DRIVER_TYPE type = driver->getDriverType();
+  context.SoftwareDriver = type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO;
+  context.PointSprites = !context.SoftwareDriver;
+  const float focal = camera->getProjectionMatrix()[5] * 0.5f * static_cast<float>(driver->getViewPort().getHeight());
+  const float distance =
+      std::max(camera->getAbsolutePosition().getDistanceFrom(getAbsolutePosition()), camera->getNearValue());
+  const float scale = _worldTransformed ? 1.0f : AbsoluteTransformation.getScale().Y;
+  context.PixelsPerUnit = focal * scale / distance;
+
+  driver->setTransform(irr::video::ETS_WORLD, world);
+  for (size_t g = 0; g < getNbGroups(); ++g) {
+    const Group* group = getGroup(g);
+    if (const IRRRenderer* renderer = dynamic_cast<const IRRRenderer*>(group->getRenderer()))
+      renderer->render(*group, context);
+  }
+}
+
+Object* IRRSystem::clone(CopyContext& context) const {
+  IRRSystem* copy = new IRRSystem(nullptr, SceneManager, _worldTransformed, ID);
+  context.remember(this, copy);
+  copy->setShared(isShared());
+  copy->copyGroups(*this, context);
+  copy->setPosition(getPosition());
+  copy->setRotation(getRotation());
+  copy->setScale(getScale());
+  copy->setVisible(isVisible());
+  copy->setName(getName());
+  copy->_autoUpdate = _autoUpdate;
+  copy->_onlyWhenVisible = _onlyWhenVisible;
+  copy->_destroyable = _destroyable;
+  copy->_box = _box;
+  return copy;
+}
+
+void IRRSystem::releaseFromRegistry() { drop(); }
+
+void IRRSystem::destroy() { drop(); }
+
+} // namespace IRR
+} // namespace SPK

@@ -1,0 +1,39 @@
+#ifndef PARTICLES_INTERPOLATOR_H
+#define PARTICLES_INTERPOLATOR_H
+
+#include <vector>
+
+namespace SPK {
+
+//! A piecewise linear graph of a parameter over a particle's life ratio (0 at
+//! birth, 1 at death). An entry may give a range of values: each particle picks
+//! its own place in every range (its seed, 0 to 1) at birth.
+class Interpolator {
+public:
+  struct SEntry {
+    float X;
+    float YMin;
+    float YMax;
+  };
+
+  void addEntry(float x, float y) { addEntry(x, y, y); }
+  void addEntry(float x, float yMin, float yMax);
+  void clearGraph() { _entries.clear(); }
+
+  const std::vector<SEntry>& getGraph() const { return _entries; }
+  bool isEmpty() const { return _entries.empty(); }
+  //! Whether any entry holds a range (particles then need a seed).
+  bool hasRanges() const { return _ranged; }
+
+  //! The value at a life ratio for a particle with this seed; the first and last
+  //! entries hold before and after the graph. Call only on a non-empty graph.
+  float interpolate(float ratio, float seed) const;
+
+private:
+  std::vector<SEntry> _entries;
+  bool _ranged = false;
+};
+
+} // namespace SPK
+
+#endif

@@ -1,0 +1,7 @@
+#include "particles/Random.h"
+
+namespace SPK {
+
+unsigned int randomSeed = 1;
+
+} // namespace SPK

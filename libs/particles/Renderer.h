@@ -1,0 +1,40 @@
+#ifndef PARTICLES_RENDERER_H
+#define PARTICLES_RENDERER_H
+
+#include "particles/Object.h"
+
+namespace SPK {
+
+//! Per-group drawing data a renderer keeps in the group (a vertex buffer, ...).
+class RenderBuffer {
+public:
+  virtual ~RenderBuffer() = default;
+};
+
+//! Draws groups. Settings common to every renderer: blending and the rendering
+//! hints (depth write on and alpha test off unless changed).
+class Renderer : public Object {
+public:
+  void setBlending(BlendingMode blending) { _blending = blending; }
+  BlendingMode getBlending() const { return _blending; }
+
+  void enableRenderingHint(RenderingHint hint, bool enable);
+  bool isRenderingHintEnabled(RenderingHint hint) const { return (_hints & hint) != 0; }
+
+  //! Fragments whose alpha is not above the threshold are dropped while ALPHA_TEST is on.
+  void setAlphaTestThreshold(float threshold) { _alphaThreshold = threshold; }
+  float getAlphaTestThreshold() const { return _alphaThreshold; }
+
+protected:
+  Renderer() = default;
+  Renderer(const Renderer&) = default;
+
+private:
+  BlendingMode _blending = BLENDING_NONE;
+  int _hints = DEPTH_WRITE;
+  float _alphaThreshold = 1.0f;
+};
+
+} // namespace SPK
+
+#endif

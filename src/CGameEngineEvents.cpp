@@ -1,0 +1,170 @@
+// Event routing, message boxes and the debug hot keys of the engine.
+#include "CGameEngine.h"
+
+#include "corvane/logging/Logger.h"
+#include "corvane/text/WideText.h"
+#include "gui/IGUIConsole.h"
+#include "platform/KeyState.h"
+#include "states/IGameState.h"
+
+
+namespace {
+
+cvn::ELogLevel toLogLevel(irr::ELOG_LEVEL level) {
+  switch (level) {
+  case irr::ELL_DEBUG:
+    return cvn::Debug;
+  case irr::ELL_INFORMATION:
+    return cvn::Notice;
+  case irr::ELL_WARNING:
+    return cvn::Warning;
+  case irr::ELL_ERROR:
+    return cvn::Error;
+  case irr::ELL_NONE:
+    return cvn::None;
+  default:
+    return cvn::Notice;
+  }
+}
+
+
+} // namespace
+
+bool CGameEngine::OnEvent(const irr::SEvent& event) {
+  irr::feedKeyState(event);
+  if (event.EventType == irr::EET_LOG_TEXT_EVENT) {
+    cvn::Logger::log(toLogLevel(event.LogEvent.Level)) << event.LogEvent.Text;
+    return true;
+  }
+  std::vector<irr::SEvent> buttons;
+  if (_joystickButtons.process(event, buttons))
+    for (const irr::SEvent& button : buttons)
+      routeEvent(button);
+  return routeEvent(event);
+}
+
+bool CGameEngine::routeEvent(const irr::SEvent& event) {
+  if (handleEvent(event)) {
+    cvn::Logger::log(cvn::Notice) << "Event processed by main handler";
+    return true;
+  }
+  IGameState* top = getTopState();
+  if (top && top->OnEvent(event)) {
+    cvn::Logger::log(cvn::Notice) << "Event processed by state";
+    return true;
+  }
+  return false;
+}
+
+bool CGameEngine::handleEvent(const irr::SEvent& event) {
+  if (event.EventType == irr::EET_GUI_EVENT)
+    return handleGuiEvent(event.GUIEvent);
+  if (event.EventType == irr::EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown)
+    return handleKeyPress(event.KeyInput.Key);
+  return false;
+}
+
+bool CGameEngine::handleGuiEvent(const irr::SEvent::SGUIEvent& event) {
+  irr::gui::IGUIElement* caller = event.Caller;
+  switch (event.EventType) {
+  case irr::gui::EGET_ELEMENT_FOCUSED:
+    cvn::Logger::log(cvn::Notice) << "caller text" << cvn::toUtf8(caller->getText());
+    cvn::Logger::log(cvn::Notice) << "caller ID" << caller->getID();
+    caller->setVisible(true);
+    cvn::Logger::log(cvn::Notice) << caller->getTypeName();
+    return false;
+  case irr::gui::EGET_EDITBOX_ENTER:
+    cvn::Logger::log(cvn::Notice) << "EVENT EGET_EDITBOX_ENTER RECEIVED";
+    if (caller->getID() == ConsoleId)
+      runConsoleCommand(cvn::toUtf8(caller->getText()));
+    return false;
+  case irr::gui::EGET_MESSAGEBOX_OK:
+    cvn::Logger::log(cvn::Notice) << "Message box ok detected !";
+    if (caller->getParent() != _messageLayer)
+      return false;
+    caller->remove();
+    if (_messageLayer->getChildren().empty()) {
+      cvn::Logger::log(cvn::Notice) << "MessageBox has no children left, setting it to invisible";
+      _mode = Running;
+      _messageLayer->setVisible(false);
+    }
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
+  switch (key) {
+  case irr::KEY_F1: {
+    cvn::Logger::log(cvn::Notice) << "Switch console";
+    const bool shown = toggleDebugFlag(0);
+    _console->setVisible(shown);
+    if (shown)
+      _gui->getRootGUIElement()->bringToFront(_console);
+    return true;
+  }
+  case irr::KEY_F2:
+    cvn::Logger::log(cvn::Notice) << "Switch debug infos";
+    _debugText->setVisible(toggleDebugFlag(2));
+    return true;
+  case irr::KEY_F3:
+    cvn::Logger::log(cvn::Notice) << "Switch bullet time";
+    toggleDebugFlag(9);
+    return true;
+  case irr::KEY_F5:
+    cvn::Logger::log(cvn::Notice) << "switchin' to fullscreen mode (disabled)";
+    toggleDebugFlag(4);
+    return true;
+  case irr::KEY_F6:
+  case irr::KEY_F7:
+    toggleDebugFlag(2);
+    return true;
+  case irr::KEY_F8:
+    cvn::Logger::log(cvn::Notice) << "switching between wireframe mode etC.. ";
+    return true;
+  case irr::KEY_F9:
+    cvn::Logger::log(cvn::Notice) << "switching display of hitboxes";
+    toggleDebugFlag(7);
+    return true;
+  case irr::KEY_F10:
+    return true;
+  case irr::KEY_F12:
+    takeScreenshot(L"screenshot");
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool CGameEngine::toggleDebugFlag(const int& index, boost::optional<bool> value) {
+  if (value)
+    _debugFlags.set(index, *value);
+  else
+    _debugFlags.flip(index);
+  return _debugFlags.test(index);
+}
+
+void CGameEngine::showMessageBox(const wchar_t* caption, const wchar_t* text) {
+  _mode = Modal;
+  irr::gui::IGUIWindow* box = _gui->addMessageBox(caption, text, true, irr::gui::EMBF_OK, _messageLayer, -1, nullptr);
+  _messageLayer->addChild(box);
+  _messageLayer->setVisible(true);
+  if (!_gui->getRootGUIElement()->bringToFront(_messageLayer))
+    cvn::Logger::log(cvn::Warning) << "Could not bring element to front";
+  setCursorVisible(true);
+}
+
+void CGameEngine::showMessageBox(const wchar_t* caption, const std::string& text) {
+  showMessageBox(caption, cvn::toWide(text).c_str());
+}
+
+void CGameEngine::runConsoleCommand(const std::string& code) {
+  if (code.empty())
+    return;
+  _console->pushCommandToHistory();
+  const std::string::size_type errorsBefore = _interpreter.errors().size();
+  if (_interpreter.loadString(code.c_str()) && _interpreter.execute())
+    return;
+  cvn::Logger::log(cvn::Error) << "Console command failed: " << _interpreter.errors().substr(errorsBefore);
+}

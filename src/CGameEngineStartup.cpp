@@ -1,0 +1,191 @@
+// Start-up, device creation and the frame loop of the engine.
+#include "CGameEngine.h"
+
+#include "SEngineConfig.h"
+#include "audio/CNullDriver.h"
+#include "corvane/logging/Logger.h"
+#include "corvane/text/WideText.h"
+#include "effects/CParticleManager.h"
+#include "effects/CPostProcessor.h"
+#include "effects/CSpriteManager.h"
+#include "entities/CWalkyrieYF19.h"
+#include "entities/SCraftModel.h"
+#include "gui/IGUIConsole.h"
+#include "platform/KeyState.h"
+#include "states/IGameState.h"
+
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+const wchar_t* const WindowCaption = L"Ivromel rocks your soul";
+const char* const CraftMesh = "models/animated/yf19.b3d";
+const char* const CraftNodeName = "YF19";
+const char* const GuiFont = "images/hud.xml";
+const irr::s32 ConsoleHeight = 100;
+const irr::s32 DebugPanelId = 2;
+const irr::s32 DebugPanelWidth = 300;
+const irr::video::SColor OverlayBackground(100, 100, 100, 100);
+
+
+} // namespace
+
+bool CGameEngine::init(const SEngineConfig& config) {
+  _config = config;
+  if (!createDevice())
+    throw std::runtime_error("Couldn't create irrlicht device");
+
+  _soundManager = audio::createNullDriver();
+  if (!_soundManager)
+    cvn::Logger::log(cvn::Error) << "problem with audio initialization";
+
+  _postProcessor = new CPostProcessor();
+  irr::core::stringc report;
+  const bool postProcessing = _postProcessor->setup(_driver, report);
+  cvn::Logger::log(postProcessing ? cvn::Notice : cvn::Error) << report.c_str();
+
+  _mode = Running;
+  _running = true;
+
+  if (!_driver->queryFeature(irr::video::EVDF_TEXTURE_NSQUARE))
+    cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
+  if (!_driver->queryFeature(irr::video::EVDF_TEXTURE_NPOT))
+    cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
+
+  cvn::Logger::log(cvn::Notice) << "Engine created";
+  return true;
+}
+
+bool CGameEngine::createDevice() {
+  cvn::Logger::log(cvn::Notice) << "using video driver [" << videoDriverNames[_creationParameters.DriverType] << "]";
+  if (!irr::IrrlichtDevice::isDriverSupported(_creationParameters.DriverType)) {
+    _creationParameters.DriverType = irr::video::EDT_BURNINGSVIDEO;
+    cvn::Logger::log(cvn::Warning) << "Driver not supported, trying with BURNINGSVIDEO software driver";
+    throw std::runtime_error("Driver not supported");
+  }
+  if (_device)
+    dropDevice();
+
+  irr::IrrlichtDevice* device = irr::createDeviceEx(_creationParameters);
+  if (!device)
+    throw std::runtime_error("Could not create device");
+  useDevice(device);
+  irr::clearKeyStates();
+  _joystickButtons.clear();
+
+  _device->run();
+  _device->setWindowCaption(WindowCaption);
+  cvn::Logger::log(cvn::Notice) << "Device created with driver " << cvn::toUtf8(_driver->getName());
+  _device->setEventReceiver(this);
+
+  const irr::core::dimension2du screen = _driver->getScreenSize();
+  irr::gui::IGUIElement* root = _gui->getRootGUIElement();
+  _console = new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, ConsoleId);
+  _console->setVisible(false);
+  _console->setBackgroundColor(OverlayBackground);
+  _console->addCommand(L"Test", L"print('Test reussi')");
+
+  _debugText = _gui->addStaticText(L"temp", irr::core::recti(0, 0, DebugPanelWidth, screen.Height), false, true,
+                                   nullptr, DebugPanelId, false);
+  _debugText->setVisible(false);
+  _debugText->setBackgroundColor(OverlayBackground);
+
+  _camera = _sceneManager->addCameraSceneNodeFPS(_sceneManager->getRootSceneNode(), 100.0f, 0.05f, -1, nullptr, 0,
+                                                 false, 0.0f, false, true);
+
+  setSpriteManager(boost::shared_ptr<CSpriteManager>(new CSpriteManager(_device)));
+  createParticleManager(_device);
+
+  _messageLayer = _gui->addTab(irr::core::recti(0, 0, 0, 0), nullptr, 0);
+  _messageLayer->setVisible(false);
+  _messageLayer->setRelativePositionProportional(irr::core::rectf(0, 0, 1, 1));
+
+  createCraft();
+  loadFont(GuiFont);
+  return true;
+}
+
+void CGameEngine::createCraft() {
+  const char* meshPath = craftModels[0].MeshPath;
+  irr::scene::IAnimatedMesh* mesh = _sceneManager->getMesh(meshPath);
+  if (!mesh) {
+    cvn::Logger::log(cvn::Error) << "Could not load the craft mesh [" << meshPath << "], going on without a craft";
+    return;
+  }
+  irr::scene::IAnimatedMeshSceneNode* node = _sceneManager->addAnimatedMeshSceneNode(
+      mesh, nullptr, 0, irr::core::vector3df(0, 0, 0), irr::core::vector3df(0, 0, 0), irr::core::vector3df(1, 1, 1));
+  node->setName(CraftNodeName);
+  node->getMaterial(0).setFlag(irr::video::EMF_LIGHTING, false);
+  _walkyrie = new CWalkyrieYF19();
+  _walkyrie->init(node, EWM_MODE_1);
+}
+
+void CGameEngine::dropDevice() {
+  if (!_device)
+    return;
+  _device->closeDevice();
+  _device->run();
+  _device->drop();
+  _device = nullptr;
+  _driver = nullptr;
+  _sceneManager = nullptr;
+  _gui = nullptr;
+}
+
+bool CGameEngine::run(IGameState* firstState) {
+  pushState(firstState);
+  try {
+    processPending();
+    while (_device->run() && _running) {
+      processPending();
+      update();
+      draw();
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::runtime_error& e) {
+    cvn::Logger::log(cvn::Error) << "Runtime error" << e.what();
+    return false;
+  } catch (const std::exception& e) {
+    cvn::Logger::log(cvn::Error) << e.what();
+    return false;
+  } catch (...) {
+    cvn::Logger::log(cvn::Error) << "Uncatched exception";
+    return false;
+  }
+}
+
+void CGameEngine::update() {
+  const irr::u32 now = _device->getTimer()->getTime();
+  _elapsed = now - _lastTime;
+  _lastTime = now;
+  _config.Bindings.updateStates(now, _cachedStates);
+  if (_mode != Running)
+    return;
+  if (_soundManager)
+    _soundManager->update();
+  if (IGameState* top = getTopState())
+    top->update(_elapsed);
+  if (_soundManager)
+    _soundManager->update();
+}
+
+CParticleManager* CGameEngine::getParticleManager() { return ::getParticleManager(); }
+
+void CGameEngine::draw() {
+  // Opens the frame for the driver's bookkeeping (frame counter, statistics);
+  // clearing is left to the render target switch below.
+  _driver->beginScene(false, false);
+  _driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, true, true, irr::video::SColor(0, 0, 0, 0));
+  if (IGameState* top = getTopState())
+    top->draw();
+  _driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, false, false, irr::video::SColor(0, 0, 0, 0));
+  _console->draw();
+  _debugText->draw();
+  _messageLayer->draw();
+  writePendingScreenshots();
+  _driver->endScene();
+}

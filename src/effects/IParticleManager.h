@@ -1,0 +1,10 @@
+#ifndef EFFECTS_IPARTICLEMANAGER_H
+#define EFFECTS_IPARTICLEMANAGER_H
+
+//! The game's particle effects.
+class IParticleManager {
+public:
+  virtual ~IParticleManager() = default;
+};
+
+#endif

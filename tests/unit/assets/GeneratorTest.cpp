@@ -1,0 +1,43 @@
+// The data generator is reproducible: a second run gives the same bytes as the build's run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<char> readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(GeneratorTest, SecondRunReproducesTheBuildsFilesByteForByte) {
+  const fs::path out = fs::temp_directory_path() / ("ivromel-assetgen-" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + IVROMEL_BINARY_DIR +
+                              "/tools/assetgen/assetgen' all '" + out.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  int files = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file())
+      continue;
+    ++files;
+    const fs::path relative = fs::relative(entry.path(), out);
+    const fs::path built = fs::path(IVROMEL_DATA_DIR) / relative;
+    ASSERT_TRUE(fs::exists(built)) << relative;
+    const std::vector<char> again = readAll(entry.path());
+    EXPECT_FALSE(again.empty()) << relative;
+    EXPECT_TRUE(again == readAll(built)) << relative << " differs between two runs";
+  }
+  EXPECT_EQ(files, 23); // 2 models, font and page, 12 sky faces, 2 HUD images, 5 explosion images
+  fs::remove_all(out);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "particles/SPK.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace SPK;
+
+namespace {
+
+class RendererTest : public ::testing::Test {
+protected:
+  void SetUp() override { randomSeed = 31; }
+  void TearDown() override { ObjectRegistry::get().destroyAll(); }
+
+  //! One particle at position moving with velocity, of the model's values.
+  static Group* single(Model* model, const Vector3D& position, const Vector3D& velocity) {
+    model->setLifeTime(10.0f, 10.0f);
+    StraightEmitter* emitter = StraightEmitter::create(velocity);
+    emitter->setZone(Point::create(position));
+    emitter->setFlow(-1);
+    emitter->setTank(1);
+    const float speed = velocity.getLength();
+    emitter->setForce(speed, speed);
+    Group* group = Group::create(model, 1);
+    group->addEmitter(emitter);
+    group->updateParticles(0.0f);
+    return group;
+  }
+
+  IRR::SRenderContext context; // camera looking along +z, up +y, right +x
+};
+
+void expectNear(const Vector3D& actual, const Vector3D& expected) {
+  EXPECT_NEAR(actual.X, expected.X, 1e-5f);
+  EXPECT_NEAR(actual.Y, expected.Y, 1e-5f);
+  EXPECT_NEAR(actual.Z, expected.Z, 1e-5f);
+}
+
+} // namespace
+
+TEST_F(RendererTest, MaterialFollowsBlendingAndHints) {
+  using namespace irr::video;
+  IRR::IRRQuadRenderer* renderer = IRR::IRRQuadRenderer::create(nullptr);
+  EXPECT_TRUE(renderer->getMaterial().ZWriteEnable);
+  EXPECT_EQ(renderer->getMaterial().MaterialType, EMT_SOLID);
+  EXPECT_FALSE(renderer->getMaterial().Lighting);
+
+  renderer->setBlending(BLENDING_ADD);
+  renderer->enableRenderingHint(DEPTH_WRITE, false);
+  SMaterial add = renderer->getMaterial();
+  EXPECT_EQ(add.MaterialType, EMT_ONETEXTURE_BLEND);
+  EXPECT_FALSE(add.ZWriteEnable);
+  E_BLEND_FACTOR source, destination;
+  E_MODULATE_FUNC modulate;
+  irr::u32 alphaSource;
+  unpack_textureBlendFunc(source, destination, modulate, alphaSource, add.MaterialTypeParam);
+  EXPECT_EQ(source, EBF_SRC_ALPHA);
+  EXPECT_EQ(destination, EBF_ONE);
+  EXPECT_TRUE(alphaSource & EAS_VERTEX_COLOR);
+
+  renderer->setBlending(BLENDING_ALPHA);
+  unpack_textureBlendFunc(source, destination, modulate, alphaSource, renderer->getMaterial().MaterialTypeParam);
+  EXPECT_EQ(destination, EBF_ONE_MINUS_SRC_ALPHA);
+
+  // Software drivers lack the blend material: texture alpha instead.
+  context.SoftwareDriver = true;
+  EXPECT_EQ(renderer->materialFor(context).MaterialType, EMT_TRANSPARENT_ALPHA_CHANNEL);
+  EXPECT_FALSE(renderer->materialFor(context).ZWriteEnable);
+  context.SoftwareDriver = false;
+  EXPECT_EQ(renderer->materialFor(context).MaterialType, EMT_ONETEXTURE_BLEND);
+
+  renderer->setBlending(BLENDING_NONE);
+  renderer->enableRenderingHint(ALPHA_TEST, true);
+  renderer->setAlphaTestThreshold(0.25f);
+  EXPECT_EQ(renderer->getMaterial().MaterialType, EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
+  EXPECT_TRUE(renderer->isRenderingHintEnabled(ALPHA_TEST));
+  EXPECT_FLOAT_EQ(renderer->getAlphaTestThreshold(), 0.25f);
+
+  renderer->setTexturingMode(TEXTURE_NONE);
+  EXPECT_EQ(renderer->getMaterial().getTexture(0), nullptr);
+}
+
+TEST_F(RendererTest, QuadsAreSizedScaledColouredAndOriented) {
+  Model* model = Model::create(FLAG_RED | FLAG_ALPHA | FLAG_SIZE);
+  model->setParam(PARAM_RED, 0.5f);
+  model->setParam(PARAM_ALPHA, 0.2f);
+  model->setParam(PARAM_SIZE, 2.0f);
+  Group* group = single(model, Vector3D(1, 2, 3), Vector3D(4, 0, 0));
+  IRR::IRRQuadRenderer* renderer = IRR::IRRQuadRenderer::create(nullptr, 1.0f, 0.5f);
+
+  // Facing the camera: 2 wide, 1 high.
+  const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+  expectNear(v[0].Pos, Vector3D(0, 2.5f, 3));
+  expectNear(v[2].Pos, Vector3D(2, 1.5f, 3));
+  EXPECT_EQ(v[3].Color, irr::video::SColor(51, 128, 255, 255));
+  EXPECT_EQ(v[1].TCoords, irr::core::vector2df(1, 0));
+
+  // Along the velocity: the long side follows +x.
+  renderer->setScale(0.05f, 1.0f);
+  renderer->setOrientation(DIRECTION_ALIGNED);
+  v = renderer->fillVertices(*group, context);
+  EXPECT_NEAR(v[0].Pos.X - v[3].Pos.X, 2.0f, 1e-5f);
+  EXPECT_NEAR(v[0].Pos.getDistanceFrom(v[1].Pos), 0.1f, 1e-5f);
+
+  // Fixed: look (0, 1, 0), up (1, 0, 0) lays the quad flat, its up side along x.
+  renderer->setScale(1.0f, 1.0f);
+  renderer->setOrientation(FIXED_ORIENTATION);
+  renderer->setLookVector(Vector3D(0, 1, 0));
+  renderer->setUpVector(Vector3D(1, 0, 0));
+  v = renderer->fillVertices(*group, context);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_NEAR(v[k].Pos.Y, 2.0f, 1e-5f);
+  EXPECT_NEAR(v[0].Pos.X - v[3].Pos.X, 2.0f, 1e-5f);
+}
+
+TEST_F(RendererTest, AtlasCellsAndAnglesComeFromTheParticle) {
+  Model* model = Model::create(FLAG_ANGLE | FLAG_TEXTURE_INDEX);
+  model->setParam(PARAM_ANGLE, 3.14159265f / 2.0f);
+  model->setParam(PARAM_TEXTURE_INDEX, 3.0f);
+  Group* group = single(model, Vector3D(), Vector3D(0, 0, 1));
+  IRR::IRRQuadRenderer* renderer = IRR::IRRQuadRenderer::create(nullptr, 2.0f, 1.0f);
+  renderer->setAtlasDimensions(2, 2);
+  const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+  EXPECT_EQ(v[0].TCoords, irr::core::vector2df(0.5f, 0.5f));
+  EXPECT_EQ(v[2].TCoords, irr::core::vector2df(1.0f, 1.0f));
+  // A quarter turn: the wide side now stands upright.
+  EXPECT_NEAR(std::fabs(v[0].Pos.Y - v[1].Pos.Y), 2.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(v[0].Pos.X - v[1].Pos.X), 0.0f, 1e-5f);
+}
+
+TEST_F(RendererTest, PointsAreSquaresOfTheRendererSize) {
+  Model* model = Model::create(FLAG_SIZE | FLAG_GREEN);
+  model->setParam(PARAM_SIZE, 5.0f);
+  model->setParam(PARAM_GREEN, 0.0f);
+  Group* group = single(model, Vector3D(1, 1, 1), Vector3D(0, 1, 0));
+  IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 1.0f);
+  renderer->setSize(0.02f);
+  const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+  expectNear(v[0].Pos, Vector3D(0.99f, 1.01f, 1));
+  expectNear(v[2].Pos, Vector3D(1.01f, 0.99f, 1));
+  EXPECT_EQ(v[1].Color, irr::video::SColor(255, 255, 0, 255));
+}
+
+TEST_F(RendererTest, PointSpritesTakeOneVertexEachSizedForTheView) {
+  Model* model = Model::create(FLAG_ALPHA);
+  model->setParam(PARAM_ALPHA, 0.0f);
+  Group* group = single(model, Vector3D(1, 2, 3), Vector3D(0, 1, 0));
+  IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+  context.PointSprites = true;
+  context.PixelsPerUnit = 400.0f;
+  const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+  expectNear(v[0].Pos, Vector3D(1, 2, 3));
+  EXPECT_EQ(v[0].Color, irr::video::SColor(0, 255, 255, 255));
+  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 8.0f);
+  context.PixelsPerUnit = 1.0f;
+  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 1.0f) << "never below a pixel";
+}
