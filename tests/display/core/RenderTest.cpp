@@ -1,4 +1,5 @@
 #include "support/EngineFixtures.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -27,7 +28,7 @@ protected:
 };
 
 TEST_F(StateRenderTest, RenderToTextureClearsToWhiteDrawsTheSceneAndWritesTestPng) {
-  std::remove("Test.png");
+  test::CScratchFolder folder;
   CJournalState state("Menu", nullptr);
   loadCubeState(state);
   irr::video::ITexture* target = _driver->addRenderTargetTexture({256, 256}, "Menu", irr::video::ECF_UNKNOWN);
@@ -51,7 +52,7 @@ TEST_F(StateRenderTest, RenderToTextureClearsToWhiteDrawsTheSceneAndWritesTestPn
 }
 
 TEST_F(StateRenderTest, TargetTheDriverRefusesIsReportedAndTheTextureStillWritten) {
-  std::remove("Test.png");
+  test::CScratchFolder folder;
   CJournalState state("Menu", nullptr);
   loadCubeState(state);
   // The driver only renders into textures of its own kind.

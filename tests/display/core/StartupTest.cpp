@@ -6,13 +6,13 @@
 #include "corvane/logging/Logger.h"
 #include "gui/IGUIConsole.h"
 #include "support/EngineProbe.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
-#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -43,26 +43,6 @@ protected:
   irr::IrrlichtDevice* device() { return _engine->getDevice(); }
 
   CGameEngine* _engine = nullptr;
-};
-
-//! Runs a test in a fresh empty folder, back in the data folder afterwards.
-class ScopedFolder {
-public:
-  ScopedFolder()
-      : _previous(std::filesystem::current_path()),
-        _folder(std::filesystem::temp_directory_path() / ("ivromel-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(_folder);
-    std::filesystem::current_path(_folder);
-  }
-  ~ScopedFolder() {
-    std::filesystem::current_path(_previous);
-    std::filesystem::remove_all(_folder);
-  }
-  const std::filesystem::path& path() const { return _folder; }
-
-private:
-  std::filesystem::path _previous;
-  std::filesystem::path _folder;
 };
 
 TEST_F(StartupTest, RecordsTheStartUpInOrder) {
@@ -154,7 +134,7 @@ TEST_F(StartupTest, SecondInitReplacesTheDevice) {
 }
 
 TEST_F(StartupTest, MissingCraftMeshIsReportedAndTheEngineGoesOnWithoutCraft) {
-  ScopedFolder empty;
+  test::CScratchFolder empty;
   start();
   EXPECT_TRUE(logged(cvn::Error,
                      "Could not load the craft mesh [models/animated/yf19.b3d], going on without a craft"));
@@ -188,7 +168,7 @@ TEST_F(StartupTest, RunEndsWhenTheGameQuits) {
 
 TEST_F(StartupTest, FrameWithAnEmptyStackUpdatesInputStatesAndDrawsOverlays) {
   start();
-  ScopedFolder folder;
+  test::CScratchFolder folder;
   test::typeKey(device(), irr::KEY_F1);
   test::typeKey(device(), irr::KEY_F12);
   _engine->update();
@@ -394,7 +374,7 @@ TEST_F(StartupTest, ConsoleCommandsRunInTheInterpreter) {
 
 TEST_F(StartupTest, F12WritesTheFrameOnScreen) {
   test::CProbeState* probe = startWithProbe();
-  ScopedFolder folder;
+  test::CScratchFolder folder;
   test::typeKey(device(), irr::KEY_F12);
   test::runFrame(*_engine);
   test::typeKey(device(), irr::KEY_F12);
