@@ -7,6 +7,7 @@
 #include "CGameEngine.h"
 #include "states/IGameState.h"
 #include "support/EngineFixtures.h"
+#include "support/StateInput.h"
 
 #include <string>
 #include <vector>
@@ -62,44 +63,6 @@ public:
   irr::video::SColor DrawnColour{255, 230, 120, 20};
   irr::core::recti DrawnRect{100, 100, 400, 300};
 };
-
-//! Sends a key press or release through the device, as the keyboard would.
-inline void postKey(irr::IrrlichtDevice* device, irr::EKEY_CODE key, bool pressed) {
-  irr::SEvent event;
-  event.EventType = irr::EET_KEY_INPUT_EVENT;
-  event.KeyInput.Key = key;
-  event.KeyInput.PressedDown = pressed;
-  event.KeyInput.Char = 0;
-  event.KeyInput.Shift = false;
-  event.KeyInput.Control = false;
-  device->postEventFromUser(event);
-}
-
-//! A key press followed by its release.
-inline void typeKey(irr::IrrlichtDevice* device, irr::EKEY_CODE key) {
-  postKey(device, key, true);
-  postKey(device, key, false);
-}
-
-//! A left click (press and release) at a point of the window.
-inline void click(irr::IrrlichtDevice* device, const irr::core::position2di& at) {
-  irr::SEvent event;
-  event.EventType = irr::EET_MOUSE_INPUT_EVENT;
-  event.MouseInput.X = at.X;
-  event.MouseInput.Y = at.Y;
-  event.MouseInput.Wheel = 0;
-  event.MouseInput.Shift = false;
-  event.MouseInput.Control = false;
-  event.MouseInput.ButtonStates = 0;
-  event.MouseInput.Event = irr::EMIE_MOUSE_MOVED;
-  device->postEventFromUser(event);
-  event.MouseInput.Event = irr::EMIE_LMOUSE_PRESSED_DOWN;
-  event.MouseInput.ButtonStates = irr::EMBSM_LEFT;
-  device->postEventFromUser(event);
-  event.MouseInput.Event = irr::EMIE_LMOUSE_LEFT_UP;
-  event.MouseInput.ButtonStates = 0;
-  device->postEventFromUser(event);
-}
 
 //! The centre of an element on the screen.
 inline irr::core::position2di centreOf(irr::gui::IGUIElement* element) {

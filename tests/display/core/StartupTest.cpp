@@ -41,6 +41,7 @@ protected:
   }
 
   irr::IrrlichtDevice* device() { return _engine->getDevice(); }
+  test::CUserInput input() { return test::CUserInput(device()); }
 
   CGameEngine* _engine = nullptr;
 };
@@ -169,8 +170,8 @@ TEST_F(StartupTest, RunEndsWhenTheGameQuits) {
 TEST_F(StartupTest, FrameWithAnEmptyStackUpdatesInputStatesAndDrawsOverlays) {
   start();
   test::CScratchFolder folder;
-  test::typeKey(device(), irr::KEY_F1);
-  test::typeKey(device(), irr::KEY_F12);
+  input().tap(irr::KEY_F1, 0);
+  input().tap(irr::KEY_F12, 0);
   _engine->update();
   _engine->draw();
   EXPECT_EQ(_engine->getCachedStates().size(), static_cast<size_t>(NPlayerInput::ActionCount))
@@ -193,7 +194,7 @@ TEST_F(StartupTest, ModalModeFreezesTheStateButNotTheBindings) {
   EXPECT_TRUE(_engine->getMessageLayer()->isVisible());
   EXPECT_TRUE(_engine->isCursorVisible());
 
-  test::postKey(device(), irr::KEY_KEY_Z, true);
+  input().key(irr::KEY_KEY_Z, 0, true);
   device()->sleep(5);
   test::runFrame(*_engine);
   EXPECT_EQ(probe->Updates, updates) << "the state is frozen";
@@ -235,10 +236,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, LibraryLogTest,
 
 TEST_F(StartupTest, F1ShowsThenHidesTheConsoleAndItsReleaseReachesTheState) {
   test::CProbeState* probe = startWithProbe();
-  test::typeKey(device(), irr::KEY_F1);
+  input().tap(irr::KEY_F1, 0);
   EXPECT_TRUE(_engine->getConsole()->isVisible());
   EXPECT_EQ(*_engine->getGUIEnvironment()->getRootGUIElement()->getChildren().getLast(), static_cast<irr::gui::IGUIElement*>(_engine->getConsole()));
-  test::typeKey(device(), irr::KEY_F1);
+  input().tap(irr::KEY_F1, 0);
   EXPECT_FALSE(_engine->getConsole()->isVisible());
   EXPECT_THAT(texts(), ElementsAre("Switch console", "Event processed by main handler", "Switch console",
                                    "Event processed by main handler"));
@@ -247,25 +248,25 @@ TEST_F(StartupTest, F1ShowsThenHidesTheConsoleAndItsReleaseReachesTheState) {
 
 TEST_F(StartupTest, F6FlipsTheDebugFlagWithoutTouchingThePanel) {
   startWithProbe();
-  test::typeKey(device(), irr::KEY_F2);
+  input().tap(irr::KEY_F2, 0);
   EXPECT_TRUE(_engine->getDebugPanel()->isVisible());
-  test::typeKey(device(), irr::KEY_F6);
+  input().tap(irr::KEY_F6, 0);
   EXPECT_FALSE(_engine->getDebugFlag(2));
   EXPECT_TRUE(_engine->getDebugPanel()->isVisible());
-  test::typeKey(device(), irr::KEY_F2);
+  input().tap(irr::KEY_F2, 0);
   EXPECT_TRUE(_engine->getDebugFlag(2));
   EXPECT_TRUE(_engine->getDebugPanel()->isVisible());
 }
 
 TEST_F(StartupTest, HotKeysTheEngineDoesNotTakeReachTheState) {
   test::CProbeState* probe = startWithProbe();
-  test::postKey(device(), irr::KEY_F4, true);
-  test::postKey(device(), irr::KEY_F11, true);
+  input().key(irr::KEY_F4, 0, true);
+  input().key(irr::KEY_F11, 0, true);
   EXPECT_THAT(probe->keys(), ElementsAre(std::make_pair(irr::KEY_F4, true), std::make_pair(irr::KEY_F11, true)));
   EXPECT_TRUE(records().empty());
 
   probe->Consume = true;
-  test::postKey(device(), irr::KEY_KEY_A, true);
+  input().key(irr::KEY_KEY_A, 0, true);
   EXPECT_THAT(texts(), ElementsAre("Event processed by state"));
 }
 
@@ -280,13 +281,13 @@ TEST_F(StartupTest, TheOtherHotKeysSwitchTheirFlags) {
                          SCase{irr::KEY_F5, 4, "switchin' to fullscreen mode (disabled)"},
                          SCase{irr::KEY_F9, 7, "switching display of hitboxes"}}) {
     clearLog();
-    test::postKey(device(), c.Key, true);
+    input().key(c.Key, 0, true);
     EXPECT_TRUE(_engine->getDebugFlag(c.Flag)) << c.Record;
     EXPECT_THAT(texts(), ElementsAre(c.Record, "Event processed by main handler"));
   }
   clearLog();
-  test::postKey(device(), irr::KEY_F8, true);
-  test::postKey(device(), irr::KEY_F10, true);
+  input().key(irr::KEY_F8, 0, true);
+  input().key(irr::KEY_F10, 0, true);
   EXPECT_THAT(texts(), ElementsAre("switching between wireframe mode etC.. ", "Event processed by main handler",
                                    "Event processed by main handler"));
   EXPECT_THROW(_engine->toggleDebugFlag(11), std::out_of_range);
@@ -308,13 +309,13 @@ TEST_F(StartupTest, TheLastClosedMessageBoxResumesTheGame) {
   irr::gui::IGUIElement* second = *layer->getChildren().getLast();
   EXPECT_STREQ(test::findChild(second, irr::gui::EGUIET_STATIC_TEXT)->getText(), L"deux \u00e9t\u00e9");
 
-  test::click(device(), test::centreOf(okButtonOf(second)));
+  input().click(test::centreOf(okButtonOf(second)));
   EXPECT_EQ(layer->getChildren().size(), 1u);
   EXPECT_EQ(_engine->getMode(), IGameEngine::Modal);
   EXPECT_TRUE(layer->isVisible());
   EXPECT_FALSE(logged(cvn::Notice, "MessageBox has no children left, setting it to invisible"));
 
-  test::click(device(), test::centreOf(okButtonOf(*layer->getChildren().getLast())));
+  input().click(test::centreOf(okButtonOf(*layer->getChildren().getLast())));
   EXPECT_TRUE(layer->getChildren().empty());
   EXPECT_EQ(_engine->getMode(), IGameEngine::Running);
   EXPECT_FALSE(layer->isVisible());
@@ -329,7 +330,7 @@ TEST_F(StartupTest, AnOkOnAStatesOwnMessageBoxReachesTheState) {
   irr::gui::IGUIEnvironment* gui = _engine->getGUIEnvironment();
   irr::gui::IGUIWindow* box =
       gui->addMessageBox(L"Own", L"box", true, irr::gui::EMBF_OK, probe->getMainTab(), -1, nullptr);
-  test::click(device(), test::centreOf(okButtonOf(box)));
+  input().click(test::centreOf(okButtonOf(box)));
   EXPECT_TRUE(logged(cvn::Notice, "Message box ok detected !"));
   EXPECT_FALSE(logged(cvn::Notice, "Event processed by main handler"));
   EXPECT_THAT(probe->guiEvents(), testing::Contains(irr::gui::EGET_MESSAGEBOX_OK));
@@ -339,7 +340,7 @@ TEST_F(StartupTest, FocusingAnElementShowsItAndLogsIt) {
   test::CProbeState* probe = startWithProbe();
   irr::gui::IGUIButton* button =
       _engine->getGUIEnvironment()->addButton(irr::core::recti(10, 10, 90, 40), probe->getMainTab(), 33, L"Go");
-  test::click(device(), test::centreOf(button));
+  input().click(test::centreOf(button));
   const int focused = indexOf("caller textGo");
   ASSERT_GE(focused, 0) << testing::PrintToString(texts());
   EXPECT_EQ(records()[focused + 1].text(), "caller ID33");
@@ -349,12 +350,12 @@ TEST_F(StartupTest, FocusingAnElementShowsItAndLogsIt) {
 
 TEST_F(StartupTest, ConsoleCommandsRunInTheInterpreter) {
   startWithProbe();
-  test::typeKey(device(), irr::KEY_F1);
+  input().tap(irr::KEY_F1, 0);
   irr::gui::IGUIConsole* console = _engine->getConsole();
   irr::gui::IGUIElement* testButton = test::findButton(console, L"Test");
   ASSERT_NE(testButton, nullptr);
   testing::internal::CaptureStdout();
-  test::click(device(), test::centreOf(testButton));
+  input().click(test::centreOf(testButton));
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(logged(cvn::Notice, "EVENT EGET_EDITBOX_ENTER RECEIVED"));
   EXPECT_THAT(printed, HasSubstr("Test reussi"));
@@ -375,10 +376,10 @@ TEST_F(StartupTest, ConsoleCommandsRunInTheInterpreter) {
 TEST_F(StartupTest, F12WritesTheFrameOnScreen) {
   test::CProbeState* probe = startWithProbe();
   test::CScratchFolder folder;
-  test::typeKey(device(), irr::KEY_F12);
+  input().tap(irr::KEY_F12, 0);
   test::runFrame(*_engine);
-  test::typeKey(device(), irr::KEY_F12);
-  test::typeKey(device(), irr::KEY_F12);
+  input().tap(irr::KEY_F12, 0);
+  input().tap(irr::KEY_F12, 0);
   test::runFrame(*_engine);
   for (int n = 1; n <= 3; ++n) {
     const std::string name = "screenshot" + std::to_string(n) + ".jpg";

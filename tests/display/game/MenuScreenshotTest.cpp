@@ -29,7 +29,7 @@ TEST_F(MenuScreenshotTest, F12WritesTheMenuAsShown) {
   test::runFrame(engine);
 
   test::CScratchFolder folder;
-  test::typeKey(engine.getDevice(), irr::KEY_F12);
+  test::CUserInput(engine.getDevice()).tap(irr::KEY_F12, 0);
   test::runFrame(engine);
 
   irr::video::IImage* shot = engine.getVideoDriver()->createImageFromFile("screenshot1.jpg");
