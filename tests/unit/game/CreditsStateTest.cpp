@@ -1,4 +1,5 @@
 #include "InputNames.h"
+#include "corvane/text/WideText.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
 #include "support/EngineFixtures.h"
@@ -6,7 +7,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <utf8.h>
 
 #include <regex>
 #include <string>
@@ -14,12 +14,6 @@
 namespace {
 
 using irr::core::recti;
-
-std::string narrow(const wchar_t* text) {
-  std::string out;
-  utf8::utf32to8(text, text + std::wcslen(text), std::back_inserter(out));
-  return out;
-}
 
 //! The main menu with the credits pushed over it, both loaded by the stack.
 class CreditsTest : public test::NullEngineTest {
@@ -53,7 +47,7 @@ TEST_F(CreditsTest, BoxCoversTheMiddleOfTheScreenWithTheStaffList) {
   EXPECT_EQ(box->getParent(), _gui->getRootGUIElement());
   EXPECT_EQ(box->getAbsolutePosition(), recti(160, 120, 640, 480));
 
-  const std::string text = narrow(box->getText());
+  const std::string text = cvn::toUtf8(box->getText());
   const std::regex staff("=== Staff === \n\n"
                          "[^\n()]+ \\(lead coder and chief of the project\\)\n"
                          "[^\n()]+ \\(webmaster\\)\n"

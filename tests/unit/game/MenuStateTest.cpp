@@ -1,4 +1,5 @@
 #include "InputNames.h"
+#include "corvane/text/WideText.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
 #include "support/EngineFixtures.h"
@@ -7,7 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <luabind/version.hpp>
-#include <utf8.h>
 
 #include <regex>
 #include <string>
@@ -16,12 +16,6 @@ namespace {
 
 using irr::core::recti;
 using ::testing::ElementsAre;
-
-std::string narrow(const wchar_t* text) {
-  std::string out;
-  utf8::utf32to8(text, text + std::wcslen(text), std::back_inserter(out));
-  return out;
-}
 
 class MenuTest : public test::NullEngineTest {
 protected:
@@ -93,8 +87,8 @@ TEST_F(MenuTest, ButtonsStandInALeaningColumnWithTheCraftButtonsBelow) {
     EXPECT_EQ(button->getType(), irr::gui::EGUIET_BUTTON);
     EXPECT_EQ(button->getParent(), tab);
     EXPECT_EQ(button->getRelativePosition(), expected.Rect);
-    EXPECT_EQ(narrow(button->getText()), narrow(expected.Caption));
-    EXPECT_EQ(narrow(button->getToolTipText().c_str()), narrow(expected.ToolTip));
+    EXPECT_EQ(cvn::toUtf8(button->getText()), cvn::toUtf8(expected.Caption));
+    EXPECT_EQ(cvn::toUtf8(button->getToolTipText().c_str()), cvn::toUtf8(expected.ToolTip));
   }
 }
 
@@ -107,7 +101,7 @@ TEST_F(MenuTest, VersionTextSitsInTheBottomRightCornerOfTheScreen) {
 
   const std::regex form("v0\\.2b1[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}\nLuabind version: " +
                         std::to_string(LUABIND_VERSION));
-  EXPECT_TRUE(std::regex_match(narrow(text->getText()), form)) << narrow(text->getText());
+  EXPECT_TRUE(std::regex_match(cvn::toUtf8(text->getText()), form)) << cvn::toUtf8(text->getText());
 
   irr::gui::IGUIStaticText* versionText = static_cast<irr::gui::IGUIStaticText*>(text);
   EXPECT_FALSE(versionText->isWordWrapEnabled());
