@@ -1,8 +1,6 @@
 #include "support/RenderChecks.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "corvane/video/BackBuffer.h"
 
 #include <unistd.h>
 
@@ -26,19 +24,7 @@ bool useShaderData() {
 }
 
 irr::video::IImage* readRenderTarget(irr::video::IVideoDriver* driver, irr::video::ITexture* target) {
-  driver->setRenderTarget(target, false, false);
-  const irr::core::dimension2du size = target->getSize();
-  std::vector<unsigned char> bgra(size.Width * size.Height * 4);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.Width, size.Height, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
-  irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, size);
-  unsigned char* out = static_cast<unsigned char*>(image->lock());
-  const unsigned pitch = size.Width * 4;
-  for (unsigned y = 0; y < size.Height; ++y)
-    std::copy_n(&bgra[(size.Height - 1 - y) * pitch], pitch, out + y * image->getPitch());
-  image->unlock();
-  return image;
+  return cvn::captureRenderTarget(driver, target);
 }
 
 unsigned maxColourDifference(irr::video::IImage* a, irr::video::IImage* b) {

@@ -1,19 +1,21 @@
 #include "corvane/video/BackBuffer.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace cvn {
 
-irr::video::IImage* captureBackBuffer(irr::video::IVideoDriver* driver) {
-  if (!driver || driver->getDriverType() != irr::video::EDT_OPENGL)
-    return nullptr;
-  const irr::core::dimension2du size = driver->getScreenSize();
+namespace {
+
+//! Reads the bound framebuffer's buffer; OpenGL's rows run bottom up.
+irr::video::IImage* readPixels(irr::video::IVideoDriver* driver, const irr::core::dimension2du& size, GLenum buffer) {
   const irr::u32 pitch = size.Width * 4;
   std::vector<unsigned char> pixels(pitch * size.Height);
-  glReadBuffer(GL_BACK);
+  glReadBuffer(buffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.Width, size.Height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
 
@@ -23,6 +25,23 @@ irr::video::IImage* captureBackBuffer(irr::video::IVideoDriver* driver) {
     std::copy_n(&pixels[(size.Height - 1 - y) * pitch], pitch, out + y * image->getPitch());
   image->unlock();
   return image;
+}
+
+bool isOpenGL(irr::video::IVideoDriver* driver) {
+  return driver && driver->getDriverType() == irr::video::EDT_OPENGL;
+}
+
+} // namespace
+
+irr::video::IImage* captureBackBuffer(irr::video::IVideoDriver* driver) {
+  return isOpenGL(driver) ? readPixels(driver, driver->getScreenSize(), GL_BACK) : nullptr;
+}
+
+irr::video::IImage* captureRenderTarget(irr::video::IVideoDriver* driver, irr::video::ITexture* target) {
+  if (!isOpenGL(driver) || !target)
+    return nullptr;
+  driver->setRenderTarget(target, false, false);
+  return readPixels(driver, target->getSize(), GL_COLOR_ATTACHMENT0);
 }
 
 } // namespace cvn
