@@ -12,6 +12,7 @@ packages=(
   libutfcpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
+  libgl-dev
   xvfb xauth xdotool libgl1-mesa-dri
 )
 
