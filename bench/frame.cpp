@@ -7,14 +7,14 @@
 // of the menu's scene manager and of the GUI, endScene. glFinish closes each
 // frame so that the driver's queued work is counted where it was issued.
 #include "CGameEngine.h"
-#include "InputNames.h"
-#include "SEngineConfig.h"
 #include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"
+#include "InputNames.h"
+#include "SEngineConfig.h"
 #include "states/CMenuState.h"
 
-#include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <GL/gl.h>
 
 #include <chrono>
 #include <cstdlib>

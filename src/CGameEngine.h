@@ -5,8 +5,8 @@
 #include "corvane/logging/ELogLevel.h"
 #include "events/NPlayerInput.h"
 #include "events/SCachedState.h"
-#include "platform/CJoystickButtons.h"
 #include "IGameEngine.h"
+#include "platform/CJoystickButtons.h"
 #include "SEngineConfig.h"
 #include "states/IStateManager.h"
 

@@ -7,7 +7,6 @@
 #include "platform/KeyState.h"
 #include "states/IGameState.h"
 
-
 namespace {
 
 cvn::ELogLevel toLogLevel(irr::ELOG_LEVEL level) {
@@ -26,7 +25,6 @@ cvn::ELogLevel toLogLevel(irr::ELOG_LEVEL level) {
     return cvn::Notice;
   }
 }
-
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // Start-up, device creation and the frame loop of the engine.
 #include "CGameEngine.h"
 
-#include "SEngineConfig.h"
 #include "audio/CNullDriver.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
@@ -12,8 +11,8 @@
 #include "entities/SCraftModel.h"
 #include "gui/IGUIConsole.h"
 #include "platform/KeyState.h"
+#include "SEngineConfig.h"
 #include "states/IGameState.h"
-
 
 #include <new>
 #include <stdexcept>
@@ -21,14 +20,12 @@
 namespace {
 
 const wchar_t* const WindowCaption = L"Ivromel rocks your soul";
-const char* const CraftMesh = "models/animated/yf19.b3d";
 const char* const CraftNodeName = "YF19";
 const char* const GuiFont = "images/hud.xml";
 const irr::s32 ConsoleHeight = 100;
 const irr::s32 DebugPanelId = 2;
 const irr::s32 DebugPanelWidth = 300;
 const irr::video::SColor OverlayBackground(100, 100, 100, 100);
-
 
 } // namespace
 

@@ -27,9 +27,7 @@ irr::video::IImage* readPixels(irr::video::IVideoDriver* driver, const irr::core
   return image;
 }
 
-bool isOpenGL(irr::video::IVideoDriver* driver) {
-  return driver && driver->getDriverType() == irr::video::EDT_OPENGL;
-}
+bool isOpenGL(irr::video::IVideoDriver* driver) { return driver && driver->getDriverType() == irr::video::EDT_OPENGL; }
 
 } // namespace
 

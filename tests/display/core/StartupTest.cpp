@@ -1,10 +1,10 @@
 #include "CGameEngine.h"
-#include "SEngineConfig.h"
+#include "corvane/logging/Logger.h"
 #include "effects/CParticleManager.h"
 #include "effects/CPostProcessor.h"
 #include "effects/CSpriteManager.h"
-#include "corvane/logging/Logger.h"
 #include "gui/IGUIConsole.h"
+#include "SEngineConfig.h"
 #include "support/EngineProbe.h"
 #include "support/ScratchFolder.h"
 
@@ -137,8 +137,7 @@ TEST_F(StartupTest, SecondInitReplacesTheDevice) {
 TEST_F(StartupTest, MissingCraftMeshIsReportedAndTheEngineGoesOnWithoutCraft) {
   test::CScratchFolder empty;
   start();
-  EXPECT_TRUE(logged(cvn::Error,
-                     "Could not load the craft mesh [models/animated/yf19.b3d], going on without a craft"));
+  EXPECT_TRUE(logged(cvn::Error, "Could not load the craft mesh [models/animated/yf19.b3d], going on without a craft"));
   EXPECT_EQ(_engine->getWalkyrie(), nullptr);
   EXPECT_EQ(_engine->getSceneManager()->getSceneNodeFromName("YF19"), nullptr);
   test::CProbeState* probe = new test::CProbeState();
@@ -238,7 +237,8 @@ TEST_F(StartupTest, F1ShowsThenHidesTheConsoleAndItsReleaseReachesTheState) {
   test::CProbeState* probe = startWithProbe();
   input().tap(irr::KEY_F1, 0);
   EXPECT_TRUE(_engine->getConsole()->isVisible());
-  EXPECT_EQ(*_engine->getGUIEnvironment()->getRootGUIElement()->getChildren().getLast(), static_cast<irr::gui::IGUIElement*>(_engine->getConsole()));
+  EXPECT_EQ(*_engine->getGUIEnvironment()->getRootGUIElement()->getChildren().getLast(),
+            static_cast<irr::gui::IGUIElement*>(_engine->getConsole()));
   input().tap(irr::KEY_F1, 0);
   EXPECT_FALSE(_engine->getConsole()->isVisible());
   EXPECT_THAT(texts(), ElementsAre("Switch console", "Event processed by main handler", "Switch console",
@@ -277,9 +277,9 @@ TEST_F(StartupTest, TheOtherHotKeysSwitchTheirFlags) {
     int Flag;
     const char* Record;
   };
-  for (const SCase& c : {SCase{irr::KEY_F3, 9, "Switch bullet time"},
-                         SCase{irr::KEY_F5, 4, "switchin' to fullscreen mode (disabled)"},
-                         SCase{irr::KEY_F9, 7, "switching display of hitboxes"}}) {
+  for (const SCase& c :
+       {SCase{irr::KEY_F3, 9, "Switch bullet time"}, SCase{irr::KEY_F5, 4, "switchin' to fullscreen mode (disabled)"},
+        SCase{irr::KEY_F9, 7, "switching display of hitboxes"}}) {
     clearLog();
     input().key(c.Key, 0, true);
     EXPECT_TRUE(_engine->getDebugFlag(c.Flag)) << c.Record;
@@ -296,9 +296,7 @@ TEST_F(StartupTest, TheOtherHotKeysSwitchTheirFlags) {
 }
 
 //! The OK button of the last message box on the layer.
-irr::gui::IGUIElement* okButtonOf(irr::gui::IGUIElement* box) {
-  return test::findButton(box, L"OK");
-}
+irr::gui::IGUIElement* okButtonOf(irr::gui::IGUIElement* box) { return test::findButton(box, L"OK"); }
 
 TEST_F(StartupTest, TheLastClosedMessageBoxResumesTheGame) {
   test::CProbeState* probe = startWithProbe();

@@ -1,5 +1,5 @@
-#include "InputNames.h"
 #include "corvane/text/WideText.h"
+#include "InputNames.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
 #include "support/EngineFixtures.h"
