@@ -216,7 +216,7 @@ bool keyCodeToString(const std::wstring& name) {
   if (driverNames.right.find(name) != driverNames.right.end())
     return true;
   cvn::Logger::log(cvn::Error) << "Couldn't find id associated with name [" << cvn::toUtf8(name)
-                                << "] in keyCodeToString";
+                               << "] in keyCodeToString";
   return false;
 }
 

@@ -19,9 +19,7 @@ const char* CConsoleLogger::prefix(const ELogLevel& level) {
   }
 }
 
-void CConsoleLogger::beginRecord(const ELogLevel& level) {
-  write(std::string("\r\n") + prefix(level) + "\t");
-}
+void CConsoleLogger::beginRecord(const ELogLevel& level) { write(std::string("\r\n") + prefix(level) + "\t"); }
 
 void CConsoleLogger::write(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

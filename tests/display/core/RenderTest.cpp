@@ -10,7 +10,6 @@ using test::CJournalState;
 
 namespace {
 
-
 class StateRenderTest : public test::GLDeviceTest {
 protected:
   void SetUp() override {

@@ -1,5 +1,5 @@
-#include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/logging/CConsoleLogger.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -57,8 +57,8 @@ TEST_F(LoggerTest, VectorIsInsertedPieceByPiece) {
 
 TEST_F(LoggerTest, FailedConversionsAreReplaced) {
   Logger::log(cvn::Error) << "a" << SFailingValue() << SThrowingValue() << "b";
-  EXPECT_THAT(records()[0].Texts, ElementsAre("a", "Logger: Exception thrown while converting !",
-                                              "Logger: unknown Exception !", "b"));
+  EXPECT_THAT(records()[0].Texts,
+              ElementsAre("a", "Logger: Exception thrown while converting !", "Logger: unknown Exception !", "b"));
 }
 
 TEST_F(LoggerTest, ThresholdFiltersLowerLevels) {
@@ -104,19 +104,20 @@ TEST(ConsoleLoggerTest, WritesPrefixTabAndTextsWithoutEnding) {
   Logger::addLogger(new cvn::CConsoleLogger());
   Logger::threshold() = cvn::Debug;
   testing::internal::CaptureStdout();
-  Logger::log(cvn::Notice) << "Trying to push state [" << "Main menu" << "]";
+  Logger::log(cvn::Notice) << "Trying to push state ["
+                           << "Main menu"
+                           << "]";
   Logger::log(cvn::Debug) << "d";
   Logger::log(cvn::Warning) << "w";
   Logger::log(cvn::Error) << "e";
   Logger::log(cvn::None) << "n";
   Logger::log(static_cast<cvn::ELogLevel>(9)) << "m";
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "\r\nNotice: \tTrying to push state [Main menu]"
-            "\r\nDEBUG:  \td"
-            "\r\nWarning:\tw"
-            "\r\nERROR:  \te"
-            "\r\nInvalid log level\tn"
-            "\r\nInvalid log level\tm");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\r\nNotice: \tTrying to push state [Main menu]"
+                                                    "\r\nDEBUG:  \td"
+                                                    "\r\nWarning:\tw"
+                                                    "\r\nERROR:  \te"
+                                                    "\r\nInvalid log level\tn"
+                                                    "\r\nInvalid log level\tm");
 }
 
 using LoggerDeathTest = LoggerTest;
