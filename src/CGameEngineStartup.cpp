@@ -76,6 +76,10 @@ bool CGameEngine::createDevice() {
   _device->setWindowCaption(WindowCaption);
   cvn::Logger::log(cvn::Notice) << "Device created with driver " << cvn::toUtf8(_driver->getName());
   _device->setEventReceiver(this);
+  // Joystick events only arrive once the device looks for joysticks; the
+  // bindings take their buttons (CJoystickButtons turns masks into presses).
+  irr::core::array<irr::SJoystickInfo> joysticks;
+  _device->activateJoysticks(joysticks);
 
   const irr::core::dimension2du screen = _driver->getScreenSize();
   irr::gui::IGUIElement* root = _gui->getRootGUIElement();
