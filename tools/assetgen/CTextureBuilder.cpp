@@ -30,6 +30,19 @@ void centred(u32 x, u32 y, u32 size, float& cx, float& cy) {
   cy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
 }
 
+//! Paints a square image of that size pixel by pixel: shade gets each pixel's
+//! centred coordinates (see centred) and returns its colour.
+template <class TShade> IImage* paintSquare(CAssetWriter& writer, u32 size, TShade shade) {
+  IImage* image = writer.createImage(size, size);
+  for (u32 y = 0; y < size; ++y)
+    for (u32 x = 0; x < size; ++x) {
+      float cx, cy;
+      centred(x, y, size, cx, cy);
+      image->setPixel(x, y, shade(cx, cy));
+    }
+  return image;
+}
+
 //! Distance from a point to the inside of a rounded rectangle (0 inside).
 float roundedBox(float x, float y, float halfW, float halfH, float radius) {
   const float dx = std::max(std::fabs(x) - (halfW - radius), 0.0f);
@@ -77,24 +90,19 @@ IImage* CTextureBuilder::lifeBar(CAssetWriter& writer) {
 IImage* CTextureBuilder::lifePictogram(CAssetWriter& writer) {
   // A white cross on a red disc with a light rim.
   const u32 size = 32;
-  IImage* image = writer.createImage(size, size);
-  for (u32 y = 0; y < size; ++y)
-    for (u32 x = 0; x < size; ++x) {
-      float cx, cy;
-      centred(x, y, size, cx, cy);
-      const float r = std::sqrt(cx * cx + cy * cy);
-      const float pixel = 2.0f / size;
-      const float disc = std::clamp((0.95f - r) / pixel + 0.5f, 0.0f, 1.0f);
-      if (disc <= 0)
-        continue;
-      SVec3 c = r > 0.82f ? SVec3{0.95f, 0.95f, 0.95f} : SVec3{0.85f, 0.1f, 0.12f};
-      const bool cross =
-          (std::fabs(cx) < 0.18f && std::fabs(cy) < 0.58f) || (std::fabs(cy) < 0.18f && std::fabs(cx) < 0.58f);
-      if (cross)
-        c = {1, 1, 1};
-      image->setPixel(x, y, colour(c, disc));
-    }
-  return image;
+  return paintSquare(writer, size, [](float cx, float cy) {
+    const float r = std::sqrt(cx * cx + cy * cy);
+    const float pixel = 2.0f / size;
+    const float disc = std::clamp((0.95f - r) / pixel + 0.5f, 0.0f, 1.0f);
+    if (disc <= 0)
+      return SColor(0, 0, 0, 0);
+    SVec3 c = r > 0.82f ? SVec3{0.95f, 0.95f, 0.95f} : SVec3{0.85f, 0.1f, 0.12f};
+    const bool cross =
+        (std::fabs(cx) < 0.18f && std::fabs(cy) < 0.58f) || (std::fabs(cy) < 0.18f && std::fabs(cx) < 0.58f);
+    if (cross)
+      c = {1, 1, 1};
+    return colour(c, disc);
+  });
 }
 
 IImage* CTextureBuilder::explosionAtlas(CAssetWriter& writer) {
@@ -121,71 +129,47 @@ IImage* CTextureBuilder::explosionAtlas(CAssetWriter& writer) {
 
 IImage* CTextureBuilder::spark(CAssetWriter& writer) {
   // A thin vertical streak, brightest in its upper middle, fading to both ends.
-  const u32 size = 64;
-  IImage* image = writer.createImage(size, size);
-  for (u32 y = 0; y < size; ++y)
-    for (u32 x = 0; x < size; ++x) {
-      float cx, cy;
-      centred(x, y, size, cx, cy);
-      const float across = std::exp(-cx * cx / 0.06f);
-      const float along = 1 - smoothStep(0.3f, 1.0f, std::fabs(cy + 0.2f) / 0.8f);
-      const float alpha = across * along;
-      const float core = std::exp(-cx * cx / 0.01f);
-      image->setPixel(x, y, colour(SVec3{1, 0.92f + 0.08f * core, 0.7f + 0.3f * core}, alpha));
-    }
-  return image;
+  return paintSquare(writer, 64, [](float cx, float cy) {
+    const float across = std::exp(-cx * cx / 0.06f);
+    const float along = 1 - smoothStep(0.3f, 1.0f, std::fabs(cy + 0.2f) / 0.8f);
+    const float alpha = across * along;
+    const float core = std::exp(-cx * cx / 0.01f);
+    return colour(SVec3{1, 0.92f + 0.08f * core, 0.7f + 0.3f * core}, alpha);
+  });
 }
 
 IImage* CTextureBuilder::point(CAssetWriter& writer) {
-  const u32 size = 64;
-  IImage* image = writer.createImage(size, size);
-  for (u32 y = 0; y < size; ++y)
-    for (u32 x = 0; x < size; ++x) {
-      float cx, cy;
-      centred(x, y, size, cx, cy);
-      const float r2 = std::min(1.0f, cx * cx + cy * cy);
-      const float alpha = (1 - r2) * (1 - r2);
-      image->setPixel(x, y, colour(SVec3{1, 1, 1}, alpha));
-    }
-  return image;
+  return paintSquare(writer, 64, [](float cx, float cy) {
+    const float r2 = std::min(1.0f, cx * cx + cy * cy);
+    const float alpha = (1 - r2) * (1 - r2);
+    return colour(SVec3{1, 1, 1}, alpha);
+  });
 }
 
 IImage* CTextureBuilder::flash(CAssetWriter& writer) {
   // A white-hot core with a warm halo and six soft rays.
-  const u32 size = 128;
-  IImage* image = writer.createImage(size, size);
-  for (u32 y = 0; y < size; ++y)
-    for (u32 x = 0; x < size; ++x) {
-      float cx, cy;
-      centred(x, y, size, cx, cy);
-      const float r = std::sqrt(cx * cx + cy * cy);
-      const float angle = std::atan2(cy, cx);
-      const float rays = std::pow(std::fabs(std::cos(3 * angle)), 16.0f) * (1 - smoothStep(0.1f, 1.0f, r));
-      const float halo = std::exp(-r * r / 0.12f);
-      const float core = std::exp(-r * r / 0.01f);
-      const float alpha = std::min(1.0f, core + 0.8f * halo + 0.6f * rays) * (1 - smoothStep(0.9f, 1.0f, r));
-      const SVec3 c = lerp(SVec3{1.0f, 0.85f, 0.55f}, SVec3{1, 1, 1}, std::min(1.0f, core * 1.5f));
-      image->setPixel(x, y, colour(c, alpha));
-    }
-  return image;
+  return paintSquare(writer, 128, [](float cx, float cy) {
+    const float r = std::sqrt(cx * cx + cy * cy);
+    const float angle = std::atan2(cy, cx);
+    const float rays = std::pow(std::fabs(std::cos(3 * angle)), 16.0f) * (1 - smoothStep(0.1f, 1.0f, r));
+    const float halo = std::exp(-r * r / 0.12f);
+    const float core = std::exp(-r * r / 0.01f);
+    const float alpha = std::min(1.0f, core + 0.8f * halo + 0.6f * rays) * (1 - smoothStep(0.9f, 1.0f, r));
+    const SVec3 c = lerp(SVec3{1.0f, 0.85f, 0.55f}, SVec3{1, 1, 1}, std::min(1.0f, core * 1.5f));
+    return colour(c, alpha);
+  });
 }
 
 IImage* CTextureBuilder::wave(CAssetWriter& writer) {
   // A ring: zero alpha inside and outside its band, so that an alpha test cuts it out.
-  const u32 size = 128;
-  IImage* image = writer.createImage(size, size);
-  for (u32 y = 0; y < size; ++y)
-    for (u32 x = 0; x < size; ++x) {
-      float cx, cy;
-      centred(x, y, size, cx, cy);
-      const float r = std::sqrt(cx * cx + cy * cy);
-      const float d = std::fabs(r - 0.8f);
-      float alpha = d < 0.15f ? std::exp(-d * d / 0.004f) : 0.0f;
-      if (alpha < 2.0f / 255.0f)
-        alpha = 0;
-      image->setPixel(x, y, colour(SVec3{0.85f, 0.93f, 1.0f}, alpha));
-    }
-  return image;
+  return paintSquare(writer, 128, [](float cx, float cy) {
+    const float r = std::sqrt(cx * cx + cy * cy);
+    const float d = std::fabs(r - 0.8f);
+    float alpha = d < 0.15f ? std::exp(-d * d / 0.004f) : 0.0f;
+    if (alpha < 2.0f / 255.0f)
+      alpha = 0;
+    return colour(SVec3{0.85f, 0.93f, 1.0f}, alpha);
+  });
 }
 
 } // namespace assetgen
