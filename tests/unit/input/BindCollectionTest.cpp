@@ -17,17 +17,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-CBindDescriptor key(irr::EKEY_CODE code) {
-  CBindDescriptor d;
-  d.setKey(code);
-  return d;
-}
-
-CBindDescriptor joyButton(irr::u16 button) {
-  CBindDescriptor d;
-  d.setJoystickButton(button);
-  return d;
-}
+using test::joyButtonBind;
+using test::keyBind;
 
 std::vector<TBindId> idsOf(const CBindCollectionPlayer& c) {
   std::vector<TBindId> ids;
@@ -51,7 +42,7 @@ TEST(BindCollection, GetDescriptorCreatesAnUnknownEntryThatFindIdThenFinds) {
   EXPECT_FALSE(c.findId(CBindDescriptor(), found));
   EXPECT_EQ(TBindId(Left, 0), found);
 
-  c.setBind(TBindId(Left, 0), key(irr::KEY_LEFT));
+  c.setBind(TBindId(Left, 0), keyBind(irr::KEY_LEFT));
   EXPECT_TRUE(c.getDescriptor(TBindId(Shoot, 1)).isUnknown());
   EXPECT_THAT(idsOf(c), ElementsAre(TBindId(Left, 0), TBindId(Shoot, 1)));
   EXPECT_TRUE(c.findId(CBindDescriptor(), found));
@@ -60,44 +51,44 @@ TEST(BindCollection, GetDescriptorCreatesAnUnknownEntryThatFindIdThenFinds) {
 
 TEST(BindCollection, SetBindOverwritesAndReturnsTheStoredDescriptor) {
   CBindCollectionPlayer c;
-  c.setBind(TBindId(Forward, 0), key(irr::KEY_UP));
-  CBindDescriptor& stored = c.setBind(TBindId(Forward, 0), key(irr::KEY_KEY_W));
+  c.setBind(TBindId(Forward, 0), keyBind(irr::KEY_UP));
+  CBindDescriptor& stored = c.setBind(TBindId(Forward, 0), keyBind(irr::KEY_KEY_W));
   EXPECT_EQ(1u, c.getBinds().size());
   EXPECT_EQ(&stored, &c.getDescriptor(TBindId(Forward, 0)));
-  EXPECT_EQ(key(irr::KEY_KEY_W), stored);
+  EXPECT_EQ(keyBind(irr::KEY_KEY_W), stored);
   stored.setKey(irr::KEY_KEY_S);
-  EXPECT_EQ(key(irr::KEY_KEY_S), c.getDescriptor(TBindId(Forward, 0)));
+  EXPECT_EQ(keyBind(irr::KEY_KEY_S), c.getDescriptor(TBindId(Forward, 0)));
 }
 
 TEST(BindCollection, FindIdsWalksInIdOrderUpToTheLimit) {
   CBindCollectionPlayer c;
-  c.setBind(TBindId(Shoot, 0), key(irr::KEY_SPACE));
-  c.setBind(TBindId(Forward, 1), key(irr::KEY_SPACE));
-  c.setBind(TBindId(Right, 0), key(irr::KEY_RIGHT));
-  c.setBind(TBindId(ModeDown, 1), key(irr::KEY_SPACE));
+  c.setBind(TBindId(Shoot, 0), keyBind(irr::KEY_SPACE));
+  c.setBind(TBindId(Forward, 1), keyBind(irr::KEY_SPACE));
+  c.setBind(TBindId(Right, 0), keyBind(irr::KEY_RIGHT));
+  c.setBind(TBindId(ModeDown, 1), keyBind(irr::KEY_SPACE));
 
   TBindId found(Left, 0);
-  EXPECT_TRUE(c.findId(key(irr::KEY_SPACE), found));
+  EXPECT_TRUE(c.findId(keyBind(irr::KEY_SPACE), found));
   EXPECT_EQ(TBindId(Forward, 1), found);
-  EXPECT_THAT(c.findIds(key(irr::KEY_SPACE), 2), ElementsAre(TBindId(Forward, 1), TBindId(Shoot, 0)));
-  EXPECT_EQ(3u, c.findIds(key(irr::KEY_SPACE), 10).size());
-  EXPECT_TRUE(c.findIds(key(irr::KEY_SPACE), 0).empty());
-  EXPECT_FALSE(c.findId(key(irr::KEY_LEFT), found));
+  EXPECT_THAT(c.findIds(keyBind(irr::KEY_SPACE), 2), ElementsAre(TBindId(Forward, 1), TBindId(Shoot, 0)));
+  EXPECT_EQ(3u, c.findIds(keyBind(irr::KEY_SPACE), 10).size());
+  EXPECT_TRUE(c.findIds(keyBind(irr::KEY_SPACE), 0).empty());
+  EXPECT_FALSE(c.findId(keyBind(irr::KEY_LEFT), found));
   EXPECT_EQ(TBindId(Forward, 1), found);
 }
 
 TEST(BindCollection, CopiesAreIndependent) {
   CBindCollectionPlayer source;
-  source.setBind(TBindId(Left, 0), key(irr::KEY_LEFT));
+  source.setBind(TBindId(Left, 0), keyBind(irr::KEY_LEFT));
   CBindCollectionPlayer copy(source);
   EXPECT_EQ(source, copy);
-  copy.setBind(TBindId(Left, 0), key(irr::KEY_KEY_A));
+  copy.setBind(TBindId(Left, 0), keyBind(irr::KEY_KEY_A));
   copy.getDescriptor(TBindId(Right, 1));
-  EXPECT_EQ(key(irr::KEY_LEFT), source.getDescriptor(TBindId(Left, 0)));
+  EXPECT_EQ(keyBind(irr::KEY_LEFT), source.getDescriptor(TBindId(Left, 0)));
   EXPECT_EQ(1u, source.getBinds().size());
 
   CBindCollectionPlayer assigned;
-  assigned.setBind(TBindId(ModeUp, 1), key(irr::KEY_KEY_Z));
+  assigned.setBind(TBindId(ModeUp, 1), keyBind(irr::KEY_KEY_Z));
   assigned = source;
   EXPECT_EQ(source, assigned);
   EXPECT_THAT(idsOf(assigned), ElementsAre(TBindId(Left, 0)));
@@ -111,8 +102,8 @@ protected:
 };
 
 TEST_F(BindStates, KeySlotsFeedTheirActionsState) {
-  _bindings.setBind(TBindId(Left, 0), key(irr::KEY_LEFT));
-  _bindings.setBind(TBindId(Right, 0), key(irr::KEY_RIGHT));
+  _bindings.setBind(TBindId(Left, 0), keyBind(irr::KEY_LEFT));
+  _bindings.setBind(TBindId(Right, 0), keyBind(irr::KEY_RIGHT));
 
   press(irr::KEY_LEFT, true);
   _bindings.updateStates(100, _states);
@@ -132,7 +123,7 @@ TEST_F(BindStates, KeySlotsFeedTheirActionsState) {
 }
 
 TEST_F(BindStates, ActionsBoundToOtherKindsGetAZeroState) {
-  _bindings.setBind(TBindId(Shoot, 0), joyButton(2));
+  _bindings.setBind(TBindId(Shoot, 0), joyButtonBind(2));
   _bindings.getDescriptor(TBindId(Shoot2, 1));
   _bindings.updateStates(5000, _states);
   ASSERT_EQ(2u, _states.size());
@@ -145,10 +136,10 @@ TEST_F(BindStates, ActionsBoundToOtherKindsGetAZeroState) {
 
 // Two keys on one action: the action is held while either key is held, and changes once.
 TEST_F(BindStates, TwoKeySlotsOfOneActionCombine) {
-  _bindings.setBind(TBindId(Forward, 0), key(irr::KEY_UP));
-  _bindings.setBind(TBindId(Forward, 1), key(irr::KEY_KEY_W));
-  _bindings.setBind(TBindId(Backward, 1), joyButton(0));
-  _bindings.setBind(TBindId(Backward, 0), key(irr::KEY_DOWN));
+  _bindings.setBind(TBindId(Forward, 0), keyBind(irr::KEY_UP));
+  _bindings.setBind(TBindId(Forward, 1), keyBind(irr::KEY_KEY_W));
+  _bindings.setBind(TBindId(Backward, 1), joyButtonBind(0));
+  _bindings.setBind(TBindId(Backward, 0), keyBind(irr::KEY_DOWN));
   SCachedState& forward = _states[Forward];
 
   struct {
@@ -180,7 +171,7 @@ TEST_F(BindStates, TwoKeySlotsOfOneActionCombine) {
 }
 
 TEST_F(BindStates, TheHeldSlotsRepeatIntervalApplies) {
-  CBindDescriptor slow = key(irr::KEY_UP), fast = key(irr::KEY_KEY_W);
+  CBindDescriptor slow = keyBind(irr::KEY_UP), fast = keyBind(irr::KEY_KEY_W);
   slow.setRepeatInterval(1000);
   fast.setRepeatInterval(10);
   _bindings.setBind(TBindId(Forward, 0), slow);
@@ -209,7 +200,7 @@ TEST_F(DefaultBindings, WithFilledTablesEachActionGetsItsKey) {
   auto it = c.getBinds().begin();
   for (const auto& e : expected) {
     EXPECT_EQ(e.first, it->first);
-    EXPECT_EQ(key(static_cast<irr::EKEY_CODE>(e.second)), it->second);
+    EXPECT_EQ(keyBind(static_cast<irr::EKEY_CODE>(e.second)), it->second);
     ++it;
   }
 }
@@ -229,7 +220,7 @@ TEST_F(DefaultBindings, WithAnEmptyKeyTableOnlyTheFirstUnknownIsBound) {
 TEST_F(DefaultBindings, AKeyAlreadyBoundElsewhereIsReportedAndSkipped) {
   fillKeyNames();
   CBindCollectionPlayer c;
-  c.setBind(TBindId(Forward, 1), key(irr::KEY_KEY_Q));
+  c.setBind(TBindId(Forward, 1), keyBind(irr::KEY_KEY_Q));
   c.addDefaultBindings();
   EXPECT_EQ(8u, c.getBinds().size());
   EXPECT_EQ(0u, c.getBinds().count(TBindId(Shoot, 0)));

@@ -1,6 +1,7 @@
 #ifndef TESTS_UNIT_INPUT_INPUTEVENTS_H
 #define TESTS_UNIT_INPUT_INPUTEVENTS_H
 
+#include "events/CBindDescriptor.h"
 #include "platform/CJoystickButtons.h"
 
 #include <irrlicht.h>
@@ -70,6 +71,20 @@ inline irr::SEvent userEvent() {
   e.UserEvent.UserData1 = 2;
   e.UserEvent.UserData2 = 1;
   return e;
+}
+
+//! A descriptor bound to a key.
+inline CBindDescriptor keyBind(irr::EKEY_CODE code) {
+  CBindDescriptor d;
+  d.setKey(code);
+  return d;
+}
+
+//! A descriptor bound to a joystick button.
+inline CBindDescriptor joyButtonBind(irr::u16 button) {
+  CBindDescriptor d;
+  d.setJoystickButton(button);
+  return d;
 }
 
 } // namespace test
