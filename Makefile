@@ -36,5 +36,6 @@ clean:
 
 # Starts the game in a window on your display; without one it says how to use a
 # virtual display. PLAY_ARGS=--virtual runs it on one for ten seconds.
-play: build
+play: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ivromel-game
 	@bash scripts/play.sh $(PLAY_ARGS) $(BUILD_DIR)
