@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace SPK;
@@ -155,4 +156,36 @@ TEST_F(RendererTest, PointSpritesTakeOneVertexEachSizedForTheView) {
   EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 8.0f);
   context.PixelsPerUnit = 1.0f;
   EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 1.0f) << "never below a pixel";
+}
+
+TEST_F(RendererTest, ColoursOfManyParticlesAreRoundedAndClamped) {
+  // Enough particles for whole runs of four and a remainder; components drawn
+  // beyond 0..1 on purpose.
+  Model* model = Model::create(FLAG_RED | FLAG_GREEN | FLAG_BLUE | FLAG_ALPHA);
+  model->setParam(PARAM_RED, -0.5f, 1.5f);
+  model->setParam(PARAM_GREEN, 0.0f, 1.0f);
+  model->setParam(PARAM_BLUE, 0.25f);
+  model->setParam(PARAM_ALPHA, -1.0f, 2.0f);
+  model->setLifeTime(10.0f, 10.0f);
+  RandomEmitter* emitter = RandomEmitter::create();
+  emitter->setZone(Point::create(Vector3D()));
+  emitter->setFlow(-1);
+  emitter->setTank(11);
+  Group* group = Group::create(model, 11);
+  group->addEmitter(emitter);
+  group->updateParticles(0.0f);
+  ASSERT_EQ(group->getNbParticles(), 11u);
+
+  auto byte = [](float v) {
+    return static_cast<irr::u32>(std::min(255.0f, std::max(0.0f, std::floor(v * 255.0f + 0.5f))));
+  };
+  IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+  context.PointSprites = true;
+  const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+  for (unsigned i = 0; i < 11; ++i) {
+    const irr::video::SColor expected(byte(group->getParamValue(i, PARAM_ALPHA)),
+                                      byte(group->getParamValue(i, PARAM_RED)),
+                                      byte(group->getParamValue(i, PARAM_GREEN)), byte(0.25f));
+    EXPECT_EQ(v[i].Color, expected) << "particle " << i;
+  }
 }
