@@ -189,3 +189,25 @@ TEST_F(RendererTest, ColoursOfManyParticlesAreRoundedAndClamped) {
     EXPECT_EQ(v[i].Color, expected) << "particle " << i;
   }
 }
+
+TEST_F(RendererTest, AtlasIndexPicksItsCellRowByRowClampedToTheAtlas) {
+  struct SCase {
+    unsigned Across, Down;
+    float Index;
+    irr::core::vector2df Corner; // of the first vertex
+  };
+  const SCase cases[] = {{2, 2, 1.9f, {0.5f, 0.0f}},     {2, 2, 2.0f, {0.0f, 0.5f}},     {3, 2, 4.0f, {1.0f / 3, 0.5f}},
+                         {3, 2, 5.0f, {2.0f / 3, 0.5f}}, {3, 2, 9.0f, {2.0f / 3, 0.5f}}, {3, 2, -2.0f, {0.0f, 0.0f}}};
+  for (const SCase& c : cases) {
+    Model* model = Model::create(FLAG_TEXTURE_INDEX);
+    model->setParam(PARAM_TEXTURE_INDEX, c.Index);
+    Group* group = single(model, Vector3D(), Vector3D(0, 0, 1));
+    IRR::IRRQuadRenderer* renderer = IRR::IRRQuadRenderer::create(nullptr);
+    renderer->setAtlasDimensions(c.Across, c.Down);
+    const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+    EXPECT_FLOAT_EQ(v[0].TCoords.X, c.Corner.X) << c.Across << "x" << c.Down << " index " << c.Index;
+    EXPECT_FLOAT_EQ(v[0].TCoords.Y, c.Corner.Y) << c.Across << "x" << c.Down << " index " << c.Index;
+    EXPECT_FLOAT_EQ(v[2].TCoords.X, c.Corner.X + 1.0f / c.Across);
+    EXPECT_FLOAT_EQ(v[2].TCoords.Y, c.Corner.Y + 1.0f / c.Down);
+  }
+}
