@@ -48,6 +48,8 @@ public:
   //! Refills the group's vertex buffer and draws it with the driver's current world transform.
   void render(const Group& group, const SRenderContext& context) const;
 
+  const IRRRenderer* asIRRRenderer() const override { return this; }
+
 protected:
   explicit IRRRenderer(irr::IrrlichtDevice* device) : _device(device) {}
   IRRRenderer(const IRRRenderer&) = default;
