@@ -105,12 +105,12 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
   const unsigned cells = _atlasX * _atlasY;
   const bool atlas = cells > 1;
 
-  const size_t capacity = group.getCapacity();
-  float* size = computeRatiosAndColors(group, buffer, 1 + (rotated ? 2 : 0) + (atlas ? 1 : 0));
-  const float* ratio = buffer.Params.data();
-  float* cosines = size + capacity;
-  float* sines = cosines + (rotated ? capacity : 0);
-  float* index = sines + (rotated ? capacity : 0);
+  const SScratch scratch = computeRatiosAndColors(group, 1 + (rotated ? 2 : 0) + (atlas ? 1 : 0));
+  const float* ratio = scratch.row(0);
+  float* size = scratch.row(1);
+  float* cosines = scratch.row(2);
+  float* sines = rotated ? scratch.row(3) : cosines;
+  float* index = scratch.row(rotated ? 4 : 2);
   group.computeParam(PARAM_SIZE, ratio, size);
   if (rotated) {
     group.computeParam(PARAM_ANGLE, ratio, sines);
@@ -137,7 +137,7 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
                          size,
                          cosines,
                          sines,
-                         buffer.Colors.data(),
+                         scratch.Colors,
                          0.5f * _scaleX,
                          0.5f * _scaleY};
   irr::video::S3DVertex* out = buffer.Vertices.data();

@@ -65,23 +65,33 @@ void packColors(const float* red, const float* green, const float* blue, const f
 
 } // namespace
 
-float* IRRRenderer::computeRatiosAndColors(const Group& group, SBuffer& buffer, unsigned extraParams) const {
+IRRRenderer::SScratch IRRRenderer::computeRatiosAndColors(const Group& group, unsigned extraParams) const {
+  struct SStore {
+    std::vector<float> Params;
+    std::vector<irr::u32> Colors;
+  };
+  static thread_local SStore store;
   const unsigned n = group.getNbParticles();
-  const size_t capacity = group.getCapacity();
-  buffer.Params.resize((5 + extraParams) * capacity);
-  buffer.Colors.resize(capacity);
-  float* ratio = buffer.Params.data();
-  float* red = ratio + capacity;
-  float* green = red + capacity;
-  float* blue = green + capacity;
-  float* alpha = blue + capacity;
+  // Rows start on 16 bytes (past the vector's own alignment).
+  const size_t stride = (static_cast<size_t>(n) + 3) & ~static_cast<size_t>(3);
+  const size_t rows = 5 + extraParams;
+  if (store.Params.size() < rows * stride)
+    store.Params.resize(rows * stride);
+  if (store.Colors.size() < stride)
+    store.Colors.resize(stride);
+  float* ratio = store.Params.data();
+  // Colour components go in the rows after the caller's.
+  float* red = ratio + (1 + extraParams) * stride;
+  float* green = red + stride;
+  float* blue = green + stride;
+  float* alpha = blue + stride;
   group.computeLifeRatios(ratio);
   group.computeParam(PARAM_RED, ratio, red);
   group.computeParam(PARAM_GREEN, ratio, green);
   group.computeParam(PARAM_BLUE, ratio, blue);
   group.computeParam(PARAM_ALPHA, ratio, alpha);
-  packColors(red, green, blue, alpha, buffer.Colors.data(), n);
-  return alpha + capacity;
+  packColors(red, green, blue, alpha, store.Colors.data(), n);
+  return SScratch{ratio, store.Colors.data(), stride};
 }
 
 irr::video::SMaterial IRRRenderer::getMaterial() const {
