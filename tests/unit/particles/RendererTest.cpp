@@ -158,7 +158,7 @@ TEST_F(RendererTest, PointSpritesTakeOneVertexEachSizedForTheView) {
   EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 1.0f) << "never below a pixel";
 }
 
-TEST_F(RendererTest, ColoursOfManyParticlesAreRoundedAndClamped) {
+TEST_F(RendererTest, PointSpritesOfManyParticlesKeepPositionsAndRoundedClampedColours) {
   // Enough particles for whole runs of four and a remainder; components drawn
   // beyond 0..1 on purpose.
   Model* model = Model::create(FLAG_RED | FLAG_GREEN | FLAG_BLUE | FLAG_ALPHA);
@@ -168,7 +168,7 @@ TEST_F(RendererTest, ColoursOfManyParticlesAreRoundedAndClamped) {
   model->setParam(PARAM_ALPHA, -1.0f, 2.0f);
   model->setLifeTime(10.0f, 10.0f);
   RandomEmitter* emitter = RandomEmitter::create();
-  emitter->setZone(Point::create(Vector3D()));
+  emitter->setZone(Sphere::create(Vector3D(1, 2, 3), 5.0f));
   emitter->setFlow(-1);
   emitter->setTank(11);
   Group* group = Group::create(model, 11);
@@ -187,6 +187,8 @@ TEST_F(RendererTest, ColoursOfManyParticlesAreRoundedAndClamped) {
                                       byte(group->getParamValue(i, PARAM_RED)),
                                       byte(group->getParamValue(i, PARAM_GREEN)), byte(0.25f));
     EXPECT_EQ(v[i].Color, expected) << "particle " << i;
+    expectNear(v[i].Pos, group->getPosition(i));
+    expectNear(v[i].Normal, Vector3D(0, 0, -1));
   }
 }
 
