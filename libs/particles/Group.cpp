@@ -13,12 +13,21 @@ namespace SPK {
 
 namespace {
 
-void accelerateAxis(float* __restrict v, unsigned n, float gain, float keep) {
+// The per-particle loops below are also built for AVX2 (eight particles at a
+// time) and the better one is picked when the program loads; no FMA, so that
+// both give the same results.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__gnu_linux__)
+#define SPK_WIDE __attribute__((target_clones("avx2", "default")))
+#else
+#define SPK_WIDE
+#endif
+
+SPK_WIDE void accelerateAxis(float* __restrict v, unsigned n, float gain, float keep) {
   for (unsigned i = 0; i < n; ++i)
     v[i] = (v[i] + gain) * keep;
 }
 
-void advanceAxis(float* __restrict p, float* __restrict v, unsigned n, float gain, float keep, float dt) {
+SPK_WIDE void advanceAxis(float* __restrict p, float* __restrict v, unsigned n, float gain, float keep, float dt) {
   for (unsigned i = 0; i < n; ++i) {
     v[i] = (v[i] + gain) * keep;
     p[i] += v[i] * dt;
@@ -26,7 +35,7 @@ void advanceAxis(float* __restrict p, float* __restrict v, unsigned n, float gai
 }
 
 //! Two steps of advanceAxis in one pass, with the same arithmetic.
-void advanceAxis2(float* __restrict p, float* __restrict v, unsigned n, float gain, float keep, float dt) {
+SPK_WIDE void advanceAxis2(float* __restrict p, float* __restrict v, unsigned n, float gain, float keep, float dt) {
   for (unsigned i = 0; i < n; ++i) {
     float velocity = (v[i] + gain) * keep;
     float position = p[i] + velocity * dt;
@@ -36,14 +45,30 @@ void advanceAxis2(float* __restrict p, float* __restrict v, unsigned n, float ga
   }
 }
 
-void ageAxis(float* __restrict age, unsigned n, float dt) {
+SPK_WIDE void ageAxis(float* __restrict age, unsigned n, float dt) {
   for (unsigned i = 0; i < n; ++i)
     age[i] += dt;
 }
 
-void ageAxis2(float* __restrict age, unsigned n, float dt) {
+SPK_WIDE void ageAxis2(float* __restrict age, unsigned n, float dt) {
   for (unsigned i = 0; i < n; ++i)
     age[i] = (age[i] + dt) + dt;
+}
+
+SPK_WIDE void divideAxis(const float* __restrict a, const float* __restrict b, float* __restrict out, unsigned n) {
+  for (unsigned i = 0; i < n; ++i)
+    out[i] = a[i] / b[i];
+}
+
+SPK_WIDE void lerpAxis(const float* __restrict start, const float* __restrict end, const float* __restrict ratio,
+                       float* __restrict out, unsigned n) {
+  for (unsigned i = 0; i < n; ++i)
+    out[i] = start[i] + (end[i] - start[i]) * ratio[i];
+}
+
+SPK_WIDE void lerpAxis(float start, float delta, const float* __restrict ratio, float* __restrict out, unsigned n) {
+  for (unsigned i = 0; i < n; ++i)
+    out[i] = start + delta * ratio[i];
 }
 
 } // namespace
@@ -149,13 +174,7 @@ float Group::getParamValue(unsigned index, ModelParam param) const {
   return _model->getParamValue(param, 0);
 }
 
-void Group::computeLifeRatios(float* out) const {
-  const float* __restrict age = channel(AGE);
-  const float* __restrict life = channel(LIFE);
-  float* __restrict ratio = out;
-  for (unsigned i = 0; i < _count; ++i)
-    ratio[i] = age[i] / life[i];
-}
+void Group::computeLifeRatios(float* out) const { divideAxis(channel(AGE), channel(LIFE), out, _count); }
 
 void Group::computeParam(ModelParam param, const float* ratios, float* out) const {
   const unsigned n = _count;
@@ -180,15 +199,10 @@ void Group::computeParam(ModelParam param, const float* ratios, float* out) cons
   }
   if (_model->isMutable(param)) {
     if (second >= 0) {
-      const float* __restrict start = channel(first);
-      const float* __restrict end = channel(second);
-      for (unsigned i = 0; i < n; ++i)
-        result[i] = start[i] + (end[i] - start[i]) * ratio[i];
+      lerpAxis(channel(first), channel(second), ratio, result, n);
     } else {
       const float start = _model->getParamValue(param, 0);
-      const float delta = _model->getParamValue(param, 1) - start;
-      for (unsigned i = 0; i < n; ++i)
-        result[i] = start + delta * ratio[i];
+      lerpAxis(start, _model->getParamValue(param, 1) - start, ratio, result, n);
     }
     return;
   }

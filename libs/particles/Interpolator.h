@@ -27,7 +27,22 @@ public:
 
   //! The value at a life ratio for a particle with this seed; the first and last
   //! entries hold before and after the graph. Call only on a non-empty graph.
-  float interpolate(float ratio, float seed) const;
+  float interpolate(float ratio, float seed) const {
+    const SEntry* first = _entries.data();
+    const SEntry* last = first + _entries.size() - 1;
+    if (ratio <= first->X)
+      return first->YMin + (first->YMax - first->YMin) * seed;
+    if (ratio >= last->X)
+      return last->YMin + (last->YMax - last->YMin) * seed;
+    const SEntry* next = first + 1;
+    while (next->X < ratio)
+      ++next;
+    const SEntry* previous = next - 1;
+    const float y0 = previous->YMin + (previous->YMax - previous->YMin) * seed;
+    const float y1 = next->YMin + (next->YMax - next->YMin) * seed;
+    const float span = next->X - previous->X;
+    return span > 0.0f ? y0 + (y1 - y0) * (ratio - previous->X) / span : y1;
+  }
 
 private:
   std::vector<SEntry> _entries;

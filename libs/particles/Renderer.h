@@ -5,6 +5,10 @@
 
 namespace SPK {
 
+namespace IRR {
+class IRRRenderer;
+}
+
 //! Per-group drawing data a renderer keeps in the group (a vertex buffer, ...).
 class RenderBuffer {
 public:
@@ -24,6 +28,10 @@ public:
   //! Fragments whose alpha is not above the threshold are dropped while ALPHA_TEST is on.
   void setAlphaTestThreshold(float threshold) { _alphaThreshold = threshold; }
   float getAlphaTestThreshold() const { return _alphaThreshold; }
+
+  //! This renderer as one that draws through the 3D library, or null (cheaper
+  //! than a cast for every group drawn).
+  virtual const IRR::IRRRenderer* asIRRRenderer() const { return nullptr; }
 
 protected:
   Renderer() = default;

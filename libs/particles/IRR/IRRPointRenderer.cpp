@@ -19,8 +19,7 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context, S
   const unsigned n = group.getNbParticles();
   if (n == 0)
     return;
-  computeRatiosAndColors(group, buffer, 0);
-  const irr::u32* colors = buffer.Colors.data();
+  const irr::u32* colors = computeRatiosAndColors(group, 0).Colors;
   const float* px = group.getPositionsX();
   const float* py = group.getPositionsY();
   const float* pz = group.getPositionsZ();

@@ -56,6 +56,44 @@ inline Vector3D unitOr(const Vector3D& v, const Vector3D& fallback) {
   return lengthSq > 1e-12f ? v * (1.0f / std::sqrt(lengthSq)) : fallback;
 }
 
+struct SQuadInput {
+  const float *PX, *PY, *PZ, *VX, *VY, *VZ, *Size, *Cosines, *Sines;
+  const irr::u32* Colors;
+  float HalfX, HalfY;
+};
+
+//! Positions and colours of n quads, the orientation's choices made outside the loop.
+template <bool Directional, bool Rotated>
+void writeQuads(const SQuadInput& in, const Vector3D& right, const Vector3D& up, const SRenderContext& context,
+                irr::video::S3DVertex* __restrict out, unsigned n) {
+  for (unsigned i = 0; i < n; ++i, out += 4) {
+    Vector3D r = right;
+    Vector3D u = up;
+    if (Directional) {
+      u = unitOr(Vector3D(in.VX[i], in.VY[i], in.VZ[i]), context.CameraUp);
+      r = unitOr(u.crossProduct(context.CameraLook), context.CameraRight);
+    }
+    if (Rotated) {
+      const float c = in.Cosines[i];
+      const float s = in.Sines[i];
+      const Vector3D turnedRight = r * c + u * s;
+      u = u * c - r * s;
+      r = turnedRight;
+    }
+    const float w = in.Size[i] * in.HalfX;
+    const float h = in.Size[i] * in.HalfY;
+    const float rx = r.X * w, ry = r.Y * w, rz = r.Z * w;
+    const float ux = u.X * h, uy = u.Y * h, uz = u.Z * h;
+    const float cx = in.PX[i], cy = in.PY[i], cz = in.PZ[i];
+    out[0].Pos.set(cx - rx + ux, cy - ry + uy, cz - rz + uz);
+    out[1].Pos.set(cx + rx + ux, cy + ry + uy, cz + rz + uz);
+    out[2].Pos.set(cx + rx - ux, cy + ry - uy, cz + rz - uz);
+    out[3].Pos.set(cx - rx - ux, cy - ry - uy, cz - rz - uz);
+    const irr::video::SColor color(in.Colors[i]);
+    out[0].Color = out[1].Color = out[2].Color = out[3].Color = color;
+  }
+}
+
 } // namespace
 
 void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SBuffer& buffer) const {
@@ -67,12 +105,12 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
   const unsigned cells = _atlasX * _atlasY;
   const bool atlas = cells > 1;
 
-  const size_t capacity = group.getCapacity();
-  float* size = computeRatiosAndColors(group, buffer, 1 + (rotated ? 2 : 0) + (atlas ? 1 : 0));
-  const float* ratio = buffer.Params.data();
-  float* cosines = size + capacity;
-  float* sines = cosines + (rotated ? capacity : 0);
-  float* index = sines + (rotated ? capacity : 0);
+  const SScratch scratch = computeRatiosAndColors(group, 1 + (rotated ? 2 : 0) + (atlas ? 1 : 0));
+  const float* ratio = scratch.row(0);
+  float* size = scratch.row(1);
+  float* cosines = scratch.row(2);
+  float* sines = rotated ? scratch.row(3) : cosines;
+  float* index = scratch.row(rotated ? 4 : 2);
   group.computeParam(PARAM_SIZE, ratio, size);
   if (rotated) {
     group.computeParam(PARAM_ANGLE, ratio, sines);
@@ -80,7 +118,6 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
   }
   if (atlas)
     group.computeParam(PARAM_TEXTURE_INDEX, ratio, index);
-  const irr::u32* colors = buffer.Colors.data();
 
   Vector3D right = context.CameraRight;
   Vector3D up = context.CameraUp;
@@ -91,48 +128,43 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
   }
   const bool directional = _orientation == DIRECTION_ALIGNED;
 
-  const float* px = group.getPositionsX();
-  const float* py = group.getPositionsY();
-  const float* pz = group.getPositionsZ();
-  const float* vx = group.getVelocitiesX();
-  const float* vy = group.getVelocitiesY();
-  const float* vz = group.getVelocitiesZ();
-  const float halfX = 0.5f * _scaleX;
-  const float halfY = 0.5f * _scaleY;
+  const SQuadInput input{group.getPositionsX(),
+                         group.getPositionsY(),
+                         group.getPositionsZ(),
+                         group.getVelocitiesX(),
+                         group.getVelocitiesY(),
+                         group.getVelocitiesZ(),
+                         size,
+                         cosines,
+                         sines,
+                         scratch.Colors,
+                         0.5f * _scaleX,
+                         0.5f * _scaleY};
   irr::video::S3DVertex* out = buffer.Vertices.data();
+  if (directional)
+    rotated ? writeQuads<true, true>(input, right, up, context, out, n)
+            : writeQuads<true, false>(input, right, up, context, out, n);
+  else
+    rotated ? writeQuads<false, true>(input, right, up, context, out, n)
+            : writeQuads<false, false>(input, right, up, context, out, n);
 
-  for (unsigned i = 0; i < n; ++i, out += 4) {
-    Vector3D r = right;
-    Vector3D u = up;
-    if (directional) {
-      u = unitOr(Vector3D(vx[i], vy[i], vz[i]), context.CameraUp);
-      r = unitOr(u.crossProduct(context.CameraLook), context.CameraRight);
-    }
-    if (rotated) {
-      const float c = cosines[i];
-      const float s = sines[i];
-      const Vector3D turnedRight = r * c + u * s;
-      u = u * c - r * s;
-      r = turnedRight;
-    }
-    const float w = size[i] * halfX;
-    const float h = size[i] * halfY;
-    const float rx = r.X * w, ry = r.Y * w, rz = r.Z * w;
-    const float ux = u.X * h, uy = u.Y * h, uz = u.Z * h;
-    const float cx = px[i], cy = py[i], cz = pz[i];
-    out[0].Pos.set(cx - rx + ux, cy - ry + uy, cz - rz + uz);
-    out[1].Pos.set(cx + rx + ux, cy + ry + uy, cz + rz + uz);
-    out[2].Pos.set(cx + rx - ux, cy + ry - uy, cz + rz - uz);
-    out[3].Pos.set(cx - rx - ux, cy - ry - uy, cz - rz - uz);
-    const irr::video::SColor color(colors[i]);
-    out[0].Color = out[1].Color = out[2].Color = out[3].Color = color;
-    if (atlas) {
-      int cell = static_cast<int>(index[i]);
-      cell = cell < 0 ? 0 : (cell >= static_cast<int>(cells) ? static_cast<int>(cells) - 1 : cell);
-      const float u0 = static_cast<float>(cell % _atlasX) / static_cast<float>(_atlasX);
-      const float v0 = static_cast<float>(cell / _atlasX) / static_cast<float>(_atlasY);
-      const float u1 = u0 + 1.0f / static_cast<float>(_atlasX);
-      const float v1 = v0 + 1.0f / static_cast<float>(_atlasY);
+  if (atlas) {
+    const float cellU = 1.0f / static_cast<float>(_atlasX);
+    const float cellV = 1.0f / static_cast<float>(_atlasY);
+    const float lastCell = static_cast<float>(cells - 1);
+    const float columns = static_cast<float>(_atlasX);
+    const float perColumn = 1.0f / columns;
+    for (unsigned i = 0; i < n; ++i, out += 4) {
+      // Clamped before the truncation (the same for whole bounds); the row comes
+      // from the middle of the cell, far from any rounding.
+      const float x = index[i];
+      const int cell = static_cast<int>(x > 0.0f ? (x < lastCell ? x : lastCell) : 0.0f);
+      const int row = static_cast<int>((static_cast<float>(cell) + 0.5f) * perColumn);
+      const int column = cell - row * static_cast<int>(_atlasX);
+      const float u0 = static_cast<float>(column) / columns;
+      const float v0 = static_cast<float>(row) / static_cast<float>(_atlasY);
+      const float u1 = u0 + cellU;
+      const float v1 = v0 + cellV;
       out[0].TCoords.set(u0, v0);
       out[1].TCoords.set(u1, v0);
       out[2].TCoords.set(u1, v1);

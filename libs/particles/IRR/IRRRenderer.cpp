@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace SPK {
 namespace IRR {
 
@@ -28,34 +32,66 @@ const irr::u16* quadIndices() {
   return indices.data();
 }
 
+//! Colours of n particles from their components (0 to 1, clamped) as 0xAARRGGBB.
+void packColors(const float* red, const float* green, const float* blue, const float* alpha, irr::u32* out,
+                unsigned n) {
+  unsigned i = 0;
+#ifdef __SSE2__
+  // Rounded by adding a half and truncating, as below; the two saturating packs
+  // clamp to 0..255 and bring each particle's bytes together.
+  const __m128 scale = _mm_set1_ps(255.0f);
+  const __m128 half = _mm_set1_ps(0.5f);
+  auto bytes = [&](const float* v) {
+    return _mm_cvttps_epi32(_mm_min_ps(scale, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(v), scale), half)));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i blueGreen = _mm_packs_epi32(bytes(blue + i), bytes(green + i));
+    const __m128i redAlpha = _mm_packs_epi32(bytes(red + i), bytes(alpha + i));
+    // Bytes b0..b3 g0..g3 r0..r3 a0..a3.
+    const __m128i planes = _mm_packus_epi16(blueGreen, redAlpha);
+    const __m128i shifted = _mm_srli_si128(planes, 4);
+    const __m128i bg = _mm_unpacklo_epi8(planes, shifted); // b0 g0 b1 g1 ...
+    const __m128i ra = _mm_unpackhi_epi8(planes, shifted); // r0 a0 r1 a1 ...
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(bg, ra));
+  }
+#endif
+  auto byte = [](float v) {
+    const float x = v * 255.0f + 0.5f;
+    return x >= 255.0f ? 255u : (x > 0.0f ? static_cast<irr::u32>(x) : 0u);
+  };
+  for (; i < n; ++i)
+    out[i] = (byte(alpha[i]) << 24) | (byte(red[i]) << 16) | (byte(green[i]) << 8) | byte(blue[i]);
+}
+
 } // namespace
 
-float* IRRRenderer::computeRatiosAndColors(const Group& group, SBuffer& buffer, unsigned extraParams) const {
+IRRRenderer::SScratch IRRRenderer::computeRatiosAndColors(const Group& group, unsigned extraParams) const {
+  struct SStore {
+    std::vector<float> Params;
+    std::vector<irr::u32> Colors;
+  };
+  static thread_local SStore store;
   const unsigned n = group.getNbParticles();
-  const size_t capacity = group.getCapacity();
-  buffer.Params.resize((5 + extraParams) * capacity);
-  buffer.Colors.resize(capacity);
-  float* ratio = buffer.Params.data();
-  float* red = ratio + capacity;
-  float* green = red + capacity;
-  float* blue = green + capacity;
-  float* alpha = blue + capacity;
+  // Rows start on 16 bytes (past the vector's own alignment).
+  const size_t stride = (static_cast<size_t>(n) + 3) & ~static_cast<size_t>(3);
+  const size_t rows = 5 + extraParams;
+  if (store.Params.size() < rows * stride)
+    store.Params.resize(rows * stride);
+  if (store.Colors.size() < stride)
+    store.Colors.resize(stride);
+  float* ratio = store.Params.data();
+  // Colour components go in the rows after the caller's.
+  float* red = ratio + (1 + extraParams) * stride;
+  float* green = red + stride;
+  float* blue = green + stride;
+  float* alpha = blue + stride;
   group.computeLifeRatios(ratio);
   group.computeParam(PARAM_RED, ratio, red);
   group.computeParam(PARAM_GREEN, ratio, green);
   group.computeParam(PARAM_BLUE, ratio, blue);
   group.computeParam(PARAM_ALPHA, ratio, alpha);
-  irr::u32* __restrict colors = buffer.Colors.data();
-  // Branch-free clamping and signed conversions, so that the loop vectorises.
-  auto byte = [](float v) {
-    int x = static_cast<int>(v * 255.0f + 0.5f);
-    x = x > 0 ? x : 0;
-    x = x < 255 ? x : 255;
-    return static_cast<irr::u32>(x);
-  };
-  for (unsigned i = 0; i < n; ++i)
-    colors[i] = (byte(alpha[i]) << 24) | (byte(red[i]) << 16) | (byte(green[i]) << 8) | byte(blue[i]);
-  return alpha + capacity;
+  packColors(red, green, blue, alpha, store.Colors.data(), n);
+  return SScratch{ratio, store.Colors.data(), stride};
 }
 
 irr::video::SMaterial IRRRenderer::getMaterial() const {

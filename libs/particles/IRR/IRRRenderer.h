@@ -48,16 +48,26 @@ public:
   //! Refills the group's vertex buffer and draws it with the driver's current world transform.
   void render(const Group& group, const SRenderContext& context) const;
 
+  const IRRRenderer* asIRRRenderer() const override { return this; }
+
 protected:
   explicit IRRRenderer(irr::IrrlichtDevice* device) : _device(device) {}
   IRRRenderer(const IRRRenderer&) = default;
 
-  //! The group's per-frame data: vertices made for its capacity and room for its parameters.
+  //! The group's vertices, made for its capacity.
   struct SBuffer : RenderBuffer {
     std::vector<irr::video::S3DVertex> Vertices;
-    std::vector<float> Params;
-    std::vector<irr::u32> Colors;
     unsigned VerticesPerParticle = 0;
+  };
+
+  //! Room for the values of a fill, shared by every group drawn (so that it stays
+  //! in the cache): rows of Stride values, the life ratios first.
+  struct SScratch {
+    float* Params;
+    const irr::u32* Colors;
+    size_t Stride;
+    //! Row r of the parameters.
+    float* row(unsigned r) const { return Params + r * Stride; }
   };
 
   virtual unsigned verticesPerParticle(const SRenderContext&) const { return 4; }
@@ -68,9 +78,9 @@ protected:
   //! Draws count particles' vertices with the material already set.
   virtual void draw(const SRenderContext& context, const irr::video::S3DVertex* vertices, unsigned count) const;
 
-  //! Life ratios into buffer.Params (the first getNbParticles() values) and the
-  //! particles' colours into buffer.Colors; returns the room left in Params.
-  float* computeRatiosAndColors(const Group& group, SBuffer& buffer, unsigned extraParams) const;
+  //! Life ratios into row 0 of the scratch and the particles' colours, with
+  //! extraParams more rows (from row 1 on) for the caller; valid until the next fill.
+  SScratch computeRatiosAndColors(const Group& group, unsigned extraParams) const;
 
 private:
   SBuffer& bufferOf(const Group& group, unsigned perParticle) const;

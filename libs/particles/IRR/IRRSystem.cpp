@@ -114,7 +114,8 @@ void IRRSystem::render() {
   driver->setTransform(irr::video::ETS_WORLD, world);
   for (size_t g = 0; g < getNbGroups(); ++g) {
     const Group* group = getGroup(g);
-    if (const IRRRenderer* renderer = dynamic_cast<const IRRRenderer*>(group->getRenderer()))
+    const Renderer* any = group->getRenderer();
+    if (const IRRRenderer* renderer = any ? any->asIRRRenderer() : nullptr)
       renderer->render(*group, context);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace SPK;
@@ -155,4 +156,60 @@ TEST_F(RendererTest, PointSpritesTakeOneVertexEachSizedForTheView) {
   EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 8.0f);
   context.PixelsPerUnit = 1.0f;
   EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 1.0f) << "never below a pixel";
+}
+
+TEST_F(RendererTest, PointSpritesOfManyParticlesKeepPositionsAndRoundedClampedColours) {
+  // Enough particles for whole runs of four and a remainder; components drawn
+  // beyond 0..1 on purpose.
+  Model* model = Model::create(FLAG_RED | FLAG_GREEN | FLAG_BLUE | FLAG_ALPHA);
+  model->setParam(PARAM_RED, -0.5f, 1.5f);
+  model->setParam(PARAM_GREEN, 0.0f, 1.0f);
+  model->setParam(PARAM_BLUE, 0.25f);
+  model->setParam(PARAM_ALPHA, -1.0f, 2.0f);
+  model->setLifeTime(10.0f, 10.0f);
+  RandomEmitter* emitter = RandomEmitter::create();
+  emitter->setZone(Sphere::create(Vector3D(1, 2, 3), 5.0f));
+  emitter->setFlow(-1);
+  emitter->setTank(11);
+  Group* group = Group::create(model, 11);
+  group->addEmitter(emitter);
+  group->updateParticles(0.0f);
+  ASSERT_EQ(group->getNbParticles(), 11u);
+
+  auto byte = [](float v) {
+    return static_cast<irr::u32>(std::min(255.0f, std::max(0.0f, std::floor(v * 255.0f + 0.5f))));
+  };
+  IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+  context.PointSprites = true;
+  const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+  for (unsigned i = 0; i < 11; ++i) {
+    const irr::video::SColor expected(byte(group->getParamValue(i, PARAM_ALPHA)),
+                                      byte(group->getParamValue(i, PARAM_RED)),
+                                      byte(group->getParamValue(i, PARAM_GREEN)), byte(0.25f));
+    EXPECT_EQ(v[i].Color, expected) << "particle " << i;
+    expectNear(v[i].Pos, group->getPosition(i));
+    expectNear(v[i].Normal, Vector3D(0, 0, -1));
+  }
+}
+
+TEST_F(RendererTest, AtlasIndexPicksItsCellRowByRowClampedToTheAtlas) {
+  struct SCase {
+    unsigned Across, Down;
+    float Index;
+    irr::core::vector2df Corner; // of the first vertex
+  };
+  const SCase cases[] = {{2, 2, 1.9f, {0.5f, 0.0f}},     {2, 2, 2.0f, {0.0f, 0.5f}},     {3, 2, 4.0f, {1.0f / 3, 0.5f}},
+                         {3, 2, 5.0f, {2.0f / 3, 0.5f}}, {3, 2, 9.0f, {2.0f / 3, 0.5f}}, {3, 2, -2.0f, {0.0f, 0.0f}}};
+  for (const SCase& c : cases) {
+    Model* model = Model::create(FLAG_TEXTURE_INDEX);
+    model->setParam(PARAM_TEXTURE_INDEX, c.Index);
+    Group* group = single(model, Vector3D(), Vector3D(0, 0, 1));
+    IRR::IRRQuadRenderer* renderer = IRR::IRRQuadRenderer::create(nullptr);
+    renderer->setAtlasDimensions(c.Across, c.Down);
+    const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+    EXPECT_FLOAT_EQ(v[0].TCoords.X, c.Corner.X) << c.Across << "x" << c.Down << " index " << c.Index;
+    EXPECT_FLOAT_EQ(v[0].TCoords.Y, c.Corner.Y) << c.Across << "x" << c.Down << " index " << c.Index;
+    EXPECT_FLOAT_EQ(v[2].TCoords.X, c.Corner.X + 1.0f / c.Across);
+    EXPECT_FLOAT_EQ(v[2].TCoords.Y, c.Corner.Y + 1.0f / c.Down);
+  }
 }
