@@ -45,6 +45,8 @@ bool CGameEngine::init(const SEngineConfig& config) {
 
   _mode = Running;
   _running = true;
+  // The first frame's elapsed time counts from here, not from the timer's origin.
+  _lastTime = _device->getTimer()->getTime();
 
   if (!_driver->queryFeature(irr::video::EVDF_TEXTURE_NSQUARE))
     cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
@@ -113,6 +115,8 @@ void CGameEngine::createCraft() {
   irr::scene::IAnimatedMesh* mesh = _sceneManager->getMesh(meshPath);
   if (!mesh) {
     cvn::Logger::log(cvn::Error) << "Could not load the craft mesh [" << meshPath << "], going on without a craft";
+    // A craft of an earlier device would steer a node that is gone.
+    _walkyrie = nullptr;
     return;
   }
   irr::scene::IAnimatedMeshSceneNode* node = _sceneManager->addAnimatedMeshSceneNode(

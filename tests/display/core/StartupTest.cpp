@@ -184,6 +184,16 @@ TEST_F(StartupTest, FrameWithAnEmptyStackUpdatesInputStatesAndDrawsOverlays) {
   image->drop();
 }
 
+TEST_F(StartupTest, TheFirstFrameCountsItsTimeFromStartUp) {
+  test::CProbeState* probe = new test::CProbeState();
+  start();
+  device()->sleep(20);
+  _engine->pushState(probe);
+  test::runFrame(*_engine);
+  EXPECT_GE(probe->LastElapsed, 20u);
+  EXPECT_LT(probe->LastElapsed, 5000u) << "not the timer's whole count";
+}
+
 TEST_F(StartupTest, ModalModeFreezesTheStateButNotTheBindings) {
   test::CProbeState* probe = startWithProbe();
   test::runFrame(*_engine);
