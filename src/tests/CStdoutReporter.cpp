@@ -5,10 +5,22 @@
 #include <UnitTest++/TestRunner.h>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The runner words an exception that is not a standard one (or a caught signal)
+// as below; the classic form calls it a crash.
+const char* const RunnerCrashText = "Unhandled exception: test crashed";
+const char* const ClassicCrashText = "Unhandled exception: Crash!";
+
+} // namespace
 
 void CStdoutReporter::ReportTestStart(const UnitTest::TestDetails&) {}
 
 void CStdoutReporter::ReportFailure(const UnitTest::TestDetails& test, const char* failure) {
+  if (std::strcmp(failure, RunnerCrashText) == 0)
+    failure = ClassicCrashText;
   std::printf("%s:%d: error: Failure in %s: %s\n", test.filename, test.lineNumber, test.testName, failure);
   std::fflush(stdout);
 }
