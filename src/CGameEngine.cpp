@@ -2,7 +2,6 @@
 
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
-#include "effects/CParticleManager.h"
 #include "states/IGameState.h"
 
 #include "corvane/text/WideText.h"
