@@ -225,6 +225,8 @@ void COptionState::showUserSettings() {
     for (irr::u32 i = 0; i < _driverList->getItemCount(); ++i)
       if (driver->second == _driverList->getItem(i))
         _driverList->setSelected(static_cast<irr::s32>(i));
+  _shownMode = _resolutionList->getSelected();
+  _shownDriver = _driverList->getSelected();
   checkBox(NGuiId::OptionsVsync)->setChecked(_settings.Vsync);
   checkBox(NGuiId::OptionsAntialiasing)->setChecked(_settings.Antialiasing);
   volumeBar()->setPos(static_cast<irr::s32>(std::min(_settings.Volume, SUserSettings::MaxVolume)));
@@ -233,8 +235,10 @@ void COptionState::showUserSettings() {
 SUserSettings COptionState::userSettingsOnScreen() const {
   SUserSettings settings = _settings;
   irr::video::IVideoModeList* modes = _videoModes;
+  // A list shows its first item until something is selected: only a selection
+  // the user changed is a choice.
   const irr::s32 mode = _resolutionList->getSelected();
-  if (modes && mode >= 0) {
+  if (modes && mode >= 0 && mode != _shownMode) {
     const irr::s32 index = static_cast<irr::s32>(_resolutionList->getItemData(static_cast<irr::u32>(mode)));
     if (index < modes->getVideoModeCount()) {
       settings.WindowSize = modes->getVideoModeResolution(index);
@@ -242,7 +246,7 @@ SUserSettings COptionState::userSettingsOnScreen() const {
     }
   }
   const irr::s32 driver = _driverList->getSelected();
-  if (driver >= 0) {
+  if (driver >= 0 && driver != _shownDriver) {
     const TDriverNameTable::right_const_iterator type =
         driverNames.right.find(_driverList->getItem(static_cast<irr::u32>(driver)));
     if (type != driverNames.right.end())

@@ -83,6 +83,9 @@ private:
   irr::gui::IGUIComboBox* _driverList;
   //! The list the graphics tab was built from.
   irr::video::IVideoModeList* _videoModes;
+  //! What the lists showed after the last setToConfigValues.
+  irr::s32 _shownMode;
+  irr::s32 _shownDriver;
 };
 
 #endif
