@@ -571,17 +571,14 @@ std::string settingsToXml(const SGameSettings& settings) {
       .set_value(" Ivromel's settings, written by the options screen's Save. Keys are named as on that"
                  " screen without \"Key \" (left, space, q, f5, ...); graphics take effect at the next start. ");
 
+  // Every slot the record holds, in slot order; the options screen holds all of them.
   pugi::xml_node bindings = root.append_child(BindingsElement);
-  for (int action = 0; action < NPlayerInput::ActionCount; ++action)
-    for (int slot = 0; slot < 2; ++slot) {
-      const TBindId id(static_cast<NPlayerInput::EId>(action), slot);
-      const CBindCollectionPlayer::TBindMap& binds = settings.Config.Bindings.getBinds();
-      const CBindCollectionPlayer::TBindMap::const_iterator found = binds.find(id);
-      pugi::xml_node bind = bindings.append_child(BindElement);
-      bind.append_attribute("action") = actionName(id.first).c_str();
-      bind.append_attribute("slot") = slot;
-      writeInput(bind, found == binds.end() ? CBindDescriptor() : found->second);
-    }
+  for (const CBindCollectionPlayer::TBindMap::value_type& entry : settings.Config.Bindings.getBinds()) {
+    pugi::xml_node bind = bindings.append_child(BindElement);
+    bind.append_attribute("action") = actionName(entry.first.first).c_str();
+    bind.append_attribute("slot") = entry.first.second;
+    writeInput(bind, entry.second);
+  }
 
   for (const SSettingRow& row : settingRows()) {
     pugi::xml_node element = root.child(row.Element);

@@ -30,8 +30,9 @@ SGameSettings readSettings(const std::filesystem::path& file);
 //! As readSettings, from the file's text; source names the file in the Warnings.
 SGameSettings settingsFromXml(const std::string& text, const std::string& source);
 
-//! The text of a settings file holding settings: every binding slot by the key
-//! names of the name tables, so that it reads and edits by hand.
+//! The text of a settings file holding settings: every binding slot the record
+//! holds (all sixteen once the options screen has shown them), keys by the
+//! names of the key-name table, so that it reads and edits by hand.
 std::string settingsToXml(const SGameSettings& settings);
 
 //! Replaces the settings file (see writeFileAtomically); false with the reason in error.
