@@ -334,6 +334,26 @@ TEST_F(OptionsTest, EscapeDuringACaptureIsLoggedAndLeftToOthers) {
   EXPECT_EQ(options->getConfig().Bindings.getBinds().at(shoot), key(L"space"));
 }
 
+TEST_F(OptionsTest, AJoystickButtonIsCapturedLikeAKey) {
+  COptionState* options = openFromMenu();
+  ASSERT_NE(options, nullptr);
+  const TBindId shoot(NPlayerInput::Shoot, 1);
+  click(NGuiId::ofBinding(shoot));
+  // The library posts the held buttons of a joystick on every poll.
+  for (irr::u32 held : {1u << 3, 1u << 3, 0u}) {
+    irr::SEvent event{};
+    event.EventType = irr::EET_JOYSTICK_INPUT_EVENT;
+    event.JoystickEvent.ButtonStates = held;
+    event.JoystickEvent.POV = 65535;
+    _engine->getDevice()->postEventFromUser(event);
+  }
+  finishCapture();
+  EXPECT_EQ(caption(shoot), "JoyButton ");
+  const CBindDescriptor& stored = options->getConfig().Bindings.getBinds().at(shoot);
+  ASSERT_EQ(stored.getType(), JoyButton);
+  EXPECT_EQ(stored.getJoystickButton(), 3u);
+}
+
 TEST_F(OptionsTest, ASecondBindingButtonDuringACaptureDoesNothing) {
   COptionState* options = openFromMenu();
   ASSERT_NE(options, nullptr);
