@@ -51,7 +51,7 @@ std::wstring modeText(const irr::core::dimension2du& size, irr::s32 depth) {
 COptionState::COptionState(const SEngineConfig& config, irr::video::ITexture* background)
     : IGameState("Options menu", true, true, true, false, true), _config(config), _background(background), _panelRect(),
       _panel(nullptr), _tabControl(nullptr), _waitingButton(nullptr), _resolutionList(nullptr), _params(), _settings(),
-      _driverList(nullptr) {}
+      _driverList(nullptr), _videoModes(nullptr), _shownMode(-1), _shownDriver(-1), _leaving(false) {}
 
 COptionState::~COptionState() {
   cvn::Logger::log(cvn::Notice) << "OPTIONS DESTRUCTOR";
@@ -62,6 +62,7 @@ COptionState::~COptionState() {
 bool COptionState::load(irr::scene::ISceneManager* sceneManager) {
   if (!IGameState::load(sceneManager))
     return false;
+  _leaving = false;
   _panelRect = OptionsPanelRect;
   buildGui();
   _mainTab = _panel;
@@ -311,7 +312,10 @@ bool COptionState::OnEvent(const irr::SEvent& event) {
     setToConfigValues();
     return false;
   case NGuiId::OptionsBack:
-    _engine->popState();
+    // A second click before the pop is applied would pop the screen below as well.
+    if (!_leaving)
+      _engine->popState();
+    _leaving = true;
     return true;
   default:
     return false;

@@ -86,6 +86,8 @@ private:
   //! What the lists showed after the last setToConfigValues.
   irr::s32 _shownMode;
   irr::s32 _shownDriver;
+  //! Set by Back until the pop is applied.
+  bool _leaving;
 };
 
 #endif

@@ -132,10 +132,13 @@ TEST_F(OptionsTest, MenuOpensItOverItselfAndBackReturnsToTheMenu) {
   EXPECT_EQ(options->getBackground(), nullptr);
   EXPECT_TRUE(logged(cvn::Warning, "Could not capture state [Main menu] for the options"));
 
+  // A double click: two clicks before the next frame applies the pop.
+  click(NGuiId::OptionsBack);
   click(NGuiId::OptionsBack);
   EXPECT_TRUE(logged(cvn::Notice, " id clicked :30"));
   test::runFrame(*_engine);
   EXPECT_EQ(_engine->getTopState(), menu);
+  EXPECT_TRUE(_engine->isRunning());
   EXPECT_EQ(element(NGuiId::OptionsSave), nullptr) << "the panel went with the screen";
 }
 
