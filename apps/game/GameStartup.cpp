@@ -2,6 +2,7 @@
 
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
+#include "game/Vsync.h"
 #include "InputNames.h"
 
 #include <stdexcept>
@@ -16,6 +17,8 @@ void registerGameDriverNames() {
 void useSettings(CGameEngine& engine, const SGameSettings& settings, const std::filesystem::path& file) {
   irr::SIrrlichtCreationParameters parameters = engine.getCreationParameters();
   settings.User.applyTo(parameters);
+  // Vsync is asked for once the device is open (see requestVsync).
+  parameters.Vsync = false;
   engine.setCreationParameters(parameters);
   engine.setUserSettings(settings.User);
   engine.setConfigSavedHandler([file](const SEngineConfig& config, const SUserSettings& user) {
@@ -29,7 +32,9 @@ void useSettings(CGameEngine& engine, const SGameSettings& settings, const std::
   });
 }
 
-bool startEngine(CGameEngine& engine, const SEngineConfig& config) {
+namespace {
+
+bool initWithFallback(CGameEngine& engine, const SEngineConfig& config) {
   try {
     return engine.init(config);
   } catch (const std::runtime_error& e) {
@@ -37,4 +42,14 @@ bool startEngine(CGameEngine& engine, const SEngineConfig& config) {
       throw;
   }
   return engine.init(config);
+}
+
+} // namespace
+
+bool startEngine(CGameEngine& engine, const SEngineConfig& config) {
+  const bool started = initWithFallback(engine, config);
+  std::string problem;
+  if (started && engine.getUserSettings().Vsync && !requestVsync(engine.getVideoDriver(), problem))
+    cvn::Logger::log(cvn::Warning) << "Vsync is not available: " << problem << "; going on without it";
+  return started;
 }

@@ -16,7 +16,8 @@ void useSettings(CGameEngine& engine, const SGameSettings& settings, const std::
 
 //! init; when the configured driver is not supported, the engine has switched to
 //! its software renderer and a second init opens that. Other start-up failures
-//! are thrown on.
+//! are thrown on. Then vsync, when the user settings ask for it and the driver
+//! offers it (a Warning otherwise).
 bool startEngine(CGameEngine& engine, const SEngineConfig& config);
 
 #endif

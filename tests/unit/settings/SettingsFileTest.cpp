@@ -375,12 +375,14 @@ TEST_F(GameSettingsUseTest, TheNextDeviceFollowsTheSettingsAndEverySaveWritesThe
   settings.User.Driver = irr::video::EDT_BURNINGSVIDEO;
   settings.User.WindowSize = irr::core::dimension2du(1024, 768);
   settings.User.Antialiasing = true;
+  settings.User.Vsync = true;
   settings.User.Volume = 12;
   useSettings(*_engine, settings, "config.xml");
   const irr::SIrrlichtCreationParameters& next = _engine->getCreationParameters();
   EXPECT_EQ(next.DriverType, irr::video::EDT_BURNINGSVIDEO);
   EXPECT_EQ(next.WindowSize, irr::core::dimension2du(1024, 768));
   EXPECT_EQ(next.AntiAlias, SUserSettings::AntialiasingSamples);
+  EXPECT_FALSE(next.Vsync) << "asked for once the device is open";
   EXPECT_TRUE(_engine->getUserSettings() == settings.User);
 
   settings.Config.Bindings.setBind(TBindId(NPlayerInput::Shoot, 0), CBindDescriptor(L"space"));
