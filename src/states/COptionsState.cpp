@@ -7,14 +7,13 @@
 #include "events/NPlayerInput.h"
 #include "GuiIds.h"
 #include "InputNames.h"
+#include "states/MenuLayout.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 using NPlayerInput::TBindId;
-
-const irr::core::rectf OptionsPanelRect(0.2f, 0.2f, 0.8f, 0.8f);
 
 namespace {
 

@@ -9,9 +9,6 @@
 #include <boost/scoped_ptr.hpp>
 #include <irrlicht.h>
 
-//! The proportional rectangle of the options panel on the screen.
-extern const irr::core::rectf OptionsPanelRect;
-
 //! The options screen: a panel of four tabs (controls, graphics, sound,
 //! gameplay) and Save, Reset and Back over a blurred picture of the screen it
 //! was opened from. A click on a binding button captures the next key or
