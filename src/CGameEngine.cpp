@@ -45,6 +45,8 @@ CGameEngine::CGameEngine()
 }
 
 CGameEngine::~CGameEngine() {
+  // The states' GUI and scenes live in the device: release them first.
+  releaseStates();
   if (_device)
     _device->drop();
 }

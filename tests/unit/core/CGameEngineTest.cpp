@@ -236,4 +236,25 @@ TEST_F(EngineTest, StateThatFailsToLoadOnAnEmptyStackEndsTheGame) {
   EXPECT_TRUE(logged(cvn::Warning, "User asked to leave game"));
 }
 
+// Nothing ends the engine in the game; should something do so, the states it
+// still holds go first, while their GUI and scenes are still there.
+TEST_F(EngineTest, TheEnginesEndUnloadsAndDeletesItsStatesQuietly) {
+  std::vector<std::string> journal;
+  _engine->pushState(new CJournalState("Below", &journal));
+  _engine->pushState(new CJournalState("Top", &journal));
+  _engine->processPending();
+  _engine->pushState(new CJournalState("Queued", &journal));
+  journal.clear();
+  clearLog();
+
+  // The singleton's pointer dangles from here: nothing in this test process uses it again.
+  delete _engine;
+  _engine = nullptr;
+
+  EXPECT_THAT(journal, ElementsAre("unload Top", "unload Below", "delete Top", "delete Below", "delete Queued"));
+  EXPECT_EQ(indexOf("Trying to pop state "), -1);
+  EXPECT_EQ(indexOf("Unloading State..."), -1);
+  EXPECT_EQ(_gui->getRootGUIElement()->getChildren().size(), 0u) << "the states' tabs are removed";
+}
+
 } // namespace

@@ -37,7 +37,7 @@ protected:
 
   //! A state whose tab covers rect and holds one button with that id in the tab's top-left corner.
   CJournalState* newState(const char* name, const irr::core::recti& rect, irr::s32 id) {
-    CJournalState* state = new CJournalState(name, nullptr);
+    CJournalState* state = new CJournalState(name, &_journal);
     state->TabRect = rect;
     state->ButtonId = id;
     state->ButtonRect = irr::core::recti(10, 10, 110, 40);
@@ -65,6 +65,7 @@ protected:
   }
 
   CClickRecorder _recorder;
+  std::vector<std::string> _journal;
 };
 
 TEST_F(GhostButtonTest, StatesDroppedByAResetNoLongerTakeClicks) {
@@ -83,10 +84,10 @@ TEST_F(GhostButtonTest, StatesDroppedByAResetNoLongerTakeClicks) {
   ASSERT_EQ(_engine->getTopState(), menu);
   EXPECT_THAT(clickButtonOf(pause), IsEmpty());
   EXPECT_THAT(clickButtonOf(menu), ElementsAre(buttonOf(menu)));
-  EXPECT_FALSE(pause->getMainTab()->isVisible());
-  EXPECT_FALSE(level->getMainTab()->isVisible());
-  // Dropped, not unloaded.
-  EXPECT_TRUE(pause->isLoaded());
+  // Their GUI left with them.
+  EXPECT_EQ(_gui->getRootGUIElement()->getElementFromId(99, true), nullptr);
+  EXPECT_EQ(_gui->getRootGUIElement()->getElementFromId(14, true), buttonOf(menu));
+  EXPECT_THAT(_journal, testing::IsSupersetOf({"unload Pause", "unload Level", "delete Pause", "delete Level"}));
 }
 
 TEST_F(GhostButtonTest, CoveredStateTakesClicksAgainOnceBackOnTop) {

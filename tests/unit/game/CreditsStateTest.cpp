@@ -1,8 +1,10 @@
 #include "corvane/text/WideText.h"
+#include "GuiIds.h"
 #include "InputNames.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
 #include "support/EngineFixtures.h"
+#include "support/EngineProbe.h"
 #include "support/StateInput.h"
 
 #include <gmock/gmock.h>
@@ -75,7 +77,7 @@ TEST_P(CreditsKeyTest, PressReturnsToTheMenuWithoutTakingTheKey) {
   _engine->processPending();
   EXPECT_EQ(_engine->getTopState(), _menu);
   EXPECT_GE(indexOf("Popping state [Credits]"), 0);
-  EXPECT_EQ(_credits->getMainTab(), nullptr) << "the box is removed";
+  EXPECT_EQ(test::findChild(_gui->getRootGUIElement(), irr::gui::EGUIET_EDIT_BOX), nullptr) << "the box is removed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CreditsKeyTest,
@@ -109,9 +111,9 @@ TEST_F(CreditsTest, ComingBackLaterLeavesOnTheFirstKeyAgain) {
   _engine->processPending();
   ASSERT_EQ(_engine->getTopState(), _menu);
 
-  _engine->pushState(_credits);
+  input().clickElement(_gui, NGuiId::MenuCredits);
   _engine->processPending();
-  ASSERT_EQ(_engine->getTopState(), _credits);
+  ASSERT_NE(dynamic_cast<CCreditsState*>(_engine->getTopState()), nullptr);
   input().tap(irr::KEY_KEY_B, L'b');
   _engine->processPending();
   EXPECT_EQ(_engine->getTopState(), _menu);
