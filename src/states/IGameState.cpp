@@ -103,6 +103,19 @@ void IGameState::unload() {
 
 irr::gui::IGUIEnvironment* IGameState::getGUIEnvironment() const { return _engine->getGUIEnvironment(); }
 
+bool IGameState::holdsGUIElement(irr::gui::IGUIElement* element) const {
+  const auto holds = [element](irr::gui::IGUIElement* own) {
+    return own && (own == element || own->isMyChild(element));
+  };
+  if (holds(_mainTab))
+    return true;
+  for (const TElementMap::value_type& entry : _elements)
+    if (irr::gui::IGUIElement** const* slot = std::get_if<irr::gui::IGUIElement**>(&entry.first))
+      if (holds(**slot))
+        return true;
+  return false;
+}
+
 void IGameState::renderToTexture(irr::video::ITexture* target) {
   irr::video::IVideoDriver* driver = _sceneManager->getVideoDriver();
   if (!driver->setRenderTarget(target, true, true, irr::video::SColor(0, 255, 255, 255)))

@@ -43,6 +43,8 @@ public:
   irr::scene::ISceneManager* getSceneManager() const { return _sceneManager; }
   irr::gui::IGUIElement* getMainTab() const { return _mainTab; }
   irr::gui::IGUIEnvironment* getGUIEnvironment() const;
+  //! Whether element is the main element, a registered GUI element, or inside one of them.
+  bool holdsGUIElement(irr::gui::IGUIElement* element) const;
 
   //! Draws the scene into a render-target texture and writes that texture to "Test.png".
   void renderToTexture(irr::video::ITexture* target);

@@ -120,3 +120,55 @@ TEST_F(CreditsTest, ComingBackLaterLeavesOnTheFirstKeyAgain) {
 }
 
 } // namespace
+
+namespace {
+
+//! The main menu, with the engine receiving the device's events as in the game.
+class CreditsFromTheMenuTest : public test::NullEngineTest, public ::testing::WithParamInterface<SKeyCase> {
+protected:
+  void SetUp() override {
+    NullEngineTest::SetUp();
+    _device->setEventReceiver(_engine);
+    _menu = new CMenuState;
+    _engine->pushState(_menu);
+    _engine->processPending();
+    clearLog();
+  }
+
+  void TearDown() override {
+    _device->setEventReceiver(nullptr);
+    NullEngineTest::TearDown();
+  }
+
+  CMenuState* _menu = nullptr;
+};
+
+// The click leaves the keyboard focus on the menu's "Credits" button; the key
+// that closes the credits must not reach that button once the menu is back.
+TEST_P(CreditsFromTheMenuTest, TheKeyThatClosesTheCreditsDoesNotOpenThemAgain) {
+  test::CUserInput user(_device);
+  user.clickElement(_gui, NGuiId::MenuCredits);
+  _engine->processPending();
+  ASSERT_NE(dynamic_cast<CCreditsState*>(_engine->getTopState()), nullptr);
+
+  user.key(GetParam().Key, GetParam().Char, true);
+  _engine->processPending();
+  ASSERT_EQ(_engine->getTopState(), _menu);
+  clearLog();
+  user.key(GetParam().Key, GetParam().Char, false);
+  _engine->processPending();
+
+  EXPECT_EQ(_engine->getTopState(), _menu);
+  EXPECT_EQ(indexOf("Trying to push state [Credits]"), -1);
+  // The button still answers the mouse.
+  user.clickElement(_gui, NGuiId::MenuCredits);
+  _engine->processPending();
+  EXPECT_NE(dynamic_cast<CCreditsState*>(_engine->getTopState()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CreditsFromTheMenuTest,
+                         ::testing::Values(SKeyCase{"Return", irr::KEY_RETURN, L'\r'},
+                                           SKeyCase{"Space", irr::KEY_SPACE, L' '}),
+                         [](const ::testing::TestParamInfo<SKeyCase>& info) { return info.param.Name; });
+
+} // namespace
