@@ -141,7 +141,13 @@ bool CGameEngine::loadState(IGameState* previousTop, IGameState* state) {
   } else {
     created = _sceneManager->createNewSceneManager(state->clonesSceneManager());
   }
-  return state->load(created);
+  if (state->load(created))
+    return true;
+  // A state that fails to load is deleted without being unloaded; unless it
+  // took the scene manager (its destructor releases it then), nobody would.
+  if (state->getSceneManager() != created)
+    created->drop();
+  return false;
 }
 
 void CGameEngine::onCleanup() { cvn::Logger::log(cvn::Notice) << "Clean-up of the engine achieved"; }

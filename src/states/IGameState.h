@@ -28,10 +28,12 @@ public:
 
   IGameState(const std::string& name, const bool& showCursor, const bool& drawGUI, const bool& draw3D,
              const bool& cloneSceneManager, const bool& fifthFlag);
+  //! Releases the scene manager if unloading did not; nothing else.
   virtual ~IGameState();
 
   bool OnEvent(const irr::SEvent& event) override = 0;
-  //! Stores the scene manager; concrete states call this first, then build their scene and GUI.
+  //! Stores the scene manager (releasing one still held); concrete states call
+  //! this first, then build their scene and GUI.
   bool load(irr::scene::ISceneManager* sceneManager) override;
   //! Releases every registered element: GUI elements are removed, scene nodes,
   //! cameras and scene managers lose the one reference the registry holds.

@@ -165,6 +165,39 @@ TEST_F(EngineTest, NextStateLogsTheSceneGraphAndTakesOverTheCamera) {
   EXPECT_EQ(next.getSceneManager()->getSceneNodeFromName("a"), nullptr);
 }
 
+//! A state whose load fails after it has looked at its scene manager.
+class CFailingState : public CJournalState {
+public:
+  CFailingState() : CJournalState("Failing", nullptr) {}
+  bool load(irr::scene::ISceneManager* sceneManager) override {
+    Given = sceneManager;
+    Given->grab();
+    return false;
+  }
+  irr::scene::ISceneManager* Given = nullptr;
+};
+
+TEST_F(EngineTest, AFailedLoadLeavesNoSceneManagerBehind) {
+  // Not taken by the state: the engine releases it.
+  CFailingState failing;
+  EXPECT_FALSE(_engine->loadState(nullptr, &failing));
+  ASSERT_NE(failing.Given, nullptr);
+  EXPECT_EQ(failing.Given->getReferenceCount(), 1) << "only the test's own grab is left";
+  failing.Given->drop();
+
+  // Taken by the state: released with it.
+  CJournalState* taking = new CJournalState("Taking", nullptr);
+  taking->LoadResult = false;
+  EXPECT_FALSE(_engine->loadState(nullptr, taking));
+  irr::scene::ISceneManager* taken = taking->getSceneManager();
+  ASSERT_NE(taken, nullptr);
+  taken->grab();
+  EXPECT_EQ(taken->getReferenceCount(), 2);
+  delete taking;
+  EXPECT_EQ(taken->getReferenceCount(), 1);
+  taken->drop();
+}
+
 //! A camera animator that takes every event the camera passes on.
 class CEventCounter : public irr::scene::ISceneNodeAnimator {
 public:

@@ -44,9 +44,18 @@ protected:
     return state;
   }
 
+  //! The centre of the button's place.
+  static irr::core::position2di buttonPlaceOf(const CJournalState* state) {
+    return state->TabRect.UpperLeftCorner + state->ButtonRect.getCenter();
+  }
+
   //! The clicks that a press and release at the centre of the button's place produce.
   std::vector<irr::gui::IGUIElement*> clickButtonOf(const CJournalState* state) {
-    const irr::core::position2di at = state->TabRect.UpperLeftCorner + state->ButtonRect.getCenter();
+    return clickAt(buttonPlaceOf(state));
+  }
+
+  //! The clicks that a press and release there produce.
+  std::vector<irr::gui::IGUIElement*> clickAt(const irr::core::position2di& at) {
     _recorder.Clicked.clear();
     for (irr::EMOUSE_INPUT_EVENT kind : {irr::EMIE_LMOUSE_PRESSED_DOWN, irr::EMIE_LMOUSE_LEFT_UP}) {
       irr::SEvent event{};
@@ -77,12 +86,14 @@ TEST_F(GhostButtonTest, StatesDroppedByAResetNoLongerTakeClicks) {
   _engine->processPending();
   ASSERT_THAT(clickButtonOf(pause), ElementsAre(buttonOf(pause)));
 
+  // The reset deletes the pause state: remember where its button was.
+  const irr::core::position2di pauseButton = buttonPlaceOf(pause);
   CJournalState* menu = newState("Menu", left, 14);
   _engine->resetState(menu);
   _engine->processPending();
 
   ASSERT_EQ(_engine->getTopState(), menu);
-  EXPECT_THAT(clickButtonOf(pause), IsEmpty());
+  EXPECT_THAT(clickAt(pauseButton), IsEmpty());
   EXPECT_THAT(clickButtonOf(menu), ElementsAre(buttonOf(menu)));
   // Their GUI left with them.
   EXPECT_EQ(_gui->getRootGUIElement()->getElementFromId(99, true), nullptr);

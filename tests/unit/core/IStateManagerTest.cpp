@@ -20,7 +20,12 @@ public:
 
   bool loadState(IGameState* previousTop, IGameState* state) override {
     _journal.push_back("load " + state->getName() + (previousTop ? " over " + previousTop->getName() : ""));
-    return state->load(_sceneManager->createNewSceneManager(false));
+    irr::scene::ISceneManager* created = _sceneManager->createNewSceneManager(false);
+    if (state->load(created))
+      return true;
+    if (state->getSceneManager() != created)
+      created->drop();
+    return false;
   }
   void onEmptyStack() override { _journal.push_back("empty"); }
   void onTopChanged(IGameState* top) override {
