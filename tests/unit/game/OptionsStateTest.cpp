@@ -139,6 +139,7 @@ TEST_F(OptionsTest, MenuOpensItOverItselfAndBackReturnsToTheMenu) {
   test::runFrame(*_engine);
   EXPECT_EQ(_engine->getTopState(), menu);
   EXPECT_TRUE(_engine->isRunning());
+  EXPECT_TRUE(logged(cvn::Notice, "OPTIONS DESTRUCTOR")) << "the stack deletes the screen it popped";
   EXPECT_EQ(element(NGuiId::OptionsSave), nullptr) << "the panel went with the screen";
 }
 
@@ -551,12 +552,5 @@ INSTANTIATE_TEST_SUITE_P(
                       SModeCase{"WithoutTheSize", {{{640, 480}, 32}, {{1024, 768}, 24}}, 0},
                       SModeCase{"Empty", {}, -1}),
     [](const ::testing::TestParamInfo<SModeCase>& info) { return info.param.Name; });
-
-TEST_F(OptionsTest, DeletingTheScreenSaysSo) {
-  COptionState* options = new COptionState(_engine->getConfig(), nullptr);
-  clearLog();
-  delete options;
-  EXPECT_THAT(texts(), ElementsAre("OPTIONS DESTRUCTOR"));
-}
 
 } // namespace
