@@ -152,25 +152,25 @@ void CCraftBuilder::buildGeometry() {
   const int pelvis = 0, torso = 1, nose = 2, head = 3;
 
   // Centre fuselage, capped at both ends: the ends show once the craft stands up.
-  _mesh.addLoft(torso,
-          {ring(0, 0, -1, 0.85f, 0.6f, 3.5f), ring(0, 0, 1, 0.82f, 0.6f, 3.5f), ring(0, 0, 3, 0.75f, 0.55f, 3.5f)},
-          c.Body, &c.Trim, &c.Trim);
+  _mesh.addLoft(
+      torso, {ring(0, 0, -1, 0.85f, 0.6f, 3.5f), ring(0, 0, 1, 0.82f, 0.6f, 3.5f), ring(0, 0, 3, 0.75f, 0.55f, 3.5f)},
+      c.Body, &c.Trim, &c.Trim);
   _mesh.addPlate(torso, {{-0.22f, 0.57f, -0.9f}, {0.22f, 0.57f, -0.9f}, {0.2f, 0.53f, 2.9f}, {-0.2f, 0.53f, 2.9f}},
-           {0, 0.07f, 0}, c.Accent);
+                 {0, 0.07f, 0}, c.Accent);
   _mesh.addPlate(torso, {{-0.5f, -0.62f, -0.6f}, {0.5f, -0.62f, -0.6f}, {0.45f, -0.58f, 2.6f}, {-0.45f, -0.58f, 2.6f}},
-           {0, -0.05f, 0}, c.Trim);
+                 {0, -0.05f, 0}, c.Trim);
 
   // Nose and cockpit.
   _mesh.addLoft(nose,
-          {ring(0, 0, 3.0f, 0.75f, 0.55f, 3.5f), ring(0, -0.05f, 5.4f, 0.55f, 0.42f, 3.0f),
-           ring(0, -0.15f, 7.2f, 0.22f, 0.2f, 2.2f), ring(0, -0.18f, 8.1f, 0.04f, 0.04f, 2.0f)},
-          c.Body, &c.Trim, nullptr);
+                {ring(0, 0, 3.0f, 0.75f, 0.55f, 3.5f), ring(0, -0.05f, 5.4f, 0.55f, 0.42f, 3.0f),
+                 ring(0, -0.15f, 7.2f, 0.22f, 0.2f, 2.2f), ring(0, -0.18f, 8.1f, 0.04f, 0.04f, 2.0f)},
+                c.Body, &c.Trim, nullptr);
   _mesh.addLoft(nose,
-          {ring(0, 0.5f, 3.3f, 0.28f, 0.14f, 2.0f), ring(0, 0.55f, 4.2f, 0.4f, 0.36f, 2.0f),
-           ring(0, 0.45f, 5.3f, 0.3f, 0.22f, 2.0f), ring(0, 0.36f, 5.9f, 0.06f, 0.05f, 2.0f)},
-          c.Glass, &c.Glass, &c.Glass);
+                {ring(0, 0.5f, 3.3f, 0.28f, 0.14f, 2.0f), ring(0, 0.55f, 4.2f, 0.4f, 0.36f, 2.0f),
+                 ring(0, 0.45f, 5.3f, 0.3f, 0.22f, 2.0f), ring(0, 0.36f, 5.9f, 0.06f, 0.05f, 2.0f)},
+                c.Glass, &c.Glass, &c.Glass);
   _mesh.addLoft(nose, {ring(0, -0.12f, 7.25f, 0.23f, 0.21f, 2.2f), ring(0, -0.16f, 7.8f, 0.12f, 0.12f, 2.2f)}, c.Trim,
-          nullptr, nullptr);
+                nullptr, nullptr);
 
   // Head, hidden in the fuselage until the robot raises it.
   _mesh.addBox(head, {0, 0, 2.3f}, {0.3f, 0.26f, 0.28f}, c.Body);
@@ -220,19 +220,19 @@ void CCraftBuilder::buildGeometry() {
 
     // Engine nacelle: intake and front half (thigh), rear half with nozzle and fin (leg).
     _mesh.addLoft(thigh,
-            {ring(cx, -0.35f, 1.6f, 0.5f, 0.5f, 5.0f), ring(cx, -0.35f, 0.2f, 0.52f, 0.52f, 3.0f),
-             ring(cx, -0.35f, -1.4f, 0.5f, 0.5f, 2.5f)},
-            c.Body, &c.Nozzle, nullptr);
+                  {ring(cx, -0.35f, 1.6f, 0.5f, 0.5f, 5.0f), ring(cx, -0.35f, 0.2f, 0.52f, 0.52f, 3.0f),
+                   ring(cx, -0.35f, -1.4f, 0.5f, 0.5f, 2.5f)},
+                  c.Body, &c.Nozzle, nullptr);
     _mesh.addLoft(leg,
-            {ring(cx, -0.35f, -1.4f, 0.5f, 0.5f, 2.5f), ring(cx, -0.35f, -3.0f, 0.55f, 0.55f, 2.5f),
-             ring(cx, -0.35f, -4.6f, 0.52f, 0.52f, 2.2f)},
-            c.Engine, nullptr, nullptr);
-    _mesh.addLoft(leg, {ring(cx, -0.35f, -4.6f, 0.46f, 0.46f, 2.0f), ring(cx, -0.35f, -5.5f, 0.58f, 0.58f, 2.0f)}, c.Nozzle,
-            nullptr, &c.Exhaust);
+                  {ring(cx, -0.35f, -1.4f, 0.5f, 0.5f, 2.5f), ring(cx, -0.35f, -3.0f, 0.55f, 0.55f, 2.5f),
+                   ring(cx, -0.35f, -4.6f, 0.52f, 0.52f, 2.2f)},
+                  c.Engine, nullptr, nullptr);
+    _mesh.addLoft(leg, {ring(cx, -0.35f, -4.6f, 0.46f, 0.46f, 2.0f), ring(cx, -0.35f, -5.5f, 0.58f, 0.58f, 2.0f)},
+                  c.Nozzle, nullptr, &c.Exhaust);
     const float cant = 0.28f;
     auto finPoint = [&](float y, float z) { return SVec3{cx + s * cant * (y - 0.1f), y, z}; };
     _mesh.addPlate(leg, {finPoint(0.1f, -2.4f), finPoint(0.1f, -4.5f), finPoint(2.1f, -5.1f), finPoint(2.1f, -4.3f)},
-             {0.09f, 0, 0}, c.Accent);
+                   {0.09f, 0, 0}, c.Accent);
   }
 }
 

@@ -34,7 +34,7 @@ SVec3 centroid(const std::vector<SVec3>& points) {
   return sum * (1.0f / static_cast<float>(points.size()));
 }
 
-CMeshBuilder::CMeshBuilder(int partCount) { resizeParts(partCount); }
+CMeshBuilder::CMeshBuilder(int partCount) : _light(LightDirection) { resizeParts(partCount); }
 
 void CMeshBuilder::resizeParts(int partCount) { _parts.resize(static_cast<size_t>(partCount)); }
 
@@ -49,7 +49,7 @@ SVec3 CMeshBuilder::shade(const SVec3& colour, const SVec3& normal) const {
     const float facing = std::max(0.0f, normal.dot(TowardsChaseCamera));
     return lerp(colour, SVec3{1, 1, 1}, 0.75f * facing * facing * facing);
   }
-  const float light = std::max(0.0f, normal.dot(LightDirection));
+  const float light = std::max(0.0f, normal.dot(_light));
   return colour * std::min(1.0f, 0.45f + 0.6f * light + 0.1f * std::max(0.0f, -normal.Y));
 }
 
@@ -102,8 +102,7 @@ void CMeshBuilder::addLoft(int part, const std::vector<std::vector<SVec3>>& ring
     addPolygon(part, rings.back(), centroid(rings[rings.size() - 2]), *endCap);
 }
 
-void CMeshBuilder::addPlate(int part, const std::vector<SVec3>& outline, const SVec3& thickness,
-                            const SVec3& colour) {
+void CMeshBuilder::addPlate(int part, const std::vector<SVec3>& outline, const SVec3& thickness, const SVec3& colour) {
   std::vector<SVec3> top;
   for (const SVec3& p : outline)
     top.push_back(p + thickness);

@@ -33,7 +33,7 @@ public:
   };
   //! How a polygon's colour is shaded from its outward normal when it is added.
   enum EShading {
-    Sunlit, //!< lit by a fixed sun above, to the right and behind
+    Sunlit, //!< lit by the sun (see setLight)
     Glowing //!< full colour, turning white-hot where the face looks at a chase camera behind and above
   };
 
@@ -41,6 +41,9 @@ public:
 
   void resizeParts(int partCount);
   void setShading(EShading shading) { _shading = shading; }
+  //! The direction towards the sun of Sunlit faces; by default above, to the right and behind
+  //! (-z), which lights what a chase camera sees of a craft flying along +z.
+  void setLight(const SVec3& towardsSun) { _light = towardsSun.normalized(); }
   //! Rotates, then moves, every point of the shapes added afterwards.
   void setPlacement(const SQuat& rotation, const SVec3& offset);
   void clearPlacement() { setPlacement({}, {}); }
@@ -69,6 +72,7 @@ private:
 
   std::vector<SPart> _parts;
   EShading _shading = Sunlit;
+  SVec3 _light;
   SQuat _rotation;
   SVec3 _offset;
   bool _placed = false;
