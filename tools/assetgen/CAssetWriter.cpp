@@ -162,7 +162,10 @@ bool CAssetWriter::writeBatteries() {
 
 bool CAssetWriter::writeSea() {
   irr::video::IImage* tile = CSeaBuilder::renderTile(*this, 512);
-  const bool ok = saveImage(tile, "images/sea.png");
+  irr::video::IImage* opaque = _driver->createImage(irr::video::ECF_R8G8B8, tile->getDimension());
+  tile->copyTo(opaque);
+  const bool ok = saveImage(opaque, "images/sea.png");
+  opaque->drop();
   tile->drop();
   return ok;
 }
