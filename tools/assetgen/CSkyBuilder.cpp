@@ -168,12 +168,16 @@ SVec3 CSkyBuilder::colour(const SSkyStyle& style, const SVec3& d) {
     const float towards = std::max(0.0f, flat.dot(sunFlat));
     sky = lerp(sky, style.SunHorizon, style.SunHorizonStrength * towards * towards * std::pow(1 - up, 5.0f));
   }
-  // Clouds: noise on the direction, thinning towards the zenith and gone at the horizon.
-  const float s = style.CloudScale;
-  const float n = clouds.fractal(d.X * s + 10, d.Y * s, d.Z * s - 4, 6);
-  const float cover = smoothStep(style.CloudFrom, style.CloudTo, n) * smoothStep(0.03f, 0.18f, d.Y) *
-                      (1 - smoothStep(0.55f, 0.95f, d.Y));
-  if (style.StarDensity > 0)
+  // Clouds: noise on the direction, thinning towards the zenith and gone at the horizon (so
+  // below their lowest edge there is no noise to compute).
+  float n = 0, cover = 0;
+  if (d.Y > 0.03f) {
+    const float s = style.CloudScale;
+    n = clouds.fractal(d.X * s + 10, d.Y * s, d.Z * s - 4, 6);
+    cover = smoothStep(style.CloudFrom, style.CloudTo, n) * smoothStep(0.03f, 0.18f, d.Y) *
+            (1 - smoothStep(0.55f, 0.95f, d.Y));
+  }
+  if (style.StarDensity > 0 && d.Y > 0)
     sky = sky + SVec3{0.9f, 0.93f, 1.0f} *
                     (stars(d, style.StarDensity) * smoothStep(0.0f, 0.12f, d.Y) * (1 - cover * style.CloudOpacity));
   const float shade = style.CloudShade + style.CloudLight * smoothStep(0.5f, 0.8f, n);
