@@ -38,7 +38,7 @@ const core::vector3df Views[] = {{0, 20, -50}, {0, 17, -30}};
 struct SObject {
   const char* Path;
   core::vector3df Rotation;
-  u32 MinPixels; //!< at the farther view
+  u32 MinPixels; //!< from either view (the farther one shows least)
 };
 // Turrets and launchers face the player, missiles come at it, the player's bullets fly away.
 const SObject Objects[] = {{"models/turret.b3d", {0, 180, 0}, 500},
