@@ -110,6 +110,9 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
     return false;
   case irr::gui::EGET_BUTTON_CLICKED:
     switch (id) {
+    case NGuiId::MenuOptions:
+      _engine->openOptions();
+      return false;
     case NGuiId::MenuCredits:
       _engine->pushState(new CCreditsState);
       return false;
@@ -118,8 +121,8 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
       _engine->quit();
       return true;
     default:
-      // Play and Options open screens that are not part of the game yet;
-      // Scores and the two craft buttons do nothing.
+      // Play opens a screen that is not part of the game yet; Scores and the
+      // two craft buttons do nothing.
       return false;
     }
   default:

@@ -5,6 +5,7 @@
 
 #include "CGameEngine.h"
 #include "InputNames.h"
+#include "SEngineConfig.h"
 #include "states/IGameState.h"
 #include "support/DeviceFixtures.h"
 
@@ -102,6 +103,22 @@ protected:
     _engine = &CGameEngine::getInstance();
     _device->grab();
     _engine->useDevice(_device);
+  }
+
+  CGameEngine* _engine = nullptr;
+};
+
+//! The engine started by init on the null driver: the device, overlays, message
+//! layer and event routing of the game, without a window.
+class StartedNullEngineTest : public EngineLoggedTest {
+protected:
+  void SetUp() override {
+    EngineLoggedTest::SetUp();
+    _engine = &CGameEngine::getInstance();
+    irr::SIrrlichtCreationParameters parameters = _engine->getCreationParameters();
+    parameters.DriverType = irr::video::EDT_NULL;
+    _engine->setCreationParameters(parameters);
+    ASSERT_TRUE(_engine->init(SEngineConfig()));
   }
 
   CGameEngine* _engine = nullptr;

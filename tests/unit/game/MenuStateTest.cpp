@@ -3,6 +3,7 @@
 #include "InputNames.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
+#include "states/COptionsState.h"
 #include "support/EngineFixtures.h"
 #include "support/StateInput.h"
 
@@ -171,6 +172,10 @@ TEST_P(MenuClickTest, ClickIsConsumedOnlyByQuit) {
   if (GetParam().Id == NGuiId::MenuCredits) {
     IGameState* top = _engine->getTopState();
     ASSERT_NE(dynamic_cast<CCreditsState*>(top), nullptr);
+    EXPECT_TRUE(top->isLoaded());
+  } else if (GetParam().Id == NGuiId::MenuOptions) {
+    IGameState* top = _engine->getTopState();
+    ASSERT_NE(dynamic_cast<COptionState*>(top), nullptr);
     EXPECT_TRUE(top->isLoaded());
   } else {
     EXPECT_EQ(_engine->getTopState(), menu);
