@@ -1,5 +1,6 @@
 #include "CGameEngine.h"
 
+#include "audio/ISoundManager.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
 #include "states/IGameState.h"
@@ -45,6 +46,7 @@ CGameEngine::CGameEngine()
 }
 
 CGameEngine::~CGameEngine() {
+  delete _soundManager;
   if (_device)
     _device->drop();
 }
@@ -54,6 +56,13 @@ void CGameEngine::useDevice(irr::IrrlichtDevice* device) {
   _driver = device->getVideoDriver();
   _sceneManager = device->getSceneManager();
   _gui = device->getGUIEnvironment();
+}
+
+void CGameEngine::useSoundManager(audio::ISoundManager* soundManager) {
+  if (soundManager == _soundManager)
+    return;
+  delete _soundManager;
+  _soundManager = soundManager;
 }
 
 void CGameEngine::takeScreenshot(const std::wstring& baseName) {

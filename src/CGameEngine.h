@@ -90,6 +90,10 @@ public:
   //! from it. The engine must hold no device yet.
   void useDevice(irr::IrrlichtDevice* device);
 
+  //! Replaces the sound manager (start-up makes the silent driver): the engine
+  //! deletes the one it had and owns soundManager from now on.
+  void useSoundManager(audio::ISoundManager* soundManager);
+
   irr::IrrlichtDevice* getDevice() const { return _device; }
   irr::video::IVideoDriver* getVideoDriver() const { return _driver; }
   irr::gui::IGUIEnvironment* getGUIEnvironment() const { return _gui; }

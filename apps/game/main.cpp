@@ -1,6 +1,7 @@
 #include "CGameEngine.h"
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
+#include "GameSound.h"
 #include "InputNames.h"
 #include "SEngineConfig.h"
 #include "states/CMenuState.h"
@@ -18,7 +19,10 @@ int main() {
   try {
     CGameEngine& engine = CGameEngine::getInstance();
     engine.init(SEngineConfig());
-    return engine.run(new CMenuState) ? 0 : 1;
+    startGameSound(engine);
+    const bool ended = engine.run(new CMenuState);
+    stopGameSound(engine);
+    return ended ? 0 : 1;
   } catch (const std::exception& e) {
     // Start-up failures ("Could not create device", ...) end the program.
     cvn::Logger::log(cvn::Error) << "Could not start the game: " << e.what();
