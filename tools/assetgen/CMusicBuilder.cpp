@@ -12,6 +12,9 @@ namespace {
 
 using Voice = std::function<float(float)>;
 
+//! -6 dBFS: the music sits under the effects, which peak at up to -1 dBFS.
+const float MusicPeak = 0.5f;
+
 //! A stereo loop that voices are added to; a voice running past the end goes
 //! on from the start.
 class CLoop {
@@ -161,9 +164,9 @@ SSound CMusicBuilder::menuLoop() {
     const float start = b * bar;
     for (float tone : chord.Tones)
       loop.add(start, bar + 1.6f, 0.f, 0.22f, pad(tone, bar, 1.4f));
-    loop.add(start, 2.f * beat + 0.3f, -0.1f, 0.35f, softBass(chord.Bass, 2.f * beat - 0.1f));
+    loop.add(start, 2.f * beat + 0.3f, -0.1f, 0.25f, softBass(chord.Bass, 2.f * beat - 0.1f));
     if (pass > 0)
-      loop.add(start + 2.f * beat, 2.f * beat + 0.3f, -0.1f, 0.3f,
+      loop.add(start + 2.f * beat, 2.f * beat + 0.3f, -0.1f, 0.22f,
                softBass(chord.Bass + (pass == 2 ? 12.f : 0.f), 2.f * beat - 0.1f));
     if (pass == 0) {
       loop.add(start, 2.5f, 0.2f, 0.25f, pluck(chord.Tones[0] + 12.f, 0.4f, ++seed));
@@ -180,7 +183,7 @@ SSound CMusicBuilder::menuLoop() {
   }
   CReverb room(0.8f, 0.3f);
   room.applyLooped(loop.sound(), 0.35f);
-  normalise(loop.sound(), 0.84f);
+  normalise(loop.sound(), MusicPeak);
   return loop.sound();
 }
 
@@ -204,9 +207,9 @@ SSound CMusicBuilder::levelLoop() {
     const bool fill = b == bars - 1;
     // Drums.
     for (int k = 0; k < 4; k += 2)
-      loop.add(start + k * beat, 0.5f, 0.f, 0.9f, kick());
+      loop.add(start + k * beat, 0.5f, 0.f, 0.7f, kick());
     if (b % 2 == 1)
-      loop.add(start + 2.5f * beat, 0.5f, 0.f, 0.7f, kick());
+      loop.add(start + 2.5f * beat, 0.5f, 0.f, 0.55f, kick());
     if (!fill) {
       for (int s = 1; s < 4; s += 2)
         loop.add(start + s * beat, 0.35f, 0.05f, 0.45f, snare(++seed));
@@ -222,7 +225,7 @@ SSound CMusicBuilder::levelLoop() {
     }
     // Bass: eighths on the root, every fourth up an octave.
     for (int e = 0; e < 8; ++e)
-      loop.add(start + e * beat / 2.f, beat / 2.f + 0.05f, -0.05f, 0.32f,
+      loop.add(start + e * beat / 2.f, beat / 2.f + 0.05f, -0.05f, 0.24f,
                synthBass(chord.Bass + (e % 4 == 3 ? 12.f : 0.f), beat / 2.f - 0.06f));
     // Arpeggio in sixteenths over two octaves.
     if (section >= 1)
@@ -241,7 +244,7 @@ SSound CMusicBuilder::levelLoop() {
   normalise(loop.sound(), 1.f);
   for (float& s : loop.sound().Samples)
     s = soften(1.5f * s);
-  normalise(loop.sound(), 0.84f);
+  normalise(loop.sound(), MusicPeak);
   return loop.sound();
 }
 

@@ -162,7 +162,7 @@ SSound CSoundBuilder::transformation() {
                                clunkOut.at(t - end) + 0.8f * thumpOut.sine(60.f) * percussive(t - end, 0.002f, 0.07f);
                          return 0.5f * whine + 0.08f * tick + 0.6f * clunks;
                        }),
-                0.7f, 0.08f);
+                0.55f, 0.08f);
 }
 
 SSound CSoundBuilder::gameOver() {
@@ -187,7 +187,7 @@ SSound CSoundBuilder::gameOver() {
   });
   CReverb room(0.6f, 0.4f);
   room.apply(sound, 0.6f);
-  return finish(sound, 0.8f, 0.4f);
+  return finish(sound, 0.6f, 0.4f);
 }
 
 } // namespace assetgen
