@@ -46,7 +46,8 @@ bool CMusicStream::start(const std::string& name, float fadeSeconds, float volum
   _name = name;
   _scratch.assign(static_cast<size_t>(BufferFrames * _file.channels()), 0);
   for (ALuint buffer : _buffers) {
-    if (!fill(buffer)) {
+    if (!fill(buffer, reason)) {
+      cvn::Logger::log(cvn::Warning) << "Could not load the music [" << name << "]: " << reason;
       stop();
       return false;
     }
@@ -83,10 +84,12 @@ void CMusicStream::stop() {
 void CMusicStream::fadeOut(float seconds) {
   if (!_active)
     return;
-  _target = 0.f;
-  _fadeSpeed = seconds > 0.f ? std::max(_level, 0.001f) / seconds : 0.f;
-  if (seconds <= 0.f)
+  if (seconds <= 0.f) {
     stop();
+    return;
+  }
+  _target = 0.f;
+  _fadeSpeed = 1.f / seconds;
 }
 
 void CMusicStream::fadeIn(float seconds) {
@@ -114,10 +117,10 @@ void CMusicStream::update(float elapsed, float volume) {
   if (_level != _target) {
     const float step = _fadeSpeed * elapsed;
     _level = _level < _target ? std::min(_target, _level + step) : std::max(_target, _level - step);
-    if (_target == 0.f && _level == 0.f) {
-      stop();
-      return;
-    }
+  }
+  if (_target == 0.f && _level == 0.f) {
+    stop();
+    return;
   }
   applyGain(volume);
 
@@ -126,7 +129,9 @@ void CMusicStream::update(float elapsed, float volume) {
   while (processed-- > 0) {
     ALuint buffer = 0;
     alSourceUnqueueBuffers(_source, 1, &buffer);
-    if (!fill(buffer)) {
+    std::string reason;
+    if (!fill(buffer, reason)) {
+      cvn::Logger::log(cvn::Warning) << "Could not play the music [" << _name << "]: " << reason;
       stop();
       return;
     }
@@ -138,14 +143,12 @@ void CMusicStream::update(float elapsed, float volume) {
     alSourcePlay(_source);
 }
 
-bool CMusicStream::fill(ALuint buffer) {
-  std::string reason;
+bool CMusicStream::fill(ALuint buffer, std::string& reason) {
   const long frames = _file.read(_scratch.data(), BufferFrames, true, reason);
-  if (frames <= 0) {
-    cvn::Logger::log(cvn::Warning) << "Could not play the music [" << _name
-                                   << "]: " << (frames < 0 ? reason : "no sound in the file");
+  if (frames == 0)
+    reason = "no sound in the file";
+  if (frames <= 0)
     return false;
-  }
   alBufferData(buffer, _file.channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, _scratch.data(),
                static_cast<ALsizei>(frames * _file.channels() * sizeof(int16_t)), static_cast<ALsizei>(_file.rate()));
   return true;

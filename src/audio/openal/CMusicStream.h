@@ -50,8 +50,8 @@ public:
   ALuint source() const { return _source; }
 
 private:
-  //! Decodes the next part of the file into buffer; false after a Warning when the data is damaged.
-  bool fill(ALuint buffer);
+  //! Decodes the next part of the file into buffer; false with the reason when the data is damaged.
+  bool fill(ALuint buffer, std::string& reason);
   void applyGain(float volume);
 
   ALuint _source = 0;
