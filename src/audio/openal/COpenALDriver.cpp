@@ -210,7 +210,9 @@ void COpenALDriver::setMusicVolume(float volume) {
 }
 
 std::string COpenALDriver::deviceName() const {
-  const ALCchar* name = alcGetString(_device, ALC_DEVICE_SPECIFIER);
+  // The plain specifier of an open device may be the library's name only.
+  const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT");
+  const ALCchar* name = alcGetString(_device, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
   return name ? name : "";
 }
 
@@ -223,8 +225,7 @@ COpenALDriver* createOpenALDriver() {
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
-    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    cvn::Logger::log(cvn::Warning) << "Could not start sound on the audio device [" << (name ? name : "")
+    cvn::Logger::log(cvn::Warning) << "Could not start sound on the audio device [" << defaultDeviceName()
                                    << "], going on without sound";
     if (context)
       alcDestroyContext(context);

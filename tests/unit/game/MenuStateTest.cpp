@@ -3,6 +3,7 @@
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
 #include "support/EngineFixtures.h"
+#include "support/RecordingSound.h"
 #include "support/StateInput.h"
 
 #include <gmock/gmock.h>
@@ -205,6 +206,25 @@ TEST_F(MenuTest, HoveringLogsOncePerButtonEnteredAndNeverForTheVersionText) {
   EXPECT_THAT(hovered, ElementsAre(CMenuState::PlayButton, CMenuState::VersionText, CMenuState::QuitButton,
                                    CMenuState::VersionText));
   EXPECT_THAT(texts(), ElementsAre("button hovered", "button hovered"));
+}
+
+TEST_F(MenuTest, PlaysItsMusicClicksAndHoversAndSilencesTheSoundWhenUnloaded) {
+  std::vector<std::string> sound;
+  _engine->useSoundManager(new test::CRecordingSound(&sound));
+  showMenu();
+  EXPECT_THAT(sound, ElementsAre("music sounds/menu_music.ogg"));
+  sound.clear();
+
+  test::CUserInput mouse = input();
+  mouse.moveTo(element(CMenuState::PlayButton)->getAbsolutePosition().getCenter());
+  mouse.moveTo({798, 598}); // the version text: no hover sound
+  input().clickElement(_gui, CMenuState::ScoresButton);
+  EXPECT_THAT(sound, ElementsAre("effect sounds/hover.ogg", "effect sounds/hover.ogg", "effect sounds/click.ogg"));
+  sound.clear();
+
+  _engine->popState();
+  _engine->processPending();
+  EXPECT_THAT(sound, ElementsAre("stopAll"));
 }
 
 TEST_F(MenuTest, MouseAndKeyEventsAreNotConsumed) {
