@@ -36,7 +36,7 @@ TEST(GeneratorTest, SecondRunReproducesTheBuildsFilesByteForByte) {
     EXPECT_FALSE(again.empty()) << relative;
     EXPECT_TRUE(again == readAll(built)) << relative << " differs between two runs";
   }
-  EXPECT_EQ(files, 23); // 2 models, font and page, 12 sky faces, 2 HUD images, 5 explosion images
+  EXPECT_EQ(files, 33); // 2 models, font and page, 12 sky faces, 2 HUD images, 5 explosion images, 10 sounds
   fs::remove_all(out);
 }
 
