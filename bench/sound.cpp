@@ -6,7 +6,7 @@
 // and the menu frames alternate between the two, so that machine load falls on
 // both alike. Besides the whole frames, the sound calls of the driver's frames
 // are timed on their own (the main thread's cost), and the mixer thread's CPU
-// time is read from /proc (a core of its own, not the frame's).
+// time is read from /proc: it runs on a core of its own, not in the frame.
 #include "audio/CNullDriver.h"
 #include "audio/openal/COpenALDriver.h"
 #include "audio/SoundNames.h"
@@ -25,7 +25,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -56,26 +59,30 @@ public:
   Clock::duration Spent{};
 };
 
-//! CPU seconds used so far by the thread of that name, or -1.
-double threadCpuSeconds(const std::string& name) {
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string threadName;
-    std::getline(comm, threadName);
-    if (threadName != name)
-      continue;
-    std::ifstream stat(task.path() / "stat");
+std::set<std::string> threadIds() {
+  std::set<std::string> ids;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    ids.insert(task.path().filename().string());
+  return ids;
+}
+
+//! CPU seconds used so far by these threads of the process.
+double threadsCpuSeconds(const std::set<std::string>& ids) {
+  long ticks = 0;
+  for (const std::string& id : ids) {
+    std::ifstream stat("/proc/self/task/" + id + "/stat");
     std::string line;
     std::getline(stat, line);
+    if (line.empty())
+      continue;
+    // After the name in parentheses: state is field 3, user and system time fields 14 and 15.
     std::istringstream fields(line.substr(line.rfind(')') + 2));
     std::string field;
-    long ticks = 0;
     for (int i = 3; i <= 15 && fields >> field; ++i)
       if (i == 14 || i == 15)
         ticks += std::stol(field);
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
-  return -1.;
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 struct SSetup {
@@ -83,6 +90,8 @@ struct SSetup {
   CSoundSwitch* Switch;
   audio::ISoundManager* Silent;
   audio::COpenALDriver* Driver;
+  //! The threads the audio device started (its mixer).
+  std::set<std::string> AudioThreads;
 };
 
 SSetup& setup() {
@@ -95,9 +104,13 @@ SSetup& setup() {
     made.Engine = &CGameEngine::getInstance();
     made.Engine->init(SEngineConfig());
     made.Silent = audio::createNullDriver();
+    const std::set<std::string> before = threadIds();
     made.Driver = audio::createOpenALDriver();
     if (!made.Driver)
       std::abort();
+    for (const std::string& id : threadIds())
+      if (!before.count(id))
+        made.AudioThreads.insert(id);
     for (const char* name : audio::sounds::Effects)
       made.Driver->preload(name);
     made.Switch = new CSoundSwitch();
@@ -135,7 +148,7 @@ void BM_SoundShareOfAMenuFrame(benchmark::State& state) {
   }
   Clock::duration silentTime{}, soundTime{}, soundCalls{};
   size_t voices = 0;
-  const double mixerStart = threadCpuSeconds("alsoft-mixer");
+  const double mixerStart = threadsCpuSeconds(s.AudioThreads);
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     s.Switch->Current = s.Silent;
@@ -155,7 +168,7 @@ void BM_SoundShareOfAMenuFrame(benchmark::State& state) {
     voices += s.Driver->busyVoices();
   }
   const double wall = secondsOf(Clock::now() - start);
-  const double mixer = threadCpuSeconds("alsoft-mixer") - mixerStart;
+  const double mixer = threadsCpuSeconds(s.AudioThreads) - mixerStart;
   const double n = static_cast<double>(state.iterations());
   state.counters["silent_frame_ms"] = secondsOf(silentTime) * 1000.0 / n;
   state.counters["sound_frame_ms"] = secondsOf(soundTime) * 1000.0 / n;
@@ -163,10 +176,45 @@ void BM_SoundShareOfAMenuFrame(benchmark::State& state) {
   state.counters["calls_share_pct"] = 100.0 * secondsOf(soundCalls) / secondsOf(silentTime);
   state.counters["frame_diff_pct"] = 100.0 * (secondsOf(soundTime) - secondsOf(silentTime)) / secondsOf(silentTime);
   state.counters["voices"] = static_cast<double>(voices) / n;
-  state.counters["mixer_core_pct"] = mixerStart >= 0. ? 100.0 * mixer / wall : -1.;
+  state.counters["mixer_core_pct"] = 100.0 * mixer / wall;
 }
 BENCHMARK(BM_SoundShareOfAMenuFrame)->Iterations(1500)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
+//! The driver's own calls per frame (two updates), split by what sounds:
+//! range(0) one-shots, range(1) whether the music streams.
+void BM_DriverFrameCalls(benchmark::State& state) {
+  audio::COpenALDriver& driver = *setup().Driver;
+  driver.stopAll();
+  const size_t voices = static_cast<size_t>(state.range(0));
+  if (state.range(1))
+    driver.playMusic(audio::sounds::MenuMusic);
+  for (auto _ : state) {
+    for (size_t i = driver.busyVoices(); i < voices; ++i)
+      driver.playEffect(audio::sounds::Explosion, irr::core::vector3df(static_cast<float>(i), 0.f, 30.f));
+    driver.update();
+    driver.update();
+    // A frame of the menu lasts a few milliseconds: let the mixer play them.
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    state.ResumeTiming();
+  }
+  driver.stopAll();
+}
+BENCHMARK(BM_DriverFrameCalls)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({32, 0})
+    ->Args({32, 1})
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The audio device closes before the process ends.
+  delete setup().Driver;
+  return 0;
+}

@@ -79,6 +79,7 @@ void CMusicStream::stop() {
   _paused = false;
   _level = 0.f;
   _target = 0.f;
+  _gain = -1.f;
 }
 
 void CMusicStream::fadeOut(float seconds) {
@@ -154,6 +155,13 @@ bool CMusicStream::fill(ALuint buffer, std::string& reason) {
   return true;
 }
 
-void CMusicStream::applyGain(float volume) { alSourcef(_source, AL_GAIN, _level * volume); }
+void CMusicStream::applyGain(float volume) {
+  // Every change of a source's property is sent to the mixer: send only changes.
+  const float gain = _level * volume;
+  if (gain == _gain)
+    return;
+  _gain = gain;
+  alSourcef(_source, AL_GAIN, gain);
+}
 
 } // namespace audio

@@ -64,6 +64,8 @@ private:
   float _target = 0.f;
   //! Level change per second while fading.
   float _fadeSpeed = 0.f;
+  //! The gain the source has (-1 before the first).
+  float _gain = -1.f;
   std::vector<int16_t> _scratch;
 };
 

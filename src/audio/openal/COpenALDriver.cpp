@@ -75,7 +75,11 @@ void COpenALDriver::update() {
   _lastUpdate = now;
   _music->update(elapsed, _musicVolume);
   _fading->update(elapsed, _musicVolume);
-  reclaimVoices();
+  // The engine updates twice a frame; looking at every voice once in a while is enough.
+  if (now - _lastReclaim >= ReclaimInterval) {
+    _lastReclaim = now;
+    reclaimVoices();
+  }
 }
 
 void COpenALDriver::stopAll() {

@@ -37,7 +37,8 @@ public:
 
   //! Whether the output device is still there.
   bool isReady() override;
-  //! Streams the music, advances its fades and takes back the voices of effects that have ended.
+  //! Streams the music, advances its fades and, every 10 ms, takes back the
+  //! voices of effects that have ended (a play takes them back at once when it needs one).
   void update() override;
   void stopAll() override;
 
@@ -84,6 +85,8 @@ private:
   float _effectsVolume = 1.f;
   float _musicVolume = 1.f;
   std::chrono::steady_clock::time_point _lastUpdate;
+  std::chrono::steady_clock::time_point _lastReclaim;
+  static constexpr std::chrono::milliseconds ReclaimInterval{10};
 };
 
 //! A driver on the default audio output. Without one (no sound card, no sound
