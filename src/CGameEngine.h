@@ -83,9 +83,6 @@ public:
 
   static CParticleManager* getParticleManager();
 
-  //! The console's GUI id: its enter events carry a command.
-  static const irr::s32 ConsoleId = 1;
-
   //! Holds device (taking over the caller's reference) and the handles taken
   //! from it. The engine must hold no device yet.
   void useDevice(irr::IrrlichtDevice* device);

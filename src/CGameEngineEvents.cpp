@@ -4,6 +4,7 @@
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "gui/IGUIConsole.h"
+#include "GuiIds.h"
 #include "platform/KeyState.h"
 #include "states/IGameState.h"
 
@@ -73,7 +74,7 @@ bool CGameEngine::handleGuiEvent(const irr::SEvent::SGUIEvent& event) {
     return false;
   case irr::gui::EGET_EDITBOX_ENTER:
     cvn::Logger::log(cvn::Notice) << "EVENT EGET_EDITBOX_ENTER RECEIVED";
-    if (caller->getID() == ConsoleId)
+    if (caller->getID() == NGuiId::Console)
       runConsoleCommand(cvn::toUtf8(caller->getText()));
     return false;
   case irr::gui::EGET_MESSAGEBOX_OK:
@@ -96,7 +97,7 @@ bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
   switch (key) {
   case irr::KEY_F1: {
     cvn::Logger::log(cvn::Notice) << "Switch console";
-    const bool shown = toggleDebugFlag(0);
+    const bool shown = toggleDebugFlag(NDebugFlag::Console);
     _console->setVisible(shown);
     if (shown)
       _gui->getRootGUIElement()->bringToFront(_console);
@@ -104,26 +105,26 @@ bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
   }
   case irr::KEY_F2:
     cvn::Logger::log(cvn::Notice) << "Switch debug infos";
-    _debugText->setVisible(toggleDebugFlag(2));
+    _debugText->setVisible(toggleDebugFlag(NDebugFlag::DebugPanel));
     return true;
   case irr::KEY_F3:
     cvn::Logger::log(cvn::Notice) << "Switch bullet time";
-    toggleDebugFlag(9);
+    toggleDebugFlag(NDebugFlag::BulletTime);
     return true;
   case irr::KEY_F5:
     cvn::Logger::log(cvn::Notice) << "switchin' to fullscreen mode (disabled)";
-    toggleDebugFlag(4);
+    toggleDebugFlag(NDebugFlag::Fullscreen);
     return true;
   case irr::KEY_F6:
   case irr::KEY_F7:
-    toggleDebugFlag(2);
+    toggleDebugFlag(NDebugFlag::DebugPanel);
     return true;
   case irr::KEY_F8:
     cvn::Logger::log(cvn::Notice) << "switching between wireframe mode etC.. ";
     return true;
   case irr::KEY_F9:
     cvn::Logger::log(cvn::Notice) << "switching display of hitboxes";
-    toggleDebugFlag(7);
+    toggleDebugFlag(NDebugFlag::Hitboxes);
     return true;
   case irr::KEY_F10:
     return true;

@@ -10,6 +10,7 @@
 #include "entities/CWalkyrieYF19.h"
 #include "entities/SCraftModel.h"
 #include "gui/IGUIConsole.h"
+#include "GuiIds.h"
 #include "platform/KeyState.h"
 #include "SEngineConfig.h"
 #include "states/IGameState.h"
@@ -23,7 +24,6 @@ const wchar_t* const WindowCaption = L"Ivromel rocks your soul";
 const char* const CraftNodeName = "YF19";
 const char* const GuiFont = "images/hud.xml";
 const irr::s32 ConsoleHeight = 100;
-const irr::s32 DebugPanelId = 2;
 const irr::s32 DebugPanelWidth = 300;
 const irr::video::SColor OverlayBackground(100, 100, 100, 100);
 
@@ -85,13 +85,14 @@ bool CGameEngine::createDevice() {
 
   const irr::core::dimension2du screen = _driver->getScreenSize();
   irr::gui::IGUIElement* root = _gui->getRootGUIElement();
-  _console = new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, ConsoleId);
+  _console =
+      new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, NGuiId::Console);
   _console->setVisible(false);
   _console->setBackgroundColor(OverlayBackground);
   _console->addCommand(L"Test", L"print('Test reussi')");
 
   _debugText = _gui->addStaticText(L"temp", irr::core::recti(0, 0, DebugPanelWidth, screen.Height), false, true,
-                                   nullptr, DebugPanelId, false);
+                                   nullptr, NGuiId::DebugPanel, false);
   _debugText->setVisible(false);
   _debugText->setBackgroundColor(OverlayBackground);
 
