@@ -217,9 +217,9 @@ TEST_F(MenuTest, PlaysItsMusicClicksAndHoversAndSilencesTheSoundWhenUnloaded) {
   sound.clear();
 
   test::CUserInput mouse = input();
-  mouse.moveTo(element(CMenuState::PlayButton)->getAbsolutePosition().getCenter());
+  mouse.moveTo(element(NGuiId::MenuPlay)->getAbsolutePosition().getCenter());
   mouse.moveTo({798, 598}); // the version text: no hover sound
-  input().clickElement(_gui, CMenuState::ScoresButton);
+  input().clickElement(_gui, NGuiId::MenuScores);
   EXPECT_THAT(sound, ElementsAre("effect sounds/hover.ogg", "effect sounds/hover.ogg", "effect sounds/click.ogg"));
   sound.clear();
 
