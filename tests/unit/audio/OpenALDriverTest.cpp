@@ -187,19 +187,50 @@ protected:
   std::unique_ptr<audio::COpenALDriver> _driver;
 };
 
+//! The tone of the fixture as bytes, for the damaged copies below.
+std::string toneBytes(const std::string& tone) {
+  std::ifstream in(tone, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string noBytes(const std::string&) { return ""; }
+
+std::string noise(const std::string&) { return std::string(3000, '\x5a'); }
+
+//! Cut inside the headers.
+std::string truncated(const std::string& tone) { return toneBytes(tone).substr(0, 80); }
+
+//! The headers whole, then noise from the first audio page on (the first
+//! page with a granule position: header pages have none).
+std::string garbled(const std::string& tone) {
+  std::string bytes = toneBytes(tone);
+  size_t audio = 0;
+  for (;;) {
+    audio = bytes.find("OggS", audio + 1);
+    if (audio == std::string::npos || bytes.find_first_not_of('\0', audio + 6) < audio + 14)
+      break;
+  }
+  for (size_t i = audio; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>((i * 7919u) >> 3);
+  return bytes;
+}
+
 struct SBadFile {
   const char* Name;
-  std::string Bytes;
+  //! The file's bytes made from the good tone's path; none for a missing file.
+  std::string (*Bytes)(const std::string& tone);
   const char* Reason;
 };
+
+void PrintTo(const SBadFile& file, std::ostream* out) { *out << file.Name; }
 
 class BadFileTest : public NullOutputTest, public ::testing::WithParamInterface<SBadFile> {};
 
 TEST_P(BadFileTest, IsReportedOnceWithItsPathAndTheSoundGoesOn) {
   const SBadFile& bad = GetParam();
   const std::string path = file(bad.Name);
-  if (!bad.Bytes.empty() || std::string(bad.Name) == "empty.ogg")
-    std::ofstream(path, std::ios::binary) << bad.Bytes;
+  if (bad.Bytes)
+    std::ofstream(path, std::ios::binary) << bad.Bytes(tone());
   _driver->playMusic(tone());
   clearLog();
 
@@ -217,39 +248,12 @@ TEST_P(BadFileTest, IsReportedOnceWithItsPathAndTheSoundGoesOn) {
   EXPECT_EQ(_driver->busyVoices(), 1u);
 }
 
-std::string toneBytes() {
-  test::CScratchFolder scratch;
-  test::writeTone(scratch.path() / "t.ogg", 440.f, 1.f, 0.5f);
-  std::ifstream in(scratch.path() / "t.ogg", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-//! Cut inside the headers.
-std::string truncatedTone() { return toneBytes().substr(0, 80); }
-
-//! The headers whole, then noise from the first audio page on (the first
-//! page with a granule position: header pages have none).
-std::string garbledTone() {
-  std::string bytes = toneBytes();
-  size_t audio = 0;
-  for (;;) {
-    audio = bytes.find("OggS", audio + 1);
-    if (audio == std::string::npos || bytes.find_first_not_of('\0', audio + 6) < audio + 14)
-      break;
-  }
-  for (size_t i = audio; i < bytes.size(); ++i)
-    bytes[i] = static_cast<char>((i * 7919u) >> 3);
-  return bytes;
-}
-
-void PrintTo(const SBadFile& file, std::ostream* out) { *out << file.Name; }
-
 INSTANTIATE_TEST_SUITE_P(Files, BadFileTest,
-                         ::testing::Values(SBadFile{"missing.ogg", "", "No such file or directory"},
-                                           SBadFile{"empty.ogg", "", "not an Ogg Vorbis file"},
-                                           SBadFile{"noise.ogg", std::string(3000, '\x5a'), "not an Ogg Vorbis file"},
-                                           SBadFile{"truncated.ogg", truncatedTone(), "not an Ogg Vorbis file"},
-                                           SBadFile{"garbled.ogg", garbledTone(), "no sound in the file"}),
+                         ::testing::Values(SBadFile{"missing.ogg", nullptr, "No such file or directory"},
+                                           SBadFile{"empty.ogg", &noBytes, "not an Ogg Vorbis file"},
+                                           SBadFile{"noise.ogg", &noise, "not an Ogg Vorbis file"},
+                                           SBadFile{"truncated.ogg", &truncated, "not an Ogg Vorbis file"},
+                                           SBadFile{"garbled.ogg", &garbled, "no sound in the file"}),
                          [](const ::testing::TestParamInfo<SBadFile>& info) {
                            std::string name = info.param.Name;
                            return name.substr(0, name.find('.'));
