@@ -174,12 +174,12 @@ SSound CMusicBuilder::menuLoop() {
       for (int step = 0; step < 8; ++step) {
         const int index = pattern[step];
         const float note = (index == 3 ? chord.Tones[0] + 12.f : chord.Tones[index]) + 12.f;
-        loop.add(start + step * beat / 2.f, 2.f, step % 2 ? 0.35f : -0.35f, 0.2f, pluck(note, 0.3f, ++seed));
+        loop.add(start + step * beat / 2.f, 2.f, step % 2 ? 0.35f : -0.35f, 0.26f, pluck(note, 0.35f, ++seed));
       }
     }
     if (pass == 2 || (pass == 1 && b % 2 == 1))
       for (const auto& note : melody[b % 8])
-        loop.add(start + note[0] * beat, 3.f, 0.15f, 0.16f, bell(note[1]));
+        loop.add(start + note[0] * beat, 3.f, 0.15f, 0.2f, bell(note[1]));
   }
   CReverb room(0.8f, 0.3f);
   room.applyLooped(loop.sound(), 0.35f);
@@ -207,7 +207,7 @@ SSound CMusicBuilder::levelLoop() {
     const bool fill = b == bars - 1;
     // Drums.
     for (int k = 0; k < 4; k += 2)
-      loop.add(start + k * beat, 0.5f, 0.f, 0.7f, kick());
+      loop.add(start + k * beat, 0.5f, 0.f, 0.6f, kick());
     if (b % 2 == 1)
       loop.add(start + 2.5f * beat, 0.5f, 0.f, 0.55f, kick());
     if (!fill) {
@@ -220,7 +220,7 @@ SSound CMusicBuilder::levelLoop() {
     const int hatsPerBeat = section == 3 ? 4 : 2;
     for (int h = 0; h < 4 * hatsPerBeat; ++h) {
       const bool open = section >= 2 && h % hatsPerBeat == hatsPerBeat / 2 && h / hatsPerBeat == 3;
-      loop.add(start + h * beat / hatsPerBeat, open ? 0.4f : 0.12f, 0.3f, h % 2 ? 0.1f : 0.16f,
+      loop.add(start + h * beat / hatsPerBeat, open ? 0.4f : 0.12f, 0.3f, h % 2 ? 0.18f : 0.28f,
                hat(++seed, open ? 0.12f : 0.022f));
     }
     // Bass: eighths on the root, every fourth up an octave.
@@ -231,12 +231,12 @@ SSound CMusicBuilder::levelLoop() {
     if (section >= 1)
       for (int s = 0; s < 16; ++s) {
         const float note = chord.Tones[s % 3] + 12.f * ((s / 3) % 2);
-        loop.add(start + s * beat / 4.f, 0.45f, s % 2 ? 0.45f : -0.45f, 0.09f, arpeggio(note));
+        loop.add(start + s * beat / 4.f, 0.45f, s % 2 ? 0.45f : -0.45f, 0.13f, arpeggio(note));
       }
     // The lead, four bars a phrase.
     if (section >= 2 && b % 4 == 0)
       for (const SNote& n : leadLine)
-        loop.add(start + n.Beat * beat, n.Length * beat + 0.15f, -0.15f, 0.16f, lead(n.Note, n.Length * beat - 0.04f));
+        loop.add(start + n.Beat * beat, n.Length * beat + 0.15f, -0.15f, 0.2f, lead(n.Note, n.Length * beat - 0.04f));
   }
   CReverb room(0.5f, 0.4f);
   room.applyLooped(loop.sound(), 0.18f);
