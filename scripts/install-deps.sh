@@ -14,6 +14,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libgl-dev
   libpugixml-dev libx11-dev
+  libopenal-dev libvorbis-dev
   xvfb xauth xdotool libgl1-mesa-dri
 )
 

@@ -1,5 +1,6 @@
 #include "CGameEngine.h"
 
+#include "audio/ISoundManager.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
 #include "states/COptionsState.h"
@@ -52,8 +53,10 @@ CGameEngine::CGameEngine()
 }
 
 CGameEngine::~CGameEngine() {
-  // The states' GUI and scenes live in the device: release them first.
+  // The states' GUI and scenes live in the device: release them first. A
+  // state's unload may still ask the sound manager for silence.
   releaseStates();
+  delete _soundManager;
   if (_device)
     _device->drop();
 }
@@ -63,6 +66,24 @@ void CGameEngine::useDevice(irr::IrrlichtDevice* device) {
   _driver = device->getVideoDriver();
   _sceneManager = device->getSceneManager();
   _gui = device->getGUIEnvironment();
+}
+
+void CGameEngine::useSoundManager(audio::ISoundManager* soundManager) {
+  if (soundManager == _soundManager)
+    return;
+  delete _soundManager;
+  _soundManager = soundManager;
+  applyVolume();
+}
+
+void CGameEngine::setUserSettings(const SUserSettings& settings) {
+  _userSettings = settings;
+  applyVolume();
+}
+
+void CGameEngine::applyVolume() {
+  if (_soundManager)
+    _soundManager->setMasterVolume(static_cast<float>(_userSettings.Volume) / SUserSettings::MaxVolume);
 }
 
 void CGameEngine::takeScreenshot(const std::wstring& baseName) {

@@ -89,6 +89,10 @@ public:
   //! from it. The engine must hold no device yet.
   void useDevice(irr::IrrlichtDevice* device);
 
+  //! Replaces the sound manager (start-up makes the silent driver): the engine
+  //! deletes the one it had and owns soundManager from now on.
+  void useSoundManager(audio::ISoundManager* soundManager);
+
   irr::IrrlichtDevice* getDevice() const { return _device; }
   irr::video::IVideoDriver* getVideoDriver() const { return _driver; }
   irr::gui::IGUIEnvironment* getGUIEnvironment() const { return _gui; }
@@ -131,7 +135,8 @@ public:
   //! The choices the options screen shows and saves beside the record (the
   //! device settings of the next start, the volume).
   const SUserSettings& getUserSettings() const { return _userSettings; }
-  void setUserSettings(const SUserSettings& settings) { _userSettings = settings; }
+  //! Also applies the volume to the sound manager.
+  void setUserSettings(const SUserSettings& settings);
   //! Sets the log threshold and the device logger's level to match.
   void setLogLevel(const cvn::ELogLevel& level);
   //! Makes the font the skin's default; without it, the built-in font becomes the tool-tip font.
@@ -141,6 +146,8 @@ public:
 private:
   CGameEngine();
   CGameEngine(const CGameEngine&) = delete;
+  //! The stored volume, on the sound manager.
+  void applyVolume();
   void createCraft();
   //! Takes the keyboard focus from an element of a covered state or of a state
   //! that left: a focused button would take Return and Space as clicks.

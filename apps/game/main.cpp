@@ -2,6 +2,7 @@
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
 #include "game/GameOptions.h"
+#include "game/GameSound.h"
 #include "game/GameStartup.h"
 #include "game/SettingsFile.h"
 #include "InputNames.h"
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
     CGameEngine& engine = CGameEngine::getInstance();
     useSettings(engine, settings, options.SettingsFile);
     startEngine(engine, settings.Config);
-    return engine.run(new CMenuState) ? 0 : 1;
+    startGameSound(engine);
+    const bool ended = engine.run(new CMenuState);
+    stopGameSound(engine);
+    return ended ? 0 : 1;
   } catch (const std::exception& e) {
     // Start-up failures ("Could not create device", ...) end the program.
     cvn::Logger::log(cvn::Error) << "Could not start the game: " << e.what();

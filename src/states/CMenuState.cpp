@@ -1,6 +1,7 @@
 #include "states/CMenuState.h"
 
 #include "audio/ISoundManager.h"
+#include "audio/SoundNames.h"
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
 #include "GuiIds.h"
@@ -92,7 +93,15 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
   irr::video::ITexture* up = skyboxFace(driver, "up");
   _skybox = sceneManager->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, -1);
   _skybox->setName("Main menu skybox");
+
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->playMusic(audio::sounds::MenuMusic);
   return true;
+}
+
+void CMenuState::playEffect(const char* name) {
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->playEffect(name);
 }
 
 bool CMenuState::OnEvent(const irr::SEvent& event) {
@@ -105,10 +114,13 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
 
   switch (event.GUIEvent.EventType) {
   case irr::gui::EGET_ELEMENT_HOVERED:
-    if (caller->getType() == irr::gui::EGUIET_BUTTON)
+    if (caller->getType() == irr::gui::EGUIET_BUTTON) {
       cvn::Logger::log(cvn::Notice) << "button hovered";
+      playEffect(audio::sounds::Hover);
+    }
     return false;
   case irr::gui::EGET_BUTTON_CLICKED:
+    playEffect(audio::sounds::Click);
     switch (id) {
     case NGuiId::MenuOptions:
       _engine->openOptions();

@@ -1,5 +1,6 @@
 #include "states/COptionsState.h"
 
+#include "audio/ISoundManager.h"
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
@@ -73,6 +74,8 @@ bool COptionState::load(irr::scene::ISceneManager* sceneManager) {
 
 void COptionState::unload() {
   IGameState::unload();
+  // The volume bar plays its value as it moves; what stays is what was saved.
+  _engine->setUserSettings(_engine->getUserSettings());
   // The panel held every element below.
   _panel = nullptr;
   _tabControl = nullptr;
@@ -291,6 +294,11 @@ bool COptionState::OnEvent(const irr::SEvent& event) {
     return false;
   const irr::s32 id = event.GUIEvent.Caller->getID();
 
+  if (event.GUIEvent.EventType == irr::gui::EGET_SCROLL_BAR_CHANGED && id == NGuiId::OptionsVolume) {
+    if (audio::ISoundManager* sound = _engine->getSoundManager())
+      sound->setMasterVolume(static_cast<float>(volumeBar()->getPos()) / SUserSettings::MaxVolume);
+    return false;
+  }
   if (event.GUIEvent.EventType != irr::gui::EGET_BUTTON_CLICKED)
     return false;
   cvn::Logger::log(cvn::Notice) << " id clicked :" << id;

@@ -5,6 +5,7 @@
 #include "states/CMenuState.h"
 #include "states/COptionsState.h"
 #include "support/EngineFixtures.h"
+#include "support/RecordingSound.h"
 #include "support/StateInput.h"
 
 #include <gmock/gmock.h>
@@ -211,6 +212,25 @@ TEST_F(MenuTest, HoveringLogsOncePerButtonEnteredAndNeverForTheVersionText) {
   EXPECT_THAT(hovered,
               ElementsAre(NGuiId::MenuPlay, NGuiId::MenuVersionText, NGuiId::MenuQuit, NGuiId::MenuVersionText));
   EXPECT_THAT(texts(), ElementsAre("button hovered", "button hovered"));
+}
+
+TEST_F(MenuTest, PlaysItsMusicClicksAndHoversAndSilencesTheSoundWhenUnloaded) {
+  std::vector<std::string> sound;
+  _engine->useSoundManager(new test::CRecordingSound(&sound));
+  showMenu();
+  EXPECT_THAT(sound, ElementsAre("music sounds/menu_music.ogg"));
+  sound.clear();
+
+  test::CUserInput mouse = input();
+  mouse.moveTo(element(NGuiId::MenuPlay)->getAbsolutePosition().getCenter());
+  mouse.moveTo({798, 598}); // the version text: no hover sound
+  input().clickElement(_gui, NGuiId::MenuScores);
+  EXPECT_THAT(sound, ElementsAre("effect sounds/hover.ogg", "effect sounds/hover.ogg", "effect sounds/click.ogg"));
+  sound.clear();
+
+  _engine->popState();
+  _engine->processPending();
+  EXPECT_THAT(sound, ElementsAre("stopAll"));
 }
 
 TEST_F(MenuTest, MouseAndKeyEventsAreNotConsumed) {

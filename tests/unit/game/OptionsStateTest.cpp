@@ -7,6 +7,7 @@
 #include "states/CMenuState.h"
 #include "states/COptionsState.h"
 #include "support/EngineProbe.h"
+#include "support/RecordingSound.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -554,3 +555,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SModeCase>& info) { return info.param.Name; });
 
 } // namespace
+
+TEST_F(OptionsTest, TheVolumeBarPlaysAsItMovesAndOnlySaveKeepsIt) {
+  std::vector<std::string> journal;
+  auto* sound = new test::CRecordingSound(&journal);
+  _engine->useSoundManager(sound);
+  SUserSettings settings = _engine->getUserSettings();
+  settings.Volume = 80;
+  _engine->setUserSettings(settings);
+  EXPECT_FLOAT_EQ(sound->MasterVolume, 0.8f) << "the stored volume reaches the sound";
+
+  COptionState* options = openFromMenu();
+  ASSERT_NE(options, nullptr);
+  tabControl(options)->setActiveTab(NGuiId::OptionsSoundTab);
+  // A bar finds its thumb when it is drawn.
+  test::runFrame(*_engine);
+  irr::gui::IGUIElement* bar = element(NGuiId::OptionsVolume);
+  ASSERT_NE(bar, nullptr);
+  // The thumb, dragged from where 80 puts it (between the end buttons) towards the left end.
+  const irr::core::recti track = bar->getAbsolutePosition();
+  const auto along = [&](float share) {
+    return irr::core::position2di(track.UpperLeftCorner.X + static_cast<irr::s32>(track.getWidth() * share),
+                                  track.getCenter().Y);
+  };
+  user().drag(along(0.7f), along(0.3f));
+  const irr::s32 moved = static_cast<irr::gui::IGUIScrollBar*>(bar)->getPos();
+  ASSERT_LT(moved, 80);
+  EXPECT_FLOAT_EQ(sound->MasterVolume, moved / 100.f) << "heard while the bar moves";
+
+  click(NGuiId::OptionsBack);
+  test::runFrame(*_engine);
+  EXPECT_FLOAT_EQ(sound->MasterVolume, 0.8f) << "leaving without Save keeps the saved volume";
+
+  options = openFromMenu();
+  ASSERT_NE(options, nullptr);
+  tabControl(options)->setActiveTab(NGuiId::OptionsSoundTab);
+  test::runFrame(*_engine);
+  user().drag(along(0.7f), along(0.3f));
+  click(NGuiId::OptionsSave);
+  click(NGuiId::OptionsBack);
+  test::runFrame(*_engine);
+  EXPECT_EQ(_engine->getUserSettings().Volume, static_cast<irr::u32>(sound->MasterVolume * 100.f + 0.5f));
+  EXPECT_LT(sound->MasterVolume, 0.8f) << "saved, the new volume stays";
+}
