@@ -9,9 +9,8 @@
 namespace test {
 
 //! A sound manager that notes what it is asked in a journal ("music NAME",
-//! "effect NAME", "effect NAME at X Y Z", "stopAll", "pause 1", "master 40" in
-//! hundredths, "delete"),
-//! and counts its updates.
+//! "effect NAME", "effect NAME at X Y Z", "stopAll", "pause 1", "delete"),
+//! counts its updates and keeps the master volume it was given.
 class CRecordingSound : public audio::ISoundManager {
 public:
   explicit CRecordingSound(std::vector<std::string>* journal) : _journal(journal) {}
@@ -26,10 +25,7 @@ public:
   }
   void playMusic(const std::string& name) override { note("music " + name); }
   void pauseMusic(bool paused) override { note(std::string("pause ") + (paused ? "1" : "0")); }
-  void setMasterVolume(float volume) override {
-    MasterVolume = volume;
-    note("master " + std::to_string(static_cast<int>(volume * 100.f + 0.5f)));
-  }
+  void setMasterVolume(float volume) override { MasterVolume = volume; }
   float getMasterVolume() const override { return MasterVolume; }
 
   int Updates = 0;
