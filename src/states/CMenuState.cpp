@@ -5,6 +5,7 @@
 #include "corvane/logging/Logger.h"
 #include "GuiIds.h"
 #include "states/CCreditsState.h"
+#include "states/CDummyPlayState.h"
 #include "states/MenuLayout.h"
 
 #include <luabind/version.hpp>
@@ -110,6 +111,9 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
     return false;
   case irr::gui::EGET_BUTTON_CLICKED:
     switch (id) {
+    case NGuiId::MenuPlay:
+      _engine->pushState(new CDummyPlayState);
+      return true;
     case NGuiId::MenuCredits:
       _engine->pushState(new CCreditsState);
       return false;
@@ -118,8 +122,8 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
       _engine->quit();
       return true;
     default:
-      // Play and Options open screens that are not part of the game yet;
-      // Scores and the two craft buttons do nothing.
+      // Options opens a screen that is not part of the game yet; Scores and
+      // the two craft buttons do nothing.
       return false;
     }
   default:
