@@ -27,12 +27,14 @@ CDummyPlayState::CDummyPlayState() : IPlayableState("Dummy play state"), _mainCa
 CDummyPlayState::~CDummyPlayState() = default;
 
 bool CDummyPlayState::load(irr::scene::ISceneManager* sceneManager) {
-  if (!IPlayableState::load(sceneManager))
-    return false;
   if (!_player.getWalkyrie()) {
+    // The scene manager is the state's all the same: it goes with the state.
+    IGameState::load(sceneManager);
     cvn::Logger::log(cvn::Error) << "No craft to fly: the level cannot start";
     return false;
   }
+  if (!IPlayableState::load(sceneManager))
+    return false;
   _mainCamera = sceneManager->addCameraSceneNode(nullptr, CameraStart, Origin, -1, true);
   sceneManager->getRootSceneNode()->addChild(_player.getWalkyrieNode());
 
