@@ -11,6 +11,10 @@
 #include <cassert>
 #include <exception>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 IFleet::TBatteryList IFleet::_deadBatteries[BatteryTypeCount];
 
 IFleet::IFleet(IPlayableState* state) : _state(state), _batteries(), _rootNode(nullptr) {}
@@ -101,32 +105,63 @@ void IFleet::updateBatteries(const irr::u32& elapsedMs) {
 }
 
 void IFleet::SPackedFleet::pack(const TBatteryList& batteries) {
-  Positions.clear();
-  Radii.clear();
+  X.clear();
+  Y.clear();
+  Z.clear();
+  Radius.clear();
   Batteries.clear();
   for (IStaticBattery* battery : batteries) {
-    Positions.push_back(battery->getPosition());
-    Radii.push_back(battery->getRadius());
+    const irr::core::vector3df at = battery->getPosition();
+    X.push_back(at.X);
+    Y.push_back(at.Y);
+    Z.push_back(at.Z);
+    Radius.push_back(battery->getRadius());
     Batteries.push_back(battery);
   }
+}
+
+std::size_t IFleet::SPackedFleet::firstOverlap(const irr::core::vector3df& at, const irr::f32& radius) const {
+  // The arithmetic of IStaticBattery::overlaps(this battery, at), operation for
+  // operation, so that the answer is the batteries' own to the last bit.
+  const std::size_t count = size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four batteries at a time; the lowest set bit is the first overlap.
+  const __m128 ax = _mm_set1_ps(at.X), ay = _mm_set1_ps(at.Y), az = _mm_set1_ps(at.Z);
+  const __m128 ar = _mm_set1_ps(radius);
+  for (; i + 4 <= count; i += 4) {
+    const __m128 reach = _mm_add_ps(_mm_loadu_ps(&Radius[i]), ar);
+    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(&X[i]), ax);
+    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(&Y[i]), ay);
+    const __m128 dz = _mm_sub_ps(_mm_loadu_ps(&Z[i]), az);
+    const __m128 distance = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const int hits = _mm_movemask_ps(_mm_cmpgt_ps(_mm_mul_ps(reach, reach), distance));
+    if (hits)
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; i < count; ++i) {
+    const irr::f32 reach = Radius[i] + radius;
+    const irr::f32 dx = X[i] - at.X, dy = Y[i] - at.Y, dz = Z[i] - at.Z;
+    if (reach * reach > dx * dx + dy * dy + dz * dz)
+      return i;
+  }
+  return count;
 }
 
 bool IFleet::collideWith(IFleet& other) {
   _packedOwn.pack(_batteries);
   _packedOther.pack(other._batteries);
-  const std::size_t ownCount = _packedOwn.Batteries.size();
-  const std::size_t otherCount = _packedOther.Batteries.size();
-  const irr::core::vector3df* ownAt = _packedOwn.Positions.data();
-  const irr::f32* ownRadius = _packedOwn.Radii.data();
-  const irr::core::vector3df* otherAt = _packedOther.Positions.data();
-  const irr::f32* otherRadius = _packedOther.Radii.data();
-  for (std::size_t a = 0; a < ownCount; ++a)
-    for (std::size_t b = 0; b < otherCount; ++b)
-      // As the other fleet's battery's collidesWith this fleet's would answer.
-      if (IStaticBattery::overlaps(otherAt[b], otherRadius[b], ownAt[a], ownRadius[a])) {
-        onCollision(_packedOwn.Batteries[a], _packedOther.Batteries[b]);
-        return true;
-      }
+  // For each of this fleet's batteries A in list order, the first B of the
+  // other fleet's for which B->collidesWith(A).
+  for (std::size_t a = 0; a < _packedOwn.size(); ++a) {
+    const irr::core::vector3df at(_packedOwn.X[a], _packedOwn.Y[a], _packedOwn.Z[a]);
+    const std::size_t b = _packedOther.firstOverlap(at, _packedOwn.Radius[a]);
+    if (b < _packedOther.size()) {
+      onCollision(_packedOwn.Batteries[a], _packedOther.Batteries[b]);
+      return true;
+    }
+  }
   return false;
 }
 

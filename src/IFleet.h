@@ -67,14 +67,18 @@ public:
   void setRootNode(irr::scene::ISceneNode* node) { _rootNode = node; }
 
 protected:
-  //! Positions and radii of a fleet's batteries in list order, tested from
-  //! contiguous memory. Kept between calls so that collideWith allocates nothing.
+  //! Positions and radii of a fleet's batteries in list order, one array per
+  //! coordinate, so that many pairs are tested at once. Kept between calls so
+  //! that collideWith allocates nothing.
   struct SPackedFleet {
-    std::vector<irr::core::vector3df> Positions;
-    std::vector<irr::f32> Radii;
+    std::vector<irr::f32> X, Y, Z, Radius;
     std::vector<IStaticBattery*> Batteries;
 
     void pack(const TBatteryList& batteries);
+    //! The first of the batteries whose sphere overlaps the given one, as its
+    //! IStaticBattery::collidesWith would tell; size() when none does.
+    std::size_t firstOverlap(const irr::core::vector3df& at, const irr::f32& radius) const;
+    std::size_t size() const { return Batteries.size(); }
   };
 
   IPlayableState* _state;

@@ -7,6 +7,7 @@
 
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,6 +165,48 @@ TEST_F(FleetTest, CollidingReportsOnlyTheFirstPairInListOrder) {
   a1->setPosition(vector3df(0.f, 0.f, -100.f));
   EXPECT_FALSE(own.collideWith(other));
   EXPECT_EQ(own.Pairs.size(), 1u);
+}
+
+// collideWith tests from packed copies, several pairs at once: whatever the
+// fleets' sizes, it must name the pair that asking the batteries would name.
+// Grid positions and radii of quarters make many pairs touch exactly.
+TEST_F(FleetTest, CollidingAgreesWithTheBatteriesOwnTestWhateverTheSizes) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> cell(-3, 3), quarter(1, 3);
+  std::vector<std::unique_ptr<CStaticBattery>> batteries;
+  int collisions = 0, touching = 0;
+  for (int round = 0; round < 300; ++round) {
+    CRecordingFleet own(_level), other(_level);
+    const int ownSize = round % 11, otherSize = (round / 11) % 11;
+    for (int i = 0; i < ownSize + otherSize; ++i) {
+      batteries.push_back(turret(vector3df(static_cast<irr::f32>(cell(random)), static_cast<irr::f32>(cell(random)),
+                                           static_cast<irr::f32>(cell(random))),
+                                 0.25f * static_cast<irr::f32>(quarter(random))));
+      (i < ownSize ? own : other).addBattery(batteries.back().get());
+    }
+    std::pair<IStaticBattery*, IStaticBattery*> expected(nullptr, nullptr);
+    for (IStaticBattery* a : own.getBatteries()) {
+      for (IStaticBattery* b : other.getBatteries())
+        touching += a->getPosition().getDistanceFrom(b->getPosition()) == a->getRadius() + b->getRadius() ? 1 : 0;
+      for (IStaticBattery* b : other.getBatteries())
+        if (b->collidesWith(*a)) {
+          expected = {a, b};
+          break;
+        }
+      if (expected.first)
+        break;
+    }
+    SCOPED_TRACE(round);
+    EXPECT_EQ(own.collideWith(other), expected.first != nullptr);
+    if (expected.first) {
+      ++collisions;
+      ASSERT_EQ(own.Pairs.size(), 1u);
+      EXPECT_EQ(own.Pairs[0], expected);
+    }
+  }
+  EXPECT_GT(collisions, 50) << "rounds with and without a collision";
+  EXPECT_LT(collisions, 250);
+  EXPECT_GT(touching, 20) << "pairs that touch without colliding";
 }
 
 TEST_F(FleetTest, CollidingUsesEachBatterysOwnRadius) {
