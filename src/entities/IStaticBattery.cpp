@@ -57,8 +57,12 @@ void IStaticBattery::kill() {
     if (missile->_target == this)
       missile->dropTarget();
   _trackers.clear();
-  if (_target)
+  if (_target) {
     _target->removeTracker(this);
+    // No longer among the target's trackers, the battery must not keep pointing
+    // at it: the target may be recycled or deleted without telling it.
+    dropTarget();
+  }
   _node->setVisible(false);
 }
 

@@ -19,6 +19,7 @@ public:
 
   IStaticBattery();
   //! Unlinks the battery from its target and its trackers; the node is not touched.
+  //! (A battery with a target is always among its target's trackers.)
   virtual ~IStaticBattery();
   IStaticBattery(const IStaticBattery&) = delete;
   IStaticBattery& operator=(const IStaticBattery&) = delete;
@@ -34,8 +35,8 @@ public:
   //! Notes whether the battery is inside the arena; the elapsed time is not used.
   //! Returns true.
   virtual bool update(const irr::u32& elapsedMs);
-  //! Releases the missiles that track this battery, leaves its target's trackers
-  //! and hides the node.
+  //! Releases the missiles that track this battery, leaves its target (and its
+  //! target's trackers) and hides the node.
   virtual void kill();
 
   //! Sets the values, hands the mesh to the node (a null mesh leaves it as it is)

@@ -66,7 +66,7 @@ public:
   //! Name of the life-bar material among the driver's material renderers.
   static const char* const LifeBarMaterialName;
   //! The longest step a level simulates at once, whatever the frame took.
-  static const irr::u32 MaxSimulationStepMs = 50;
+  static constexpr irr::u32 MaxSimulationStepMs = 50;
 
 protected:
   //! The elapsed time, clamped so that a long frame does not make things jump.

@@ -218,7 +218,7 @@ TEST_F(BatteryTest, ASecondTargetTakesTheMissileFromTheFirstTargetsTrackers) {
 
 // The killed battery tells its trackers (each setTarget(null) only logs), and
 // then they let go of it: they fly straight on instead of homing on a battery
-// that may be recycled or deleted.
+// that may be recycled or deleted. It lets go of its own target as well.
 TEST_F(BatteryTest, KillingABatteryReleasesItsTrackersAndLeavesItsTarget) {
   std::unique_ptr<CStaticBattery> turret = make<CStaticBattery>();
   std::unique_ptr<CMissile> a = make<CMissile>(vector3df(5.f, 0.f, -5.f));
@@ -237,7 +237,7 @@ TEST_F(BatteryTest, KillingABatteryReleasesItsTrackersAndLeavesItsTarget) {
   EXPECT_EQ(b->getTarget(), nullptr);
   EXPECT_TRUE(turret->getTrackers().empty());
   EXPECT_TRUE(aimedAt->getTrackers().empty());
-  EXPECT_EQ(turret->getTarget(), aimedAt.get()) << "the killed battery's own target is left as it was";
+  EXPECT_EQ(turret->getTarget(), nullptr) << "the killed battery no longer aims at anything";
   EXPECT_FALSE(turret->getNode()->isVisible());
 
   a->update(16);
