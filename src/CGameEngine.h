@@ -127,6 +127,9 @@ private:
   CGameEngine();
   CGameEngine(const CGameEngine&) = delete;
   void createCraft();
+  //! Takes the keyboard focus from an element of a covered state or of a state
+  //! that left: a focused button would take Return and Space as clicks.
+  void releaseFocusBelow(IGameState* top);
   //! The main handler, then the top state.
   bool routeEvent(const irr::SEvent& event);
   bool handleGuiEvent(const irr::SEvent::SGUIEvent& event);

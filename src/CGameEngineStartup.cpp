@@ -45,8 +45,6 @@ bool CGameEngine::init(const SEngineConfig& config) {
 
   _mode = Running;
   _running = true;
-  // The first frame's elapsed time counts from here, not from the timer's origin.
-  _lastTime = _device->getTimer()->getTime();
 
   if (!_driver->queryFeature(irr::video::EVDF_TEXTURE_NSQUARE))
     cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
@@ -54,6 +52,12 @@ bool CGameEngine::init(const SEngineConfig& config) {
     cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
 
   cvn::Logger::log(cvn::Notice) << "Engine created";
+  // The first frame's elapsed time counts from the end of start-up. The device
+  // timer only advances when the device runs, which it last did before the
+  // console, the managers, the craft and the post-processing were built.
+  irr::ITimer* timer = _device->getTimer();
+  timer->tick();
+  _lastTime = timer->getTime();
   return true;
 }
 
