@@ -38,11 +38,9 @@ IPlayableState::IPlayableState(const std::string& name)
 }
 
 IPlayableState::~IPlayableState() {
+  // While the scene is still there (the base releases it afterwards).
   giveCraftBack();
   releaseLevel();
-  if (_sceneManager)
-    _sceneManager->drop();
-  _sceneManager = nullptr;
 }
 
 bool IPlayableState::load(irr::scene::ISceneManager* sceneManager) {

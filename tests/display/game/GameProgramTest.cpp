@@ -1,5 +1,6 @@
 // The game as a player meets it: a window on a virtual display, driven by real
 // mouse and keyboard input (XTEST through xdotool).
+#include "CraftPixels.h"
 #include "support/DeviceFixtures.h"
 #include "support/ProcessRun.h"
 
@@ -122,30 +123,6 @@ echo
 echo "exit status $status"
 )sh";
 
-//! The craft's light grey and white below the horizon (the sea there is dark blue).
-struct SCraftPixels {
-  unsigned Count = 0;
-  double MeanX = 0.0;
-};
-
-SCraftPixels craftPixels(irr::video::IImage* image) {
-  SCraftPixels found;
-  const irr::core::dimension2du size = image->getDimension();
-  for (irr::u32 y = size.Height / 3; y < size.Height; ++y)
-    for (irr::u32 x = 0; x < size.Width; ++x) {
-      const irr::video::SColor c = image->getPixel(x, y);
-      const irr::u32 low = std::min({c.getRed(), c.getGreen(), c.getBlue()});
-      const irr::u32 high = std::max({c.getRed(), c.getGreen(), c.getBlue()});
-      if (low > 150 && high - low < 40) {
-        ++found.Count;
-        found.MeanX += x;
-      }
-    }
-  if (found.Count)
-    found.MeanX /= found.Count;
-  return found;
-}
-
 unsigned countDark(irr::video::IImage* image) {
   unsigned n = 0;
   const irr::core::dimension2du size = image->getDimension();
@@ -193,7 +170,7 @@ TEST(GameProgram, PlayMovePauseBackAbortToANewMenuThenQuit) {
     shots[i] = driver->createImageFromFile(file.c_str());
     ASSERT_NE(shots[i], nullptr) << file;
   }
-  const SCraftPixels level = craftPixels(shots[0]), moved = craftPixels(shots[1]);
+  const test::SCraftPixels level = test::craftPixels(shots[0]), moved = test::craftPixels(shots[1]);
   EXPECT_GT(level.Count, 5000u) << "the craft over the sea";
   EXPECT_GT(moved.Count, 200u) << "the craft, further left";
   EXPECT_LT(moved.MeanX, level.MeanX - 50.0) << "Left moved it left";
