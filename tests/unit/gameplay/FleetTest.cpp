@@ -277,6 +277,19 @@ TEST_F(FleetTest, MissilesKeepOnlyTheirDirection) {
   EXPECT_EQ(*fleet().getBatteries().begin(), missile);
 }
 
+TEST_F(FleetTest, AFleetTakesItsRootNodeAlongWhenItGoes) {
+  irr::scene::ISceneNode* root = _level->getSceneManager()->addEmptySceneNode();
+  root->grab();
+  {
+    CRecordingFleet fleet(_level);
+    fleet.setRootNode(root);
+    fleet.addBattery(&_level->getPlayer());
+  }
+  EXPECT_EQ(root->getParent(), nullptr);
+  EXPECT_NE(_level->getPlayer().getNode()->getParent(), nullptr) << "its batteries stay";
+  root->drop();
+}
+
 TEST_F(FleetTest, ThePlayerCannotBeCreated) { EXPECT_DEATH(fleet().createBattery(Player), "battery != 0"); }
 
 } // namespace

@@ -202,9 +202,13 @@ TEST_F(PlayerTest, DeathOnlyZeroesTheDamageAndRespawnShowsTheCraft) {
   player().onCollision();
   EXPECT_THAT(texts(), ElementsAre("Player died from collision"));
 
+  finishTransformation();
   _craft->getNode()->setVisible(false);
   _level->respawnPlayer();
   EXPECT_TRUE(_craft->getNode()->isVisible());
+  EXPECT_TRUE(_craft->isTransforming()) << "back to mode 0's key frame";
+  EXPECT_EQ(_craft->getNode()->getStartFrame(), 3);
+  EXPECT_LT(_craft->getNode()->getAnimationSpeed(), 0.f);
   EXPECT_EQ(_craft->targetMode(), EWM_MODE_1) << "the mode list is untouched";
 }
 
