@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   libgl-dev
+  libpugixml-dev libx11-dev
   xvfb xauth xdotool libgl1-mesa-dri
 )
 

@@ -2,6 +2,7 @@
 
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
+#include "states/COptionsState.h"
 #include "states/IGameState.h"
 
 #include "corvane/text/WideText.h"
@@ -175,7 +176,22 @@ irr::core::position2di CGameEngine::getCenteredPosition(const irr::core::dimensi
 bool CGameEngine::saveConfig(const SEngineConfig& config) {
   cvn::Logger::log(cvn::Notice) << "Config saved";
   _config = config;
+  if (_configSaved)
+    _configSaved(_config, _userSettings);
   return true;
+}
+
+void CGameEngine::openOptions() {
+  irr::video::ITexture* capture = nullptr;
+  if (IGameState* top = getTopState()) {
+    capture = _driver->addRenderTargetTexture(getScreenSize(), top->getName().c_str(), irr::video::ECF_UNKNOWN);
+    // Drivers without render targets give none: the options then show no picture.
+    if (capture)
+      top->renderToTexture(capture);
+    else
+      cvn::Logger::log(cvn::Warning) << "Could not capture state [" << top->getName() << "] for the options";
+  }
+  pushState(new COptionState(_config, capture));
 }
 
 void CGameEngine::setLogLevel(const cvn::ELogLevel& level) {

@@ -9,11 +9,13 @@
 #include "platform/CJoystickButtons.h"
 #include "SEngineConfig.h"
 #include "states/IStateManager.h"
+#include "SUserSettings.h"
 
 #include <irrlicht.h>
 
 #include <boost/optional.hpp>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -116,7 +118,20 @@ public:
   //! The top-left corner that centres a box of that size on the screen.
   irr::core::position2di getCenteredPosition(const irr::core::dimension2du& size) const;
 
+  //! Copies config into the engine's record, then hands the record and the
+  //! user settings to the handler that setConfigSavedHandler installed.
   bool saveConfig(const SEngineConfig& config);
+  //! Pushes the options screen over a picture of the top state.
+  void openOptions();
+
+  //! Called by every saveConfig once the record is copied: a program that keeps
+  //! its settings in a file writes them here. None by default.
+  typedef std::function<void(const SEngineConfig&, const SUserSettings&)> TConfigSavedHandler;
+  void setConfigSavedHandler(const TConfigSavedHandler& handler) { _configSaved = handler; }
+  //! The choices the options screen shows and saves beside the record (the
+  //! device settings of the next start, the volume).
+  const SUserSettings& getUserSettings() const { return _userSettings; }
+  void setUserSettings(const SUserSettings& settings) { _userSettings = settings; }
   //! Sets the log threshold and the device logger's level to match.
   void setLogLevel(const cvn::ELogLevel& level);
   //! Makes the font the skin's default; without it, the built-in font becomes the tool-tip font.
@@ -158,6 +173,8 @@ private:
   CJoystickButtons _joystickButtons;
   //! Screenshot files to write from the back buffer of the next frame.
   std::vector<std::string> _pendingScreenshots;
+  SUserSettings _userSettings;
+  TConfigSavedHandler _configSaved;
 };
 
 #endif

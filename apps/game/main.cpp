@@ -1,23 +1,40 @@
 #include "CGameEngine.h"
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
+#include "game/GameOptions.h"
+#include "game/GameStartup.h"
+#include "game/SettingsFile.h"
 #include "InputNames.h"
-#include "SEngineConfig.h"
 #include "states/CMenuState.h"
 
 #include <exception>
+#include <iostream>
 
 // Runs the game from the data folder: the main menu first, until "Quit" or the
-// window is closed.
-int main() {
+// window is closed. The settings come from the user's settings file.
+int main(int argc, char** argv) {
+  SGameOptions options;
+  std::string error;
+  if (!parseGameOptions(argc, argv, options, error)) {
+    std::cerr << "ivromel-game: " << error << "\n" << GameUsage;
+    return 2;
+  }
+  if (options.Help) {
+    std::cout << GameUsage;
+    return 0;
+  }
+
   // The sink comes first: logging without one is a fault.
   cvn::Logger::addLogger(new cvn::CConsoleLogger());
   fillKeyNames();
   fillInputTypeNames();
+  registerGameDriverNames();
+  const SGameSettings settings = readSettings(options.SettingsFile);
 
   try {
     CGameEngine& engine = CGameEngine::getInstance();
-    engine.init(SEngineConfig());
+    useSettings(engine, settings, options.SettingsFile);
+    startEngine(engine, settings.Config);
     return engine.run(new CMenuState) ? 0 : 1;
   } catch (const std::exception& e) {
     // Start-up failures ("Could not create device", ...) end the program.

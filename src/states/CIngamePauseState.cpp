@@ -46,7 +46,7 @@ bool CIngamePauseState::OnEvent(const irr::SEvent& event) {
     _engine->popState();
     break;
   case NGuiId::PauseOptions:
-    // The options screen is not part of the engine yet.
+    _engine->openOptions();
     break;
   case NGuiId::PauseAbortGame:
     cvn::Logger::log(cvn::Notice) << "Exiting game from singleplayer state";

@@ -114,6 +114,9 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
     case NGuiId::MenuPlay:
       _engine->pushState(new CDummyPlayState);
       return true;
+    case NGuiId::MenuOptions:
+      _engine->openOptions();
+      return false;
     case NGuiId::MenuCredits:
       _engine->pushState(new CCreditsState);
       return false;
@@ -122,8 +125,7 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
       _engine->quit();
       return true;
     default:
-      // Options opens a screen that is not part of the game yet; Scores and
-      // the two craft buttons do nothing.
+      // Scores and the two craft buttons do nothing.
       return false;
     }
   default:

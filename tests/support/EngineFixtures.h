@@ -109,9 +109,9 @@ protected:
 };
 
 //! The engine started by init on the null driver (no window, no display), from
-//! the data folder: craft, managers, console and the rest as in the game; the
-//! post-processing set-up fails (no GLSL) and says so. The engine is the
-//! device's event receiver, so posted input is routed as in the game.
+//! the data folder: the device, overlays, message layer, craft, managers and
+//! event routing of the game; the post-processing set-up fails (no GLSL) and
+//! says so. ScreenSize, when set before SetUp, sizes the screen.
 class StartedNullEngineTest : public EngineLoggedTest {
 protected:
   void SetUp() override {
@@ -124,10 +124,9 @@ protected:
     ASSERT_TRUE(_engine->init(SEngineConfig()));
     _device = _engine->getDevice();
     _gui = _engine->getGUIEnvironment();
-    clearLog();
   }
 
-  irr::core::dimension2du ScreenSize{1024, 768};
+  irr::core::dimension2du ScreenSize{800, 600};
   CGameEngine* _engine = nullptr;
   irr::IrrlichtDevice* _device = nullptr;
   irr::gui::IGUIEnvironment* _gui = nullptr;

@@ -3,6 +3,7 @@
 #include "InputNames.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
+#include "states/COptionsState.h"
 #include "support/EngineFixtures.h"
 #include "support/StateInput.h"
 
@@ -185,6 +186,10 @@ TEST_P(MenuClickTest, ClickIsConsumedOnlyByPlayAndQuit) {
     IGameState* top = _engine->getTopState();
     ASSERT_NE(dynamic_cast<CCreditsState*>(top), nullptr);
     EXPECT_TRUE(top->isLoaded());
+  } else if (GetParam().Id == NGuiId::MenuOptions) {
+    IGameState* top = _engine->getTopState();
+    ASSERT_NE(dynamic_cast<COptionState*>(top), nullptr);
+    EXPECT_TRUE(top->isLoaded());
   } else {
     // The level needs the engine's craft, which this engine has not made: it
     // does not load, and the menu stays (the gameplay tests start it for real).
@@ -194,10 +199,10 @@ TEST_P(MenuClickTest, ClickIsConsumedOnlyByPlayAndQuit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, MenuClickTest,
-    ::testing::Values(SClickCase{"Play", 10, true, "Dummy play state"}, SClickCase{"Options", 11, false, nullptr},
-                      SClickCase{"Scores", 12, false, nullptr}, SClickCase{"Credits", 13, false, "Credits"},
-                      SClickCase{"Quit", 14, true, nullptr}, SClickCase{"YF19", 16, false, nullptr},
-                      SClickCase{"YF21", 17, false, nullptr}),
+    ::testing::Values(SClickCase{"Play", 10, true, "Dummy play state"},
+                      SClickCase{"Options", 11, false, "Options menu"}, SClickCase{"Scores", 12, false, nullptr},
+                      SClickCase{"Credits", 13, false, "Credits"}, SClickCase{"Quit", 14, true, nullptr},
+                      SClickCase{"YF19", 16, false, nullptr}, SClickCase{"YF21", 17, false, nullptr}),
     [](const ::testing::TestParamInfo<SClickCase>& info) { return info.param.Name; });
 
 TEST_F(MenuTest, HoveringLogsOncePerButtonEnteredAndNeverForTheVersionText) {

@@ -18,12 +18,21 @@ inline std::string addressText(const void* pointer) {
   return text.str();
 }
 
-//! The started null engine with the test level pushed and loaded, as the main
-//! menu's Play does.
-class LevelTest : public StartedNullEngineTest {
+//! The started null engine on a 1024 x 768 screen, its start-up records forgotten.
+class GameplayEngineTest : public StartedNullEngineTest {
 protected:
+  GameplayEngineTest() { ScreenSize.set(1024, 768); }
   void SetUp() override {
     StartedNullEngineTest::SetUp();
+    clearLog();
+  }
+};
+
+//! That engine with the test level pushed and loaded, as the main menu's Play does.
+class LevelTest : public GameplayEngineTest {
+protected:
+  void SetUp() override {
+    GameplayEngineTest::SetUp();
     _level = new CDummyPlayState();
     _engine->pushState(_level);
     _engine->processPending();

@@ -33,10 +33,10 @@ struct SKeyCase {
 
 void PrintTo(const SKeyCase& c, std::ostream* out) { *out << c.Name; }
 
-class LevelFocusTest : public test::StartedNullEngineTest, public ::testing::WithParamInterface<SKeyCase> {
+class LevelFocusTest : public test::GameplayEngineTest, public ::testing::WithParamInterface<SKeyCase> {
 protected:
   void SetUp() override {
-    StartedNullEngineTest::SetUp();
+    GameplayEngineTest::SetUp();
     _device->setEventReceiver(&_recorder);
     _engine->pushState(new CMenuState());
     _engine->processPending();

@@ -25,7 +25,7 @@ std::string creationRecord(const char* name, bool showCursor, bool drawGUI) {
          "\nShowCursor: " + (showCursor ? "1" : "0") + "\"\nDraw 3D : 1\nCloned smgr: 0";
 }
 
-class FreshLevelTest : public test::StartedNullEngineTest {};
+class FreshLevelTest : public test::GameplayEngineTest {};
 
 TEST_F(FreshLevelTest, ALevelIsLoadedOnlyOnceTheStackHasLoadedIt) {
   CDummyPlayState* level = new CDummyPlayState();
@@ -208,7 +208,7 @@ TEST_F(DummyLevelTest, ThirtyFinishedExplosionsLeaveNothingBehind) {
   EXPECT_EQ(SPK::ObjectRegistry::get().getNbObjects(), objects);
 }
 
-class LevelLifetimeTest : public test::StartedNullEngineTest {
+class LevelLifetimeTest : public test::GameplayEngineTest {
 protected:
   //! A level loaded into a scene of its own, outside the stack, so that the test
   //! ends it as the stack does when the level leaves it.

@@ -3,6 +3,7 @@
 #include "GuiIds.h"
 #include "states/CIngamePauseState.h"
 #include "states/CMenuState.h"
+#include "states/COptionsState.h"
 
 #include <gmock/gmock.h>
 
@@ -113,9 +114,12 @@ TEST_F(PauseTest, QuitGameStopsTheLoop) {
   EXPECT_FALSE(_engine->isRunning());
 }
 
-TEST_F(PauseTest, OptionsOnlyNotesTheClickForNow) {
+TEST_F(PauseTest, OptionsOpensTheOptionsOverThePause) {
   click(NGuiId::PauseOptions);
   EXPECT_TRUE(logged(cvn::Notice, "button clicked"));
+  _engine->processPending();
+  ASSERT_NE(dynamic_cast<COptionState*>(_engine->getTopState()), nullptr);
+  _engine->popState();
   _engine->processPending();
   EXPECT_EQ(_engine->getTopState(), _pause);
 }
