@@ -6,6 +6,7 @@
 #include "corvane/logging/Logger.h"
 #include "GuiIds.h"
 #include "states/CCreditsState.h"
+#include "states/CDummyPlayState.h"
 #include "states/MenuLayout.h"
 
 #include <luabind/version.hpp>
@@ -122,6 +123,9 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
   case irr::gui::EGET_BUTTON_CLICKED:
     playEffect(audio::sounds::Click);
     switch (id) {
+    case NGuiId::MenuPlay:
+      _engine->pushState(new CDummyPlayState);
+      return true;
     case NGuiId::MenuOptions:
       _engine->openOptions();
       return false;
@@ -133,8 +137,7 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
       _engine->quit();
       return true;
     default:
-      // Play opens a screen that is not part of the game yet; Scores and the
-      // two craft buttons do nothing.
+      // Scores and the two craft buttons do nothing.
       return false;
     }
   default:

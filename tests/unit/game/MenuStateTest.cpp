@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 #include <luabind/version.hpp>
 
+#include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,14 +151,16 @@ struct SClickCase {
   const char* Name;
   irr::s32 Id;
   bool Consumed;
+  //! The state the click asks to push, if any.
+  const char* Pushes;
 };
 
 void PrintTo(const SClickCase& click, std::ostream* out) { *out << click.Name; }
 
 class MenuClickTest : public MenuTest, public ::testing::WithParamInterface<SClickCase> {};
 
-// Every click is offered to the menu exactly once; only Quit takes it.
-TEST_P(MenuClickTest, ClickIsConsumedOnlyByQuit) {
+// Every click is offered to the menu exactly once; only Play and Quit take it.
+TEST_P(MenuClickTest, ClickIsConsumedOnlyByPlayAndQuit) {
   CMenuState* menu = showMenu();
   input().clickElement(_gui, GetParam().Id);
 
@@ -170,6 +174,15 @@ TEST_P(MenuClickTest, ClickIsConsumedOnlyByQuit) {
   EXPECT_EQ(logged(cvn::Warning, "User asked to leave game"), quits);
 
   _engine->processPending();
+  const std::vector<std::string> all = texts();
+  const long pushes = std::count_if(
+      all.begin(), all.end(), [](const std::string& text) { return text.rfind("Trying to push state [", 0) == 0; });
+  if (GetParam().Pushes) {
+    EXPECT_EQ(pushes, 1);
+    EXPECT_GE(indexOf(std::string("Trying to push state [") + GetParam().Pushes + "]"), 0);
+  } else {
+    EXPECT_EQ(pushes, 0);
+  }
   if (GetParam().Id == NGuiId::MenuCredits) {
     IGameState* top = _engine->getTopState();
     ASSERT_NE(dynamic_cast<CCreditsState*>(top), nullptr);
@@ -179,17 +192,19 @@ TEST_P(MenuClickTest, ClickIsConsumedOnlyByQuit) {
     ASSERT_NE(dynamic_cast<COptionState*>(top), nullptr);
     EXPECT_TRUE(top->isLoaded());
   } else {
+    // The level needs the engine's craft, which this engine has not made: it
+    // does not load, and the menu stays (the gameplay tests start it for real).
     EXPECT_EQ(_engine->getTopState(), menu);
-    EXPECT_EQ(indexOf("Trying to push state [Credits]"), -1);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, MenuClickTest,
-                         ::testing::Values(SClickCase{"Play", 10, false}, SClickCase{"Options", 11, false},
-                                           SClickCase{"Scores", 12, false}, SClickCase{"Credits", 13, false},
-                                           SClickCase{"Quit", 14, true}, SClickCase{"YF19", 16, false},
-                                           SClickCase{"YF21", 17, false}),
-                         [](const ::testing::TestParamInfo<SClickCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MenuClickTest,
+    ::testing::Values(SClickCase{"Play", 10, true, "Dummy play state"},
+                      SClickCase{"Options", 11, false, "Options menu"}, SClickCase{"Scores", 12, false, nullptr},
+                      SClickCase{"Credits", 13, false, "Credits"}, SClickCase{"Quit", 14, true, nullptr},
+                      SClickCase{"YF19", 16, false, nullptr}, SClickCase{"YF21", 17, false, nullptr}),
+    [](const ::testing::TestParamInfo<SClickCase>& info) { return info.param.Name; });
 
 TEST_F(MenuTest, HoveringLogsOncePerButtonEnteredAndNeverForTheVersionText) {
   showMenu();
