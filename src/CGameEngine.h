@@ -83,6 +83,9 @@ public:
   bool toggleDebugFlag(const int& index, boost::optional<bool> value = boost::none);
   bool getDebugFlag(const int& index) const { return _debugFlags.test(index); }
 
+  //! The interpreter that runs the console's commands and the scripts.
+  cvn::CLuaVM& getInterpreter() { return _interpreter; }
+
   static CParticleManager* getParticleManager();
 
   //! Holds device (taking over the caller's reference) and the handles taken

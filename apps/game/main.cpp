@@ -2,6 +2,7 @@
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
 #include "game/GameOptions.h"
+#include "game/GameRun.h"
 #include "game/GameSound.h"
 #include "game/GameStartup.h"
 #include "game/SettingsFile.h"
@@ -37,7 +38,10 @@ int main(int argc, char** argv) {
     useSettings(engine, settings, options.SettingsFile);
     startEngine(engine, settings.Config);
     startGameSound(engine);
-    const bool ended = engine.run(new CMenuState);
+    if (!options.LevelFolder.empty())
+      setLevelFolder(options.LevelFolder);
+    IGameState* first = options.Play ? createFirstLevel(SGameRunHooks()) : nullptr;
+    const bool ended = engine.run(first ? first : new CMenuState);
     stopGameSound(engine);
     return ended ? 0 : 1;
   } catch (const std::exception& e) {
