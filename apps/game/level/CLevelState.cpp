@@ -117,7 +117,15 @@ void CLevelState::releaseGame() {
   _camera = nullptr;
 }
 
-bool CLevelState::OnEvent(const irr::SEvent& event) { return handleCommonKeys(event); }
+bool CLevelState::OnEvent(const irr::SEvent& event) {
+  if (!handleCommonKeys(event))
+    return false;
+  // Escape pushed the pause screen. The stack tells a state that it is covered only when the
+  // state was pushed in the same batch, so the level holds its music itself.
+  if (event.KeyInput.Key == irr::KEY_ESCAPE)
+    onPause();
+  return true;
+}
 
 void CLevelState::onPause() {
   if (audio::ISoundManager* sound = _engine->getSoundManager())

@@ -54,8 +54,13 @@ public:
 
 private:
   static void count(lua_State* state, lua_Debug*) {
-    if (_active && (_active->_instructions += HookPeriod) > MaxInstructions)
-      luaL_error(state, "the level file runs too long");
+    if (!_active || (_active->_instructions += HookPeriod) <= MaxInstructions)
+      return;
+    // Level 0 is the hooked function itself: the line of the file where it was.
+    luaL_where(state, 0);
+    lua_pushstring(state, "the level file runs too long");
+    lua_concat(state, 2);
+    lua_error(state);
   }
 
   //! Refuses to grow beyond the budget; shrinking and freeing always succeed, as Lua needs.
