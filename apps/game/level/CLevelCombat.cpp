@@ -11,6 +11,7 @@
 #include "entities/IWalkyrie.h"
 #include "events/NPlayerInput.h"
 #include "game/level/CLevelState.h"
+#include "game/level/CProjectileBatch.h"
 #include "game/level/SweptContact.h"
 
 #include <algorithm>
@@ -83,6 +84,13 @@ SSweptSphere CLevelState::sweepOf(IStaticBattery* battery) {
   return {at, at, battery->getRadius()};
 }
 
+void CLevelState::buildProjectileBatches() {
+  // The bullets' own nodes stay without a mesh: the batches draw them.
+  for (CProjectileBatch* batch : {new CProjectileBatch(_sceneManager, _fleet, loadMesh(EnemyBulletMesh)),
+                                  new CProjectileBatch(_sceneManager, _playerFleet, loadMesh(PlayerBulletMesh))})
+    batch->drop();
+}
+
 void CLevelState::steerPlayer() {
   _player.getWalkyrie()->blendLimits();
   _player.move(_engine->getCachedState(NPlayerInput::Left), _engine->getCachedState(NPlayerInput::Right),
@@ -102,7 +110,6 @@ void CLevelState::fireGun(const irr::u32& tickMs) {
   IStaticBattery* bullet = _playerFleet->getBatteries().front();
   if (bullet == before || bullet->getType() != Bullet)
     return;
-  useMesh(bullet, loadMesh(PlayerBulletMesh));
   bullet->getNode()->setRotation(irr::core::vector3df(0.f, 0.f, 0.f));
   playEffect(audio::sounds::Shot, bullet->getPosition());
 }
@@ -179,7 +186,7 @@ void CLevelState::fireEnemy(SEnemy& enemy) {
   const irr::core::vector3df muzzle = battery->getPosition() + heading * (battery->getRadius() + 1.f);
   if (enemy.Spec.Kind == EEK_TURRET) {
     CBullet* bullet = _fleet->addBullet(EnemyBulletMesh, heading * (enemy.Spec.ShotSpeed / 1000.f));
-    bullet->init(loadMesh(EnemyBulletMesh), EnemyBulletRadius, 0, enemy.Spec.Damage, 0);
+    bullet->init(nullptr, EnemyBulletRadius, 0, enemy.Spec.Damage, 0);
     bullet->setPosition(muzzle);
     bullet->getNode()->setRotation(heading.getHorizontalAngle());
     playEffect(audio::sounds::Shot, muzzle);

@@ -78,6 +78,7 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
   sceneManager->getRootSceneNode()->addChild(craft);
   _playerFleet = new CPlayerFleet(this);
   _playerFleet->addBattery(&_player);
+  buildProjectileBatches();
   _player.getPlayerPosition() = StartPosition;
   respawn();
   _shieldMs = 0;

@@ -110,6 +110,7 @@ private:
   void releaseGame();
 
   // One tick of combat (CLevelCombat.cpp).
+  void buildProjectileBatches();
   void steerPlayer();
   void fireGun(const irr::u32& tickMs);
   void launchPlayerMissile();
