@@ -1,8 +1,8 @@
 // The busiest moment of the game against the engine's test level, on one OpenGL device at
 // 800 x 600, frame by frame in alternation so that machine load falls on both alike.
 //
-// Busy: the last level's last wave with every turret and launcher alive, 300 enemy bullets in
-// flight and 10 explosions burning (both kept at that count), the craft in the middle of it.
+// Busy: the last level's busiest wave with every turret and launcher alive, 300 enemy bullets in
+// flight and 10 explosions of a destroyed turret's size burning (both kept at that count).
 // Each frame is the main loop's work for the top state: its update, then its draw (scene into
 // the render target, the render target over the screen, the HUD); glFinish closes it. The
 // gameplay update alone (fleets, aiming, homing, collisions) is timed within the busy frame.
@@ -125,7 +125,7 @@ public:
       const irr::core::vector3df at(static_cast<irr::f32>(_next % 5) * 8.f - 16.f, 0.f,
                                     static_cast<irr::f32>(_next % 4) * 40.f - 60.f);
       ++_next;
-      _level.spawnExplosion(at);
+      _level.explode(at, CLevelState::BigExplosion);
       irr::scene::ISceneNode* last = *_level.getSceneManager()->getRootSceneNode()->getChildren().getLast();
       if (auto* system = dynamic_cast<SPK::IRR::IRRSystem*>(last))
         _explosions.push_back(system->getSPKID());

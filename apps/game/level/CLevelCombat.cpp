@@ -45,6 +45,7 @@ const irr::s32 EnemyMissileLife = 5;
 const irr::u32 EnemyMissileLifeMs = 6000;
 //! Life a turret takes from the craft for each tick they touch.
 const irr::s32 RamDamage = 1;
+const irr::f32 MissileExplosion = CLevelState::BigExplosion / 2;
 //! A turret fires only when it points this close to the player.
 const irr::f32 AimCone = 4.f;
 
@@ -72,6 +73,16 @@ void useMesh(IStaticBattery* battery, irr::scene::IAnimatedMesh* mesh) {
 void CLevelState::playEffect(const char* name, const irr::core::vector3df& at) const {
   if (audio::ISoundManager* sound = _engine->getSoundManager())
     sound->playEffect(name, at);
+}
+
+void CLevelState::explode(const irr::core::vector3df& at, irr::f32 scale) {
+  irr::scene::ISceneNode* root = _sceneManager->getRootSceneNode();
+  const irr::u32 children = root->getChildren().size();
+  spawnExplosion(at);
+  // The new explosion is the root's last child.
+  if (root->getChildren().size() > children)
+    (*root->getChildren().getLast())->setScale(irr::core::vector3df(scale, scale, scale));
+  playEffect(audio::sounds::Explosion, at);
 }
 
 SSweptSphere CLevelState::sweepOf(IStaticBattery* battery) {
@@ -215,8 +226,7 @@ void CLevelState::updateProjectiles(IFleet& fleet, const irr::u32& tickMs) {
       const irr::u32 lifetime = &fleet == _playerFleet ? PlayerMissileLifeMs : EnemyMissileLifeMs;
       if (age >= lifetime) {
         // Out of fuel: it blows up where it is.
-        spawnExplosion(missile->getPosition());
-        playEffect(audio::sounds::Explosion, missile->getPosition());
+        explode(missile->getPosition(), MissileExplosion);
         gone.push_back(missile);
         continue;
       }
@@ -242,9 +252,7 @@ void CLevelState::retire(IFleet& fleet, IStaticBattery* projectile) {
 void CLevelState::destroyEnemy(std::size_t index, const irr::core::vector3df& at) {
   CStaticBattery* battery = _enemies[index].Battery;
   _score.add(*battery);
-  const irr::core::vector3df where = battery->getPosition();
-  spawnExplosion(where);
-  playEffect(audio::sounds::Explosion, where);
+  explode(battery->getPosition(), BigExplosion);
   cvn::Logger::log(cvn::Notice) << "Enemy destroyed at " << at << ": " << _score.points << " points";
   battery->kill();
   _enemies.erase(_enemies.begin() + static_cast<long>(index));
@@ -296,8 +304,7 @@ void CLevelState::resolveCollisions() {
     if (target->getLife() > 0)
       continue;
     if (missileHit) {
-      spawnExplosion(missileHit->getPosition());
-      playEffect(audio::sounds::Explosion, missileHit->getPosition());
+      explode(missileHit->getPosition(), MissileExplosion);
       std::replace(enemyMissiles.begin(), enemyMissiles.end(), missileHit, static_cast<IStaticBattery*>(nullptr));
       std::replace(enemyShots.begin(), enemyShots.end(), missileHit, static_cast<IStaticBattery*>(nullptr));
       retire(*_fleet, missileHit);

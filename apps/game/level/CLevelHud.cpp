@@ -80,8 +80,10 @@ void CLevelHud::draw(const SHudValues& values) {
 
   if (!values.Banner.empty() && values.BannerAlpha > 0.f) {
     const irr::u32 alpha = static_cast<irr::u32>(255.f * std::clamp(values.BannerAlpha, 0.f, 1.f));
-    _driver->draw2DRectangle(SColor(alpha / 2, 0, 0, 0), irr::core::recti(0, height / 2 - 34, width, height / 2 + 34));
-    text(values.Banner, width / 2, height / 2 - 10, SColor(alpha, 255, 230, 140), false, true);
+    // In the sky, clear of the enemies on the horizon.
+    const irr::s32 middle = height * 3 / 10;
+    _driver->draw2DRectangle(SColor(alpha / 2, 0, 0, 0), irr::core::recti(0, middle - 24, width, middle + 24));
+    text(values.Banner, width / 2, middle - 10, SColor(alpha, 255, 230, 140), false, true);
   }
 }
 

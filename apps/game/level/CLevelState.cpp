@@ -260,8 +260,7 @@ void CLevelState::playerHit(irr::s32 damage, const irr::core::vector3df& at, boo
 void CLevelState::playerDown() {
   const irr::core::vector3df at = _player.getPlayerPosition();
   cvn::Logger::log(cvn::Notice) << "Player down at " << at;
-  spawnExplosion(at);
-  playEffect(audio::sounds::Explosion, at);
+  explode(at, BigExplosion);
   _player.getWalkyrieNode()->setVisible(false);
   // The missiles chasing the craft go up with it.
   std::vector<IStaticBattery*> chasing;
@@ -269,7 +268,7 @@ void CLevelState::playerDown() {
     if (battery->getType() == Missile)
       chasing.push_back(battery);
   for (IStaticBattery* missile : chasing) {
-    spawnExplosion(missile->getPosition());
+    explode(missile->getPosition(), BigExplosion / 2);
     retire(*_fleet, missile);
   }
   _run->Lives -= 1;
@@ -342,6 +341,12 @@ void CLevelState::draw() {
   }
   _sceneManager->drawAll();
   override = kept;
+  if (_wireframe) {
+    // The driver keeps drawing lines until a material without wireframe is used; the HUD's
+    // rectangles would be outlines.
+    driver->setMaterial(irr::video::SMaterial());
+    driver->draw3DLine(irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(0.f, 0.f, 0.f));
+  }
   if (_engine->getDebugFlag(NDebugFlag::Hitboxes))
     drawHitboxes();
 

@@ -87,6 +87,10 @@ public:
   bool isWireframe() const { return _wireframe; }
   //! One simulation tick; update runs them.
   void tick();
+  //! An explosion of that size (spawnExplosion's are 4) with its sound.
+  void explode(const irr::core::vector3df& at, irr::f32 scale);
+  //! The size of the explosion of a turret, a launcher or the craft; a missile's is half.
+  static constexpr irr::f32 BigExplosion = 10.f;
 
 private:
   //! A turret or a launcher in play, with what its level file said of it.
