@@ -1,34 +1,45 @@
--- Level 2: the strait at dusk. Tighter rows of faster turrets, launchers behind them.
+-- Level 2: the strait at dusk. Quicker turrets in staggered rows, launchers behind them from the
+-- third wave on.
 
-local function row(z, xs, life, score, interval)
-  local turrets = {}
-  for _, x in ipairs(xs) do
-    turrets[#turrets + 1] = { x = x, z = z, life = life, score = score, interval = interval, range = 130, speed = 45 }
-  end
-  return turrets
+local function turret(x, z, life, score)
+  return { x = x, z = z, life = life, score = score, interval = 1.5, range = 130, speed = 36, damage = 6 }
 end
 
 local function launcher(x, z)
-  return { x = x, z = z, life = 50, score = 350, interval = 3.5, range = 180, speed = 32 }
+  return { x = x, z = z, life = 50, score = 350, interval = 3.8, range = 180, speed = 30, damage = 18 }
 end
 
-local function join(a, b)
-  for _, v in ipairs(b) do a[#a + 1] = v end
-  return a
+local function row(z, xs, life, score)
+  local list = {}
+  for _, x in ipairs(xs) do list[#list + 1] = turret(x, z, life, score) end
+  return list
+end
+
+-- Two rows, the second set off by half a gap.
+local function staggered(z, count, life, score)
+  local list = {}
+  for i = 0, count - 1 do
+    list[#list + 1] = turret(-18 + 36 * i / (count - 1), z, life, score)
+    if i < count - 1 then list[#list + 1] = turret(-18 + 36 * (i + 0.5) / (count - 1), z + 30, life, score) end
+  end
+  return list
 end
 
 return {
   name = "Dusk Strait",
   sky = "dusk",
   waves = {
-    { start = 0, turrets = row(-50, { -15, -5, 5, 15 }, 25, 150, 1.4) },
-    { start = 20, turrets = join(row(-20, { -12, 12 }, 30, 150, 1.3), row(20, { -18, 0, 18 }, 30, 150, 1.3)) },
-    { start = 45, turrets = row(40, { -16, -8, 0, 8, 16 }, 30, 150, 1.2), launchers = { launcher(0, 120) } },
-    { start = 70, turrets = join(row(0, { -18, 18 }, 35, 200, 1.1), row(60, { -10, 10 }, 35, 200, 1.1)),
-      launchers = { launcher(-14, 130), launcher(14, 130) } },
-    { start = 100, turrets = join(row(30, { -18, -9, 0, 9, 18 }, 35, 200, 1.0), row(90, { -14, 14 }, 40, 250, 1.0)),
-      launchers = { launcher(-6, 160), launcher(6, 160) } },
-    { start = 135, turrets = join(row(-10, { -16, 16 }, 40, 250, 0.9), row(70, { -18, -6, 6, 18 }, 40, 250, 0.9)),
-      launchers = { launcher(-16, 150), launcher(0, 170), launcher(16, 150) } },
+    { start = 0, turrets = row(-60, { -12, 0, 12 }, 25, 150) },
+    { start = 20, turrets = staggered(-70, 3, 25, 150) },
+    { start = 40, turrets = row(-40, { -16, -5, 5, 16 }, 30, 150), launchers = { launcher(0, 60) } },
+    { start = 65, turrets = staggered(-60, 4, 30, 150), launchers = { launcher(-14, 70) } },
+    { start = 95, turrets = row(-30, { -18, -9, 0, 9, 18 }, 30, 200),
+      launchers = { launcher(-10, 80), launcher(10, 80) } },
+    { start = 125, turrets = staggered(-80, 5, 35, 200) },
+    { start = 150, turrets = row(-50, { -15, 15 }, 40, 250),
+      launchers = { launcher(-16, 50), launcher(0, 90), launcher(16, 50) } },
+    { start = 180, turrets = staggered(-70, 4, 40, 250), launchers = { launcher(-8, 100), launcher(8, 100) } },
+    { start = 210, turrets = row(-20, { -18, -12, -6, 0, 6, 12, 18 }, 40, 250),
+      launchers = { launcher(-12, 110), launcher(12, 110) } },
   },
 }

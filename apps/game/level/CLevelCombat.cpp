@@ -10,6 +10,7 @@
 #include "entities/CStaticBattery.h"
 #include "entities/IWalkyrie.h"
 #include "events/NPlayerInput.h"
+#include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
 #include "game/level/CProjectileBatch.h"
 #include "game/level/SweptContact.h"
@@ -251,7 +252,13 @@ void CLevelState::retire(IFleet& fleet, IStaticBattery* projectile) {
 
 void CLevelState::destroyEnemy(std::size_t index, const irr::core::vector3df& at) {
   CStaticBattery* battery = _enemies[index].Battery;
+  const irr::s32 before = _score.points;
   _score.add(*battery);
+  if (_score.points / ExtraLifePoints > before / ExtraLifePoints) {
+    ++_run->Lives;
+    _extraLifeMs = ExtraLifeBannerMs;
+    cvn::Logger::log(cvn::Notice) << "Extra life at " << _score.points << " points: " << _run->Lives << " lives";
+  }
   explode(battery->getPosition(), BigExplosion);
   cvn::Logger::log(cvn::Notice) << "Enemy destroyed at " << at << ": " << _score.points << " points";
   battery->kill();

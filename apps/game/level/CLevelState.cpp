@@ -80,8 +80,8 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
   _playerFleet->addBattery(&_player);
   buildProjectileBatches();
   _player.getPlayerPosition() = StartPosition;
+  // The craft comes in shielded, as after a respawn: the first wave may already be firing.
   respawn();
-  _shieldMs = 0;
 
   _hud.setup(driver, getGUIEnvironment()->getFont(HudFont), _lifeBar, _lifePictogram, _lifeBarMaterial);
   if (audio::ISoundManager* sound = _engine->getSoundManager())
@@ -164,6 +164,7 @@ void CLevelState::tick() {
   _levelTimeMs += tickMs;
   _phaseMs += tickMs;
   _hurtFlashMs = _hurtFlashMs > tickMs ? _hurtFlashMs - tickMs : 0;
+  _extraLifeMs = _extraLifeMs > tickMs ? _extraLifeMs - tickMs : 0;
 
   _playerFrom = _player.getPlayerPosition();
   if (_phase == Playing)
@@ -384,6 +385,9 @@ void CLevelState::draw() {
     values.Banner =
         L"CRAFT LOST - " + std::to_wstring(_run->Lives) + (_run->Lives == 1 ? L" LIFE LEFT" : L" LIVES LEFT");
     values.BannerAlpha = 1.f;
+  } else if (_extraLifeMs > 0) {
+    values.Banner = L"EXTRA LIFE";
+    values.BannerAlpha = std::min(1.f, static_cast<irr::f32>(_extraLifeMs) / 500.f);
   } else if (_levelTimeMs < BannerMs) {
     values.Banner = L"LEVEL " + std::to_wstring(_levelIndex + 1) + L" - " + values.LevelName;
     values.BannerAlpha = fade(_levelTimeMs, BannerMs);

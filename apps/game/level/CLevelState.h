@@ -46,6 +46,9 @@ public:
   static constexpr irr::u32 ShieldMs = 2000;
   static constexpr irr::s32 PlayerLife = 100;
   static constexpr irr::s32 MissilesPerLife = 3;
+  //! Every this many points gives a life more.
+  static constexpr irr::s32 ExtraLifePoints = 10000;
+  static constexpr irr::u32 ExtraLifeBannerMs = 2000;
   //! A wave comes early once the field has been clear this long.
   static constexpr irr::u32 EarlyWaveDelayMs = 1500;
 
@@ -161,6 +164,8 @@ private:
   bool _missileWanted;
   irr::s32 _shieldMs;
   irr::u32 _hurtFlashMs;
+  //! While the banner of an extra life shows.
+  irr::u32 _extraLifeMs;
   bool _wireframe;
   bool _wireframeKeyHeld;
   bool _ended;

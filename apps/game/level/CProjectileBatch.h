@@ -25,7 +25,7 @@ public:
   irr::u32 getMaterialCount() const override { return 1; }
   irr::video::SMaterial& getMaterial(irr::u32) override { return _material; }
 
-  static constexpr irr::f32 FarDistance = 45.f;
+  static constexpr irr::f32 FarDistance = 80.f;
   static constexpr irr::u32 DiscSides = 8;
 
   //! Bullets drawn in the last frame, and how many of them as discs.

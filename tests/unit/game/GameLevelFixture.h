@@ -30,7 +30,11 @@ public:
   CLevelFolder(const CLevelFolder&) = delete;
   CLevelFolder& operator=(const CLevelFolder&) = delete;
 
-  void write(const std::string& name, const std::string& text) const { std::ofstream(_path / name) << text; }
+  //! Writes a level file, in a folder of the folder when one is named ("sub/name.lua").
+  void write(const std::string& name, const std::string& text) const {
+    std::filesystem::create_directories((_path / name).parent_path());
+    std::ofstream(_path / name) << text;
+  }
   std::string path() const { return _path.string(); }
   std::string file(const std::string& name) const { return (_path / name).generic_string(); }
 
@@ -79,8 +83,9 @@ protected:
 
   //! The game started on the folder's levels over the main menu, as its Play does; null when
   //! it did not start.
-  CLevelState* play() {
-    IGameState* first = createFirstLevel(hooks(), _levels.path());
+  CLevelState* play() { return play(_levels.path()); }
+  CLevelState* play(const std::string& folder) {
+    IGameState* first = createFirstLevel(hooks(), folder);
     if (!first)
       return nullptr;
     _engine->pushState(first);
