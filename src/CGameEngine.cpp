@@ -2,6 +2,7 @@
 
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
+#include "script/CScriptConsole.h"
 #include "states/IGameState.h"
 
 #include "corvane/text/WideText.h"

@@ -2,6 +2,9 @@
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
 #include "InputNames.h"
+#include "script/CScriptConsole.h"
+#include "script/ScriptBindings.h"
+#include "script/StartupScripts.h"
 #include "SEngineConfig.h"
 #include "states/CMenuState.h"
 
@@ -18,6 +21,8 @@ int main() {
   try {
     CGameEngine& engine = CGameEngine::getInstance();
     engine.init(SEngineConfig());
+    registerScriptBindings(engine.getInterpreter());
+    runStartupScripts(*engine.getScriptConsole());
     return engine.run(new CMenuState) ? 0 : 1;
   } catch (const std::exception& e) {
     // Start-up failures ("Could not create device", ...) end the program.

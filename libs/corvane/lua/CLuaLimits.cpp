@@ -1,0 +1,106 @@
+#include "corvane/lua/CLuaLimits.h"
+
+namespace cvn {
+
+CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
+    : _state(state), _allocator(lua_getallocf(state, &_allocatorData)), _memoryLimit(memoryLimit),
+      _inUse(static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
+             static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0))),
+      _timing(false), _stopped(false), _budget(0) {
+  // Blocks keep being made and freed by the state's own allocator: only the
+  // bookkeeping is added, so the allocator can be given back at any time.
+  lua_setallocf(state, &allocate, this);
+  lua_sethook(state, &hook, LUA_MASKCOUNT, CheckInterval);
+  replaceSetHook();
+}
+
+CLuaLimits::~CLuaLimits() {
+  if (of(_state) != this)
+    return;
+  lua_setallocf(_state, _allocator, _allocatorData);
+  // Coroutines keep the hook they were given; it finds no limits any more and does nothing.
+  lua_sethook(_state, nullptr, 0, 0);
+}
+
+void CLuaLimits::beginRun(std::chrono::milliseconds budget) {
+  _timing = true;
+  _stopped = false;
+  _budget = budget;
+  _deadline = Clock::now() + budget;
+  lua_sethook(_state, &hook, LUA_MASKCOUNT, CheckInterval);
+}
+
+void CLuaLimits::endRun() {
+  _timing = false;
+  lua_sethook(_state, &hook, LUA_MASKCOUNT, CheckInterval);
+}
+
+CLuaLimits* CLuaLimits::of(lua_State* state) {
+  void* owner = nullptr;
+  return lua_getallocf(state, &owner) == &allocate ? static_cast<CLuaLimits*>(owner) : nullptr;
+}
+
+void* CLuaLimits::allocate(void* owner, void* block, std::size_t oldSize, std::size_t newSize) {
+  CLuaLimits* self = static_cast<CLuaLimits*>(owner);
+  // Without a block, oldSize tells the kind of object, not a size.
+  const std::size_t held = block ? oldSize : 0;
+  if (newSize == 0) {
+    self->_allocator(self->_allocatorData, block, oldSize, 0);
+    self->_inUse -= held;
+    return nullptr;
+  }
+  // Shrinking must never fail.
+  if (newSize > held && self->_inUse - held + newSize > self->_memoryLimit)
+    return nullptr;
+  void* resized = self->_allocator(self->_allocatorData, block, oldSize, newSize);
+  if (resized)
+    self->_inUse = self->_inUse - held + newSize;
+  return resized;
+}
+
+// Leaves by a long jump when it raises: it holds no object with a destructor.
+void CLuaLimits::hook(lua_State* state, lua_Debug*) {
+  CLuaLimits* self = of(state);
+  if (!self)
+    return;
+  if (!self->_timing) {
+    if (lua_gethookcount(state) != CheckInterval)
+      lua_sethook(state, &hook, LUA_MASKCOUNT, CheckInterval);
+    return;
+  }
+  if (!self->_stopped) {
+    if (Clock::now() < self->_deadline)
+      return;
+    self->_stopped = true;
+  }
+  lua_sethook(state, &hook, LUA_MASKCOUNT, 1);
+  luaL_error(state, "script stopped: it ran longer than %d ms", static_cast<int>(self->_budget.count()));
+}
+
+int CLuaLimits::refuseSetHook(lua_State* state) {
+  if (of(state))
+    return luaL_error(state, "debug.sethook is not available: the hook keeps scripts within their time budget");
+  // Limits gone: the library's own function.
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+  return lua_gettop(state);
+}
+
+int CLuaLimits::installRefusal(lua_State* state) {
+  lua_getglobal(state, "debug");
+  if (!lua_istable(state, -1))
+    return 0;
+  lua_getfield(state, -1, "sethook");
+  lua_pushcclosure(state, &refuseSetHook, 1);
+  lua_setfield(state, -2, "sethook");
+  return 0;
+}
+
+void CLuaLimits::replaceSetHook() {
+  lua_pushcfunction(_state, &installRefusal);
+  if (lua_pcall(_state, 0, 0, 0) != LUA_OK)
+    lua_pop(_state, 1);
+}
+
+} // namespace cvn
