@@ -47,10 +47,15 @@ bool CGameEngine::routeEvent(const irr::SEvent& event) {
     cvn::Logger::log(cvn::Notice) << "Event processed by main handler";
     return true;
   }
-  // Keys typed into the console are for the console only.
+  // Keys typed into the console are for the console only. Its entry line
+  // would take Page Up and Page Down, which scroll the console's output.
   if (event.EventType == irr::EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown && _console && _console->isVisible() &&
-      _console->hasFocus())
-    return false;
+      _console->hasFocus()) {
+    if (event.KeyInput.Key != irr::KEY_PRIOR && event.KeyInput.Key != irr::KEY_NEXT)
+      return false;
+    _console->scrollOutputPages(event.KeyInput.Key == irr::KEY_PRIOR ? -1 : 1);
+    return true;
+  }
   IGameState* top = getTopState();
   if (top && top->OnEvent(event)) {
     cvn::Logger::log(cvn::Notice) << "Event processed by state";

@@ -9,6 +9,9 @@ namespace {
 
 const wchar_t* const FirstEntryText = L"Console";
 
+//! Darker than the console's own background: the pane lies over the game.
+const video::SColor OutputBackground(190, 20, 22, 30);
+
 const video::SColor OutputColours[EGCL_COUNT] = {
     video::SColor(255, 165, 170, 190), // the command
     video::SColor(255, 235, 235, 235), // printed
@@ -106,7 +109,7 @@ void IGUIConsole::draw() {
     skin->draw2DRectangle(this, _backgroundColor, AbsoluteRect, &AbsoluteClippingRect);
     if (_outputList && _outputList->isVisible()) {
       const core::rect<s32> clip = _outputList->getAbsoluteClippingRect();
-      skin->draw2DRectangle(this, _backgroundColor, _outputList->getAbsolutePosition(), &clip);
+      skin->draw2DRectangle(this, OutputBackground, _outputList->getAbsolutePosition(), &clip);
     }
   }
   IGUIElement::draw();
@@ -150,9 +153,9 @@ void IGUIConsole::keepRecentOutput() {
   }
 }
 
-void IGUIConsole::scrollOutput(s32 pixels) {
+void IGUIConsole::scrollOutputPages(s32 pages) {
   if (IGUIScrollBar* bar = _outputList ? scrollBarOf(_outputList) : 0)
-    bar->setPos(core::clamp(bar->getPos() + pixels, bar->getMin(), bar->getMax()));
+    bar->setPos(core::clamp(bar->getPos() + pages * (OutputHeight * 3) / 4, bar->getMin(), bar->getMax()));
 }
 
 void IGUIConsole::scrollOutputToEnd() {
@@ -224,9 +227,9 @@ bool IGUIConsole::OnEvent(const SEvent& event) {
       cvn::Logger::log(cvn::Notice) << "next console command";
       selectHistoryEntry(static_cast<u32>(_historyIndex + 1));
     } else if (event.KeyInput.Key == KEY_PRIOR) {
-      scrollOutput(-(OutputHeight * 3) / 4);
+      scrollOutputPages(-1);
     } else if (event.KeyInput.Key == KEY_NEXT) {
-      scrollOutput((OutputHeight * 3) / 4);
+      scrollOutputPages(1);
     }
     return true;
   }

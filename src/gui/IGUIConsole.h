@@ -37,6 +37,8 @@ public:
   //! appears with its first line, scrolls to its newest line and scrolls back
   //! with Page Up and Page Down. The history and its recall are not touched.
   void addOutput(const wchar_t* text, EGUI_CONSOLE_LINE kind);
+  //! Moves the output pane's view by pages (negative: towards older lines).
+  void scrollOutputPages(s32 pages);
   //! Null until the first line of output.
   IGUIListBox* getOutputList() const { return _outputList; }
 
@@ -65,8 +67,6 @@ private:
   //! Passes event up as an edit-box-enter from the console.
   bool emitCommand(const SEvent& event);
   void createOutputList();
-  //! Moves the output pane's view by lines (negative: towards older ones).
-  void scrollOutput(s32 lines);
   void scrollOutputToEnd();
   void keepRecentOutput();
 

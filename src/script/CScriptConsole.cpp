@@ -123,10 +123,18 @@ bool CScriptConsole::runLine(const std::string& line) {
     }
   }
   flushOutput();
-  if (!ran)
-    showFailure("Console command failed: " + _interpreter.lastError(), _interpreter.lastError());
+  if (!ran) {
+    const std::string failure = _interpreter.lastError() + memoryNote();
+    showFailure("Console command failed: " + failure, failure);
+  }
   _inRun = false;
   return ran;
+}
+
+std::string CScriptConsole::memoryNote() const {
+  if (_interpreter.lastError().compare(0, 10, "LUA_ERRMEM") != 0)
+    return std::string();
+  return "\nnot enough memory: scripts may hold up to " + std::to_string(_limits.getMemoryLimit() >> 20) + " MiB";
 }
 
 bool CScriptConsole::runFile(const std::string& path) {
@@ -143,8 +151,8 @@ bool CScriptConsole::runFile(const std::string& path) {
   flushOutput();
   if (!ran) {
     const std::string where = line > 0 ? " failed at line " + std::to_string(line) + ": " : " failed: ";
-    showFailure("Script " + path + where + _interpreter.lastError(),
-                "Script " + path + where + _interpreter.lastError());
+    const std::string failure = "Script " + path + where + _interpreter.lastError() + memoryNote();
+    showFailure(failure, failure);
   }
   _inRun = false;
   return ran;

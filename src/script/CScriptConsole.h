@@ -57,6 +57,8 @@ private:
   void showFailure(const std::string& logged, const std::string& shown);
   void show(const std::string& text, irr::gui::EGUI_CONSOLE_LINE kind);
   void beginRun();
+  //! A line on the memory limit when the latest failure was Lua running out of memory.
+  std::string memoryNote() const;
 
   cvn::CLuaVM& _interpreter;
   irr::gui::IGUIConsole* _console;

@@ -74,7 +74,11 @@ void CLuaLimits::hook(lua_State* state, lua_Debug*) {
     self->_stopped = true;
   }
   lua_sethook(state, &hook, LUA_MASKCOUNT, 1);
-  luaL_error(state, "script stopped: it ran longer than %d ms", static_cast<int>(self->_budget.count()));
+  // Located at the running function (level 0), which is where the hook fired.
+  luaL_where(state, 0);
+  lua_pushfstring(state, "script stopped: it ran longer than %d ms", static_cast<int>(self->_budget.count()));
+  lua_concat(state, 2);
+  lua_error(state);
 }
 
 int CLuaLimits::refuseSetHook(lua_State* state) {
