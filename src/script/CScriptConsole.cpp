@@ -58,11 +58,81 @@ int lineInMessage(const std::string& message) {
 
 //! GUI text of UTF-8 text; invalid sequences show as the replacement character.
 std::wstring toScreenText(const std::string& text) {
+  std::wstring wide(text.size(), L' ');
+  std::size_t i = 0;
+  for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i)
+    wide[i] = static_cast<wchar_t>(text[i]);
+  if (i == text.size())
+    return wide;
   std::string valid;
   utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
-  std::wstring wide;
+  wide.clear();
   utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(wide));
   return wide;
+}
+
+//! Whether the line surely is no expression, so that trying it as one would
+//! only fail: it begins with a keyword that begins a statement, or holds an
+//! assignment's "=" outside brackets, strings and comments. False when unsure.
+bool isSurelyStatement(const std::string& line) {
+  static const char* const keywords[] = {"local", "for", "while", "if", "repeat", "do", "goto", "break", "return"};
+  std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos)
+    return false;
+  for (const char* keyword : keywords) {
+    const std::size_t length = std::strlen(keyword);
+    if (line.compare(start, length, keyword) == 0 &&
+        (start + length == line.size() ||
+         !(std::isalnum(static_cast<unsigned char>(line[start + length])) || line[start + length] == '_')))
+      return true;
+  }
+  int depth = 0;
+  for (std::size_t i = start; i < line.size(); ++i) {
+    const char c = line[i];
+    switch (c) {
+    case '"':
+    case '\'':
+      // A quoted string, escapes included; unterminated: unsure.
+      for (++i; i < line.size() && line[i] != c; ++i)
+        if (line[i] == '\\')
+          ++i;
+      if (i >= line.size())
+        return false;
+      break;
+    case '[':
+      // Long brackets and long comments: unsure.
+      if (i + 1 < line.size() && (line[i + 1] == '[' || line[i + 1] == '='))
+        return false;
+      ++depth;
+      break;
+    case '-':
+      if (i + 1 < line.size() && line[i + 1] == '-')
+        return false;
+      break;
+    case '(':
+    case '{':
+      ++depth;
+      break;
+    case ')':
+    case '}':
+    case ']':
+      --depth;
+      break;
+    case '=':
+      if (i + 1 < line.size() && line[i + 1] == '=') {
+        ++i;
+        break;
+      }
+      if (i > 0 && (line[i - 1] == '<' || line[i - 1] == '>' || line[i - 1] == '~'))
+        break;
+      if (depth == 0)
+        return true;
+      break;
+    default:
+      break;
+    }
+  }
+  return false;
 }
 
 bool isCodePoint(wchar_t c) {
@@ -96,12 +166,15 @@ bool CScriptConsole::runLine(const std::wstring& typed) {
     }
   std::string line;
   utf8::utf32to8(typed.begin(), typed.end(), std::back_inserter(line));
-  return runLine(line);
+  return run(line, &typed);
 }
 
-bool CScriptConsole::runLine(const std::string& line) {
+bool CScriptConsole::runLine(const std::string& line) { return run(line, nullptr); }
+
+bool CScriptConsole::run(const std::string& line, const std::wstring* typed) {
   beginRun();
-  show("> " + line, irr::gui::EGCL_COMMAND);
+  if (_console)
+    _console->addOutput((L"> " + (typed ? *typed : toScreenText(line))).c_str(), irr::gui::EGCL_COMMAND);
   lua_State* state = _interpreter.getState();
   bool ran = false;
   if (!line.empty() && line[0] == LUA_SIGNATURE[0]) {
@@ -115,7 +188,10 @@ bool CScriptConsole::runLine(const std::string& line) {
     CLocatedFailures located;
     const int base = lua_gettop(state);
     int results = 0;
-    if (_interpreter.loadExpression(line.c_str()) || _interpreter.loadString(line.c_str()))
+    // As the standalone interpreter does: an expression first, then a statement.
+    const bool loaded = (!isSurelyStatement(line) && _interpreter.loadExpression(line.c_str())) ||
+                        _interpreter.loadString(line.c_str());
+    if (loaded)
       ran = _interpreter.executeForResults(results);
     if (ran) {
       showResults(base + 1, results);

@@ -49,6 +49,8 @@ public:
   static constexpr std::size_t MaxLineLength = 4096;
 
 private:
+  //! Runs line; typed is the text as typed, when it came from the console.
+  bool run(const std::string& line, const std::wstring* typed);
   void write(const char* text, std::size_t length);
   void emitLine(const std::string& line);
   void flushOutput();

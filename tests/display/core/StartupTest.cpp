@@ -252,9 +252,9 @@ TEST_F(StartupTest, F1ShowsThenHidesTheConsoleAndItsReleaseReachesTheState) {
   input().tap(irr::KEY_F1, 0);
   EXPECT_FALSE(_engine->getConsole()->isVisible());
   // Showing it gives its entry line the focus, which the engine logs as any focus.
-  EXPECT_THAT(texts(), ElementsAre("Switch console", "caller textConsole", "caller ID-1", "editBox",
-                                   "Event processed by main handler", "Switch console",
-                                   "Event processed by main handler"));
+  EXPECT_THAT(texts(),
+              ElementsAre("Switch console", "caller textConsole", "caller ID-1", "editBox",
+                          "Event processed by main handler", "Switch console", "Event processed by main handler"));
   EXPECT_THAT(probe->keys(), ElementsAre(std::make_pair(irr::KEY_F1, false), std::make_pair(irr::KEY_F1, false)));
 }
 

@@ -68,8 +68,9 @@ TEST_F(ConsoleFuzzTest, SeedsAndRandomLinesRunWithoutAFault) {
   // The console still answers.
   const std::uint8_t line[] = "01 + 1";
   LLVMFuzzerTestOneInput(line, sizeof line - 1);
-  EXPECT_STREQ(engine.getConsole()->getOutputList()->getListItem(engine.getConsole()->getOutputList()->getItemCount() - 1),
-               L"2");
+  EXPECT_STREQ(
+      engine.getConsole()->getOutputList()->getListItem(engine.getConsole()->getOutputList()->getItemCount() - 1),
+      L"2");
 }
 
 } // namespace

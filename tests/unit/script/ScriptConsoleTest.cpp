@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SLine{"Expression", L"1+1", {L"2"}, true}, SLine{"Values", L"1, 'b', nil", {L"1\tb\tnil"}, true},
         SLine{"Statement", L"x = 1", nothing, true}, SLine{"ReturnedValues", L"return 3, 4", {L"3\t4"}, true},
+        SLine{"LocalStatement", L"local y = 2", nothing, true},
+        SLine{"EqualsInAString", L"'a=b' .. \"=\"", {L"a=b="}, true},
+        SLine{"EqualsInATable", L"({a = 1, b = {c = 2}}).b.c", {L"2"}, true},
+        SLine{"Comparisons", L"1 == 1, 1 ~= 1, 1 <= 2", {L"true\tfalse\ttrue"}, true},
+        SLine{"CommentWithEquals", L"-- x = 1", nothing, true},
+        SLine{"FunctionValue", L"type(function() local z = 1 end)", {L"function"}, true},
         SLine{"Print", L"print(\"a\", 2)", {L"a\t2"}, true},
         SLine{"PrintedLines", L"print('one\\ntwo') io.write('three')", {L"one", L"two", L"three"}, true},
         SLine{"SyntaxError",

@@ -80,16 +80,15 @@ TEST_P(BrokenStartupScriptTest, IsLoggedWithItsLineAndTheNextStillRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, BrokenStartupScriptTest,
-    testing::Values(
-        SBrokenScript{"SyntaxError", "x = 1\ny = = 2\n",
-                      "Script scripts/init_engine.lua failed at line 2: LUA_ERRSYNTAX: Syntax error during "
-                      "pre-compilationscripts/init_engine.lua:2:"},
-        SBrokenScript{"RuntimeError", "x = 1\n\nlocal t = nil\nt.field = 1\n",
-                      "Script scripts/init_engine.lua failed at line 4: LUA_ERRRUN: Runtime error."},
-        SBrokenScript{"BadEngineCall", "-- a comment\nengine.set_log_level('Loud')\n",
-                      "Script scripts/init_engine.lua failed at line 2: LUA_ERRRUN: Runtime error."},
-        SBrokenScript{"Runaway", "while true do end\n",
-                      "Script scripts/init_engine.lua failed at line 1: LUA_ERRRUN: Runtime error."}),
+    testing::Values(SBrokenScript{"SyntaxError", "x = 1\ny = = 2\n",
+                                  "Script scripts/init_engine.lua failed at line 2: LUA_ERRSYNTAX: Syntax error during "
+                                  "pre-compilationscripts/init_engine.lua:2:"},
+                    SBrokenScript{"RuntimeError", "x = 1\n\nlocal t = nil\nt.field = 1\n",
+                                  "Script scripts/init_engine.lua failed at line 4: LUA_ERRRUN: Runtime error."},
+                    SBrokenScript{"BadEngineCall", "-- a comment\nengine.set_log_level('Loud')\n",
+                                  "Script scripts/init_engine.lua failed at line 2: LUA_ERRRUN: Runtime error."},
+                    SBrokenScript{"Runaway", "while true do end\n",
+                                  "Script scripts/init_engine.lua failed at line 1: LUA_ERRRUN: Runtime error."}),
     [](const testing::TestParamInfo<SBrokenScript>& info) { return info.param.Name; });
 
 TEST_F(StartupScriptsTest, WithoutScriptsNothingRuns) {
