@@ -22,6 +22,12 @@ void logSceneGraph(irr::scene::ISceneNode* node) {
     logSceneGraph(child);
 }
 
+bool isInGUI(irr::gui::IGUIElement* element, irr::gui::IGUIElement* root) {
+  while (element && element != root)
+    element = element->getParent();
+  return element == root;
+}
+
 irr::ELOG_LEVEL toDeviceLevel(const cvn::ELogLevel& level) {
   switch (level) {
   case cvn::Warning:
@@ -46,6 +52,8 @@ CGameEngine::CGameEngine()
 }
 
 CGameEngine::~CGameEngine() {
+  // The states' GUI and scenes live in the device: release them first.
+  releaseStates();
   if (_device)
     _device->drop();
 }
@@ -102,6 +110,20 @@ void CGameEngine::onTopChanged(IGameState* top) {
   setCursorVisible(top->showsCursor());
   if (top->getMainTab())
     top->getMainTab()->setVisible(true);
+  releaseFocusBelow(top);
+}
+
+void CGameEngine::releaseFocusBelow(IGameState* top) {
+  irr::gui::IGUIElement* focus = _gui->getFocus();
+  if (!focus)
+    return;
+  // Removed with a state that left the stack.
+  bool release = !isInGUI(focus, _gui->getRootGUIElement());
+  for (IGameState* state : _states)
+    if (state != top && state->holdsGUIElement(focus))
+      release = true;
+  if (release)
+    _gui->removeFocus(focus);
 }
 
 // Event routing comes with the engine's event handling.
@@ -120,7 +142,13 @@ bool CGameEngine::loadState(IGameState* previousTop, IGameState* state) {
   } else {
     created = _sceneManager->createNewSceneManager(state->clonesSceneManager());
   }
-  return state->load(created);
+  if (state->load(created))
+    return true;
+  // A state that fails to load is deleted without being unloaded; unless it
+  // took the scene manager (its destructor releases it then), nobody would.
+  if (state->getSceneManager() != created)
+    created->drop();
+  return false;
 }
 
 void CGameEngine::onCleanup() { cvn::Logger::log(cvn::Notice) << "Clean-up of the engine achieved"; }

@@ -88,7 +88,6 @@ public:
   //! Shows the console with the keyboard focus in its entry line, or hides it
   //! and gives the focus back.
   void showConsole(bool shown);
-  static constexpr int DebugFlagCount = 11;
 
   //! The interpreter that runs the console's commands and the scripts.
   cvn::CLuaVM& getInterpreter() { return _interpreter; }
@@ -97,9 +96,6 @@ public:
   CScriptConsole* getScriptConsole() const { return _scriptConsole.get(); }
 
   static CParticleManager* getParticleManager();
-
-  //! The console's GUI id: its enter events carry a command.
-  static const irr::s32 ConsoleId = 1;
 
   //! Holds device (taking over the caller's reference) and the handles taken
   //! from it. The engine must hold no device yet.
@@ -145,6 +141,9 @@ private:
   CGameEngine();
   CGameEngine(const CGameEngine&) = delete;
   void createCraft();
+  //! Takes the keyboard focus from an element of a covered state or of a state
+  //! that left: a focused button would take Return and Space as clicks.
+  void releaseFocusBelow(IGameState* top);
   //! The main handler, then the top state.
   bool routeEvent(const irr::SEvent& event);
   bool handleGuiEvent(const irr::SEvent::SGUIEvent& event);

@@ -4,6 +4,7 @@
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "gui/IGUIConsole.h"
+#include "GuiIds.h"
 #include "platform/KeyState.h"
 #include "script/CScriptConsole.h"
 #include "states/IGameState.h"
@@ -84,7 +85,7 @@ bool CGameEngine::handleGuiEvent(const irr::SEvent::SGUIEvent& event) {
   case irr::gui::EGET_EDITBOX_ENTER:
     cvn::Logger::log(cvn::Notice) << "EVENT EGET_EDITBOX_ENTER RECEIVED";
     // A hidden console runs nothing that reaches it.
-    if (caller->getID() == ConsoleId && caller->isVisible())
+    if (caller->getID() == NGuiId::Console && caller->isVisible())
       runConsoleCommand(caller->getText());
     return false;
   case irr::gui::EGET_MESSAGEBOX_OK:
@@ -107,30 +108,30 @@ bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
   switch (key) {
   case irr::KEY_F1:
     cvn::Logger::log(cvn::Notice) << "Switch console";
-    switchDebugFlag(0);
+    switchDebugFlag(NDebugFlag::Console);
     return true;
   case irr::KEY_F2:
     cvn::Logger::log(cvn::Notice) << "Switch debug infos";
-    switchDebugFlag(2);
+    switchDebugFlag(NDebugFlag::DebugPanel);
     return true;
   case irr::KEY_F3:
     cvn::Logger::log(cvn::Notice) << "Switch bullet time";
-    toggleDebugFlag(9);
+    toggleDebugFlag(NDebugFlag::BulletTime);
     return true;
   case irr::KEY_F5:
     cvn::Logger::log(cvn::Notice) << "switchin' to fullscreen mode (disabled)";
-    toggleDebugFlag(4);
+    toggleDebugFlag(NDebugFlag::Fullscreen);
     return true;
   case irr::KEY_F6:
   case irr::KEY_F7:
-    toggleDebugFlag(2);
+    toggleDebugFlag(NDebugFlag::DebugPanel);
     return true;
   case irr::KEY_F8:
     cvn::Logger::log(cvn::Notice) << "switching between wireframe mode etC.. ";
     return true;
   case irr::KEY_F9:
     cvn::Logger::log(cvn::Notice) << "switching display of hitboxes";
-    toggleDebugFlag(7);
+    toggleDebugFlag(NDebugFlag::Hitboxes);
     return true;
   case irr::KEY_F10:
     return true;
@@ -152,9 +153,9 @@ bool CGameEngine::toggleDebugFlag(const int& index, boost::optional<bool> value)
 
 bool CGameEngine::switchDebugFlag(int index) {
   const bool value = toggleDebugFlag(index);
-  if (index == 0)
+  if (index == NDebugFlag::Console)
     showConsole(value);
-  else if (index == 2 && _debugText)
+  else if (index == NDebugFlag::DebugPanel && _debugText)
     _debugText->setVisible(value);
   return value;
 }

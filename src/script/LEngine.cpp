@@ -1,6 +1,7 @@
 #include "script/LEngine.h"
 
 #include "CGameEngine.h"
+#include "DebugFlags.h"
 #include "states/IGameState.h"
 
 #include <luabind/luabind.hpp>
@@ -47,9 +48,9 @@ void setLogLevel(const std::string& name) {
 
 // engine.toggle_debug_flag(n: integer 0..10) -> boolean
 bool toggleDebugFlag(int index) {
-  if (index < 0 || index >= CGameEngine::DebugFlagCount)
+  if (index < 0 || index >= static_cast<int>(NDebugFlag::Count))
     throw std::out_of_range("no debug flag " + std::to_string(index) + " (0 to " +
-                            std::to_string(CGameEngine::DebugFlagCount - 1) + ")");
+                            std::to_string(static_cast<int>(NDebugFlag::Count) - 1) + ")");
   return startedEngine().switchDebugFlag(index);
 }
 

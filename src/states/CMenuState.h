@@ -12,18 +12,6 @@
 //! camera circling the origin, and the version text in the bottom-right corner.
 class CMenuState : public IGameState {
 public:
-  //! GUI ids of the menu's elements.
-  enum EGuiId {
-    PlayButton = 10,
-    OptionsButton = 11,
-    ScoresButton = 12,
-    CreditsButton = 13,
-    QuitButton = 14,
-    VersionText = 15,
-    YF19Button = 16,
-    YF21Button = 17
-  };
-
   CMenuState();
   ~CMenuState() override;
 

@@ -1,8 +1,10 @@
 #include "CAssetWriter.h"
 
+#include "CBatteryBuilder.h"
 #include "CBmpWriter.h"
 #include "CCraftBuilder.h"
 #include "CFontBuilder.h"
+#include "CSeaBuilder.h"
 #include "CSkyBuilder.h"
 #include "CTextureBuilder.h"
 
@@ -73,6 +75,12 @@ bool CAssetWriter::write(const std::string& group) {
     return writeHud();
   if (group == "explosion")
     return writeExplosion();
+  if (group == "batteries")
+    return writeBatteries();
+  if (group == "sea")
+    return writeSea();
+  if (group == "skies")
+    return writeSkies();
   return false;
 }
 
@@ -99,7 +107,7 @@ bool CAssetWriter::writeSky() {
   bool ok = true;
   for (const char* folder : {"images/irrSkyBox/", "images/irrSkybox/"})
     for (int face = 0; face < CSkyBuilder::FaceCount; ++face) {
-      irr::video::IImage* image = CSkyBuilder::renderFace(*this, face, 512);
+      irr::video::IImage* image = CSkyBuilder::renderFace(*this, stockSkyStyle(), face, 512);
       ok = saveImage(image, std::string(folder) + CSkyBuilder::faceFileName(face), 92) && ok;
       image->drop();
     }
@@ -130,6 +138,52 @@ bool CAssetWriter::writeExplosion() {
     irr::video::IImage* image = e.Make(*this);
     ok = saveBmp(image, std::string("images/explosion/") + e.Name) && ok;
     image->drop();
+  }
+  return ok;
+}
+
+bool CAssetWriter::writeBatteries() {
+  struct SEntry {
+    const char* Path;
+    CMeshBuilder (*Make)();
+  };
+  const SEntry entries[] = {{"models/turret.b3d", &CBatteryBuilder::turret},
+                            {"models/launcher.b3d", &CBatteryBuilder::launcher},
+                            {"models/bullet_enemy.b3d", &CBatteryBuilder::enemyBullet},
+                            {"models/bullet_player.b3d", &CBatteryBuilder::playerBullet},
+                            {"models/missile.b3d", &CBatteryBuilder::missile}};
+  bool ok = true;
+  for (const SEntry& e : entries) {
+    const std::string name = std::filesystem::path(e.Path).stem().string();
+    ok = saveBytes(e.Make().buildStaticB3D(name), e.Path) && ok;
+  }
+  return ok;
+}
+
+bool CAssetWriter::writeSea() {
+  irr::video::IImage* tile = CSeaBuilder::renderTile(*this, 512);
+  irr::video::IImage* opaque = _driver->createImage(irr::video::ECF_R8G8B8, tile->getDimension());
+  tile->copyTo(opaque);
+  const bool ok = saveImage(opaque, "images/sea.png");
+  opaque->drop();
+  tile->drop();
+  return ok;
+}
+
+bool CAssetWriter::writeSkies() {
+  struct SEntry {
+    const char* Name;
+    SSkyStyle (*Style)();
+  };
+  const SEntry entries[] = {{"day", &daySkyStyle}, {"dusk", &duskSkyStyle}, {"night", &nightSkyStyle}};
+  bool ok = true;
+  for (const SEntry& e : entries) {
+    const SSkyStyle style = e.Style();
+    for (int face = 0; face < CSkyBuilder::FaceCount; ++face) {
+      irr::video::IImage* image = CSkyBuilder::renderFace(*this, style, face, 512);
+      ok = saveImage(image, std::string("images/skies/") + e.Name + "/" + CSkyBuilder::faceFileName(face), 92) && ok;
+      image->drop();
+    }
   }
   return ok;
 }

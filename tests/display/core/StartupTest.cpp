@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -184,14 +185,31 @@ TEST_F(StartupTest, FrameWithAnEmptyStackUpdatesInputStatesAndDrawsOverlays) {
   image->drop();
 }
 
-TEST_F(StartupTest, TheFirstFrameCountsItsTimeFromStartUp) {
-  test::CProbeState* probe = new test::CProbeState();
+//! Notes the real time of its first update.
+class CTimedProbe : public test::CProbeState {
+public:
+  void update(const irr::u32& elapsed) override {
+    if (Updates == 0)
+      FirstUpdate = std::chrono::steady_clock::now();
+    CProbeState::update(elapsed);
+  }
+
+  std::chrono::steady_clock::time_point FirstUpdate;
+};
+
+TEST_F(StartupTest, TheFirstFrameCountsItsTimeFromTheEndOfStartUp) {
+  CTimedProbe* probe = new CTimedProbe();
   start();
+  const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   device()->sleep(20);
   _engine->pushState(probe);
   test::runFrame(*_engine);
+  ASSERT_EQ(probe->Updates, 1);
+  const long long real = std::chrono::duration_cast<std::chrono::milliseconds>(probe->FirstUpdate - started).count();
   EXPECT_GE(probe->LastElapsed, 20u);
-  EXPECT_LT(probe->LastElapsed, 5000u) << "not the timer's whole count";
+  // Start-up itself takes far longer than this margin (the console, the
+  // managers, the craft, the font and the shaders).
+  EXPECT_LE(probe->LastElapsed, real + 5) << "real time since init returned: " << real << " ms";
 }
 
 TEST_F(StartupTest, ModalModeFreezesTheStateButNotTheBindings) {

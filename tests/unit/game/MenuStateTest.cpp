@@ -1,4 +1,5 @@
 #include "corvane/text/WideText.h"
+#include "GuiIds.h"
 #include "InputNames.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
@@ -162,12 +163,12 @@ TEST_P(MenuClickTest, ClickIsConsumedOnlyByQuit) {
   EXPECT_EQ(clicks[0].CallerId, GetParam().Id);
   EXPECT_EQ(clicks[0].Consumed, GetParam().Consumed);
 
-  const bool quits = GetParam().Id == CMenuState::QuitButton;
+  const bool quits = GetParam().Id == NGuiId::MenuQuit;
   EXPECT_EQ(logged(cvn::Notice, "user asked to quit"), quits);
   EXPECT_EQ(logged(cvn::Warning, "User asked to leave game"), quits);
 
   _engine->processPending();
-  if (GetParam().Id == CMenuState::CreditsButton) {
+  if (GetParam().Id == NGuiId::MenuCredits) {
     IGameState* top = _engine->getTopState();
     ASSERT_NE(dynamic_cast<CCreditsState*>(top), nullptr);
     EXPECT_TRUE(top->isLoaded());
@@ -187,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MenuClickTest,
 TEST_F(MenuTest, HoveringLogsOncePerButtonEnteredAndNeverForTheVersionText) {
   showMenu();
   test::CUserInput mouse = input();
-  const irr::core::position2di play = element(CMenuState::PlayButton)->getAbsolutePosition().getCenter();
-  const irr::core::position2di quit = element(CMenuState::QuitButton)->getAbsolutePosition().getCenter();
+  const irr::core::position2di play = element(NGuiId::MenuPlay)->getAbsolutePosition().getCenter();
+  const irr::core::position2di quit = element(NGuiId::MenuQuit)->getAbsolutePosition().getCenter();
   const irr::core::position2di version(798, 598);
 
   mouse.moveTo(play);
@@ -202,8 +203,8 @@ TEST_F(MenuTest, HoveringLogsOncePerButtonEnteredAndNeverForTheVersionText) {
     hovered.push_back(event.CallerId);
     EXPECT_FALSE(event.Consumed);
   }
-  EXPECT_THAT(hovered, ElementsAre(CMenuState::PlayButton, CMenuState::VersionText, CMenuState::QuitButton,
-                                   CMenuState::VersionText));
+  EXPECT_THAT(hovered,
+              ElementsAre(NGuiId::MenuPlay, NGuiId::MenuVersionText, NGuiId::MenuQuit, NGuiId::MenuVersionText));
   EXPECT_THAT(texts(), ElementsAre("button hovered", "button hovered"));
 }
 
@@ -265,7 +266,7 @@ TEST_F(MenuTest, PoppingRemovesTheTab) {
   _engine->popState();
   _engine->processPending();
   EXPECT_EQ(tab->getParent(), nullptr);
-  EXPECT_EQ(element(CMenuState::PlayButton), nullptr);
+  EXPECT_EQ(element(NGuiId::MenuPlay), nullptr);
   tab->drop();
 }
 
