@@ -2,6 +2,14 @@
 
 namespace cvn {
 
+namespace {
+
+// While timed, the clock is also read before every call: one call into C
+// (a long string.rep) can take longer than a thousand instructions.
+const int TimedMask = LUA_MASKCOUNT | LUA_MASKCALL;
+
+} // namespace
+
 CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
     : _state(state), _allocator(lua_getallocf(state, &_allocatorData)), _memoryLimit(memoryLimit),
       _inUse(static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
@@ -27,7 +35,7 @@ void CLuaLimits::beginRun(std::chrono::milliseconds budget) {
   _stopped = false;
   _budget = budget;
   _deadline = Clock::now() + budget;
-  lua_sethook(_state, &hook, LUA_MASKCOUNT, CheckInterval);
+  lua_sethook(_state, &hook, TimedMask, CheckInterval);
 }
 
 void CLuaLimits::endRun() {
@@ -64,7 +72,8 @@ void CLuaLimits::hook(lua_State* state, lua_Debug*) {
   if (!self)
     return;
   if (!self->_timing) {
-    if (lua_gethookcount(state) != CheckInterval)
+    // A coroutine keeps the hook it had during a timed run until it runs again.
+    if (lua_gethookcount(state) != CheckInterval || lua_gethookmask(state) != LUA_MASKCOUNT)
       lua_sethook(state, &hook, LUA_MASKCOUNT, CheckInterval);
     return;
   }
@@ -73,7 +82,7 @@ void CLuaLimits::hook(lua_State* state, lua_Debug*) {
       return;
     self->_stopped = true;
   }
-  lua_sethook(state, &hook, LUA_MASKCOUNT, 1);
+  lua_sethook(state, &hook, TimedMask, 1);
   // Located at the running function (level 0), which is where the hook fired.
   luaL_where(state, 0);
   lua_pushfstring(state, "script stopped: it ran longer than %d ms", static_cast<int>(self->_budget.count()));

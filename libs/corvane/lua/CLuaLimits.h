@@ -13,9 +13,10 @@ namespace cvn {
 //! gets Lua's own "not enough memory" error. Code still running when its
 //! budget is spent is stopped with a Lua error ("script stopped: it ran longer
 //! than N ms"), raised again at every instruction until the run ends so that a
-//! pcall cannot swallow it. The budget lives in the state's hook, which
+//! pcall cannot swallow it. The clock is read every thousand instructions and
+//! before every call. The budget lives in the state's hook, which
 //! debug.sethook therefore refuses to replace. Not interrupted: time spent
-//! inside a single C function (one long pattern match), and the code Lua runs
+//! inside one call of a C function (one long pattern match), and the code Lua runs
 //! with hooks off: __gc finalisers, and a message handler of xpcall called
 //! for the stop itself.
 //!

@@ -88,6 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SRunaway{"Recursion", "local function f(n) return f(n + 1) end f(0)"}),
     [](const testing::TestParamInfo<SRunaway>& info) { return info.param.Name; });
 
+TEST_F(LuaLimitsTest, ALoopOfLongCallsIsStoppedAtTheNextCall) {
+  // A few instructions per turn, each turn a long call into C: counting
+  // instructions alone would let it run for seconds past its budget.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(timedRun("while true do local s = string.rep('x', 2e7) end"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_THAT(vm.lastError(), HasSubstr("script stopped: it ran longer than 100 ms"));
+}
+
 TEST_F(LuaLimitsTest, DeepRecursionIsAnErrorNotACrash) {
   EXPECT_FALSE(timedRun("local function f() return 1 + f() end f()", milliseconds(20000)));
   // Within 64 MiB the memory runs out first; with more room Lua's stack limit stops it.
