@@ -128,7 +128,7 @@ void IGUIConsole::addOutput(const wchar_t* text, EGUI_CONSOLE_LINE kind) {
   if (!_outputList)
     createOutputList();
   _outputList->setVisible(true);
-  if (_outputList->getItemCount() >= 2 * OutputLinesKept)
+  if (_outputList->getItemCount() >= OutputLinesTrimmed)
     keepRecentOutput();
   const u32 index = _outputList->addItem(text ? text : L"");
   const video::SColor colour = OutputColours[kind < EGCL_COUNT ? kind : EGCL_PRINTED];

@@ -52,8 +52,9 @@ public:
   //! Whether the keyboard focus is on the console or inside it.
   bool hasFocus() const;
 
-  //! Lines the output pane keeps at least; older ones go once it holds twice as many.
+  //! Lines the output pane keeps at least; older ones go once it holds OutputLinesTrimmed.
   static constexpr u32 OutputLinesKept = 300;
+  static constexpr u32 OutputLinesTrimmed = 4 * OutputLinesKept;
   static constexpr s32 OutputHeight = 200;
 
   IGUIEditBox* getEditBox() const { return _editBox; }

@@ -10,6 +10,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -70,9 +71,35 @@ bool CLuaVM::loadString(const char* code) {
   return false;
 }
 
+namespace {
+
+//! Hands Lua "return " and then the code, without joining them first.
+struct SExpressionPieces {
+  const char* Code;
+  int Next;
+};
+
+const char* readExpression(lua_State*, void* data, std::size_t* size) {
+  SExpressionPieces* pieces = static_cast<SExpressionPieces*>(data);
+  static const char prefix[] = "return ";
+  switch (pieces->Next++) {
+  case 0:
+    *size = sizeof prefix - 1;
+    return prefix;
+  case 1:
+    *size = std::strlen(pieces->Code);
+    return pieces->Code;
+  default:
+    *size = 0;
+    return nullptr;
+  }
+}
+
+} // namespace
+
 bool CLuaVM::loadExpression(const char* code) {
-  const std::string chunk = std::string("return ") + code;
-  if (luaL_loadbufferx(_luaState, chunk.data(), chunk.size(), code, nullptr) == LUA_OK)
+  SExpressionPieces pieces{code, 0};
+  if (lua_load(_luaState, &readExpression, &pieces, code, nullptr) == LUA_OK)
     return true;
   lua_pop(_luaState, 1);
   return false;

@@ -367,12 +367,13 @@ TEST_F(ConsoleTest, OutputPaneAppearsBelowTheConsoleWithItsFirstLine) {
 
 TEST_F(ConsoleTest, OutputPaneKeepsTheRecentLines) {
   const u32 kept = IGUIConsole::OutputLinesKept;
-  for (u32 i = 0; i < 2 * kept + 5; ++i)
+  const u32 trimmed = IGUIConsole::OutputLinesTrimmed;
+  for (u32 i = 0; i < trimmed + 5; ++i)
     _console->addOutput(core::stringw(i).c_str(), gui::EGCL_PRINTED);
   gui::IGUIListBox* pane = _console->getOutputList();
   EXPECT_EQ(pane->getItemCount(), kept + 5);
-  EXPECT_EQ(core::stringw(pane->getListItem(pane->getItemCount() - 1)), core::stringw(2 * kept + 4));
-  EXPECT_EQ(core::stringw(pane->getListItem(0)), core::stringw(kept));
+  EXPECT_EQ(core::stringw(pane->getListItem(pane->getItemCount() - 1)), core::stringw(trimmed + 4));
+  EXPECT_EQ(core::stringw(pane->getListItem(0)), core::stringw(trimmed - kept));
   EXPECT_EQ(pane->getItemOverrideColor(0, gui::EGUI_LBC_TEXT),
             pane->getItemOverrideColor(kept + 4, gui::EGUI_LBC_TEXT));
 }

@@ -172,7 +172,7 @@ TEST_F(ScriptConsoleTest, TheStackStandsStillThroughTheConsole) {
   }
   EXPECT_EQ(lua_gettop(lua()), 1);
   EXPECT_EQ(lua_tointeger(lua(), 1), 42);
-  EXPECT_LE(outputTexts().size(), 2 * irr::gui::IGUIConsole::OutputLinesKept) << "the pane keeps recent lines";
+  EXPECT_LE(outputTexts().size(), irr::gui::IGUIConsole::OutputLinesTrimmed) << "the pane keeps recent lines";
 }
 
 TEST_F(ScriptConsoleTest, RunawayCommandsAreStoppedAndTheGameGoesOn) {
