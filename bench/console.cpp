@@ -4,7 +4,8 @@
 // The console path: the entry line holds the command, its enter event goes
 // up through the console to the engine, which stores the command in the
 // history, runs it in the interpreter (as an expression first, then as a
-// statement) and shows what it gives in the console and the log. The bare
+// statement) and shows what it gives in the console and the log; the
+// history is emptied outside the timing every thousand commands. The bare
 // path compiles and calls the chunk that the console ends up running, on a
 // state of its own. The engine runs on the null driver: no frame is drawn.
 #include "CGameEngine.h"
@@ -76,7 +77,14 @@ void consoleAgainstBare(benchmark::State& state, const wchar_t* line, const char
     bareCommand(bare, chunk);
   }
   Clock::duration consoleTime{}, bareTime{};
+  irr::gui::IGUIListBox* history = console->getHistoryList();
   for (auto _ : state) {
+    // A long session's history rather than a hundred thousand commands:
+    // Irrlicht's list copies every item each time it grows by a quarter.
+    if (history->getItemCount() >= 1000) {
+      history->clear();
+      history->addItem(L"Test");
+    }
     const Clock::time_point t0 = Clock::now();
     consoleCommand(console, line);
     const Clock::time_point t1 = Clock::now();

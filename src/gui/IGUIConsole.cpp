@@ -105,6 +105,7 @@ const wchar_t* IGUIConsole::getText() const { return _editBox->getText(); }
 void IGUIConsole::draw() {
   if (!IsVisible)
     return;
+  showPendingOutput();
   if (IGUISkin* skin = Environment->getSkin()) {
     skin->draw2DRectangle(this, _backgroundColor, AbsoluteRect, &AbsoluteClippingRect);
     if (_outputList && _outputList->isVisible()) {
@@ -128,12 +129,30 @@ void IGUIConsole::addOutput(const wchar_t* text, EGUI_CONSOLE_LINE kind) {
   if (!_outputList)
     createOutputList();
   _outputList->setVisible(true);
-  if (_outputList->getItemCount() >= OutputLinesTrimmed)
-    keepRecentOutput();
-  const u32 index = _outputList->addItem(text ? text : L"");
-  const video::SColor colour = OutputColours[kind < EGCL_COUNT ? kind : EGCL_PRINTED];
-  _outputList->setItemOverrideColor(index, EGUI_LBC_TEXT, colour);
-  _outputList->setItemOverrideColor(index, EGUI_LBC_TEXT_HIGHLIGHT, colour);
+  _pendingOutput.emplace_back(text ? text : L"", kind < EGCL_COUNT ? kind : EGCL_PRINTED);
+  if (_pendingOutput.size() > OutputLinesKept)
+    _pendingOutput.pop_front();
+}
+
+IGUIListBox* IGUIConsole::getOutputList() {
+  showPendingOutput();
+  return _outputList;
+}
+
+void IGUIConsole::showPendingOutput() {
+  if (_pendingOutput.empty())
+    return;
+  // More waiting lines than the list keeps push every line it holds out.
+  if (_pendingOutput.size() >= OutputLinesKept)
+    _outputList->clear();
+  for (const std::pair<std::wstring, EGUI_CONSOLE_LINE>& line : _pendingOutput) {
+    if (_outputList->getItemCount() >= OutputLinesTrimmed)
+      keepRecentOutput();
+    const u32 index = _outputList->addItem(line.first.c_str());
+    _outputList->setItemOverrideColor(index, EGUI_LBC_TEXT, OutputColours[line.second]);
+    _outputList->setItemOverrideColor(index, EGUI_LBC_TEXT_HIGHLIGHT, OutputColours[line.second]);
+  }
+  _pendingOutput.clear();
   scrollOutputToEnd();
 }
 
@@ -154,6 +173,7 @@ void IGUIConsole::keepRecentOutput() {
 }
 
 void IGUIConsole::scrollOutputPages(s32 pages) {
+  showPendingOutput();
   if (IGUIScrollBar* bar = _outputList ? scrollBarOf(_outputList) : 0)
     bar->setPos(core::clamp(bar->getPos() + pages * (OutputHeight * 3) / 4, bar->getMin(), bar->getMax()));
 }

@@ -3,6 +3,10 @@
 
 #include <irrlicht.h>
 
+#include <deque>
+#include <string>
+#include <utility>
+
 namespace irr {
 namespace gui {
 
@@ -39,8 +43,10 @@ public:
   void addOutput(const wchar_t* text, EGUI_CONSOLE_LINE kind);
   //! Moves the output pane's view by pages (negative: towards older lines).
   void scrollOutputPages(s32 pages);
-  //! Null until the first line of output.
-  IGUIListBox* getOutputList() const { return _outputList; }
+  //! Null until the first line of output. Lines reach the list when it is
+  //! drawn or asked for, so that those that would scroll out of it before
+  //! being seen cost nothing.
+  IGUIListBox* getOutputList();
 
   //! Gives the keyboard focus to the entry line and remembers where it was. An
   //! entry line still holding its first text has it selected, so that typing
@@ -70,6 +76,7 @@ private:
   void createOutputList();
   void scrollOutputToEnd();
   void keepRecentOutput();
+  void showPendingOutput();
 
   s32 _historyIndex;
   IGUIEditBox* _editBox;
@@ -77,6 +84,8 @@ private:
   IGUIListBox* _historyList;
   video::SColor _backgroundColor;
   IGUIListBox* _outputList;
+  //! Lines not yet in the list, oldest first.
+  std::deque<std::pair<std::wstring, EGUI_CONSOLE_LINE>> _pendingOutput;
   //! Where the focus was before takeFocus; held by a reference.
   IGUIElement* _focusBefore;
 };

@@ -1,5 +1,7 @@
 #include "corvane/lua/CLuaLimits.h"
 
+#include <time.h>
+
 namespace cvn {
 
 namespace {
@@ -7,6 +9,14 @@ namespace {
 // While timed, the clock is also read before every call: one call into C
 // (a long string.rep) can take longer than a thousand instructions.
 const int TimedMask = LUA_MASKCOUNT | LUA_MASKCALL;
+
+//! The coarse monotonic clock (a few milliseconds of resolution) costs a
+//! fraction of the precise one, which matters when it is read at every call.
+long long coarseNanoseconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
 
 } // namespace
 
@@ -34,7 +44,7 @@ void CLuaLimits::beginRun(std::chrono::milliseconds budget) {
   _timing = true;
   _stopped = false;
   _budget = budget;
-  _deadline = Clock::now() + budget;
+  _deadline = coarseNanoseconds() + std::chrono::duration_cast<std::chrono::nanoseconds>(budget).count();
   lua_sethook(_state, &hook, TimedMask, CheckInterval);
 }
 
@@ -78,7 +88,7 @@ void CLuaLimits::hook(lua_State* state, lua_Debug*) {
     return;
   }
   if (!self->_stopped) {
-    if (Clock::now() < self->_deadline)
+    if (coarseNanoseconds() < self->_deadline)
       return;
     self->_stopped = true;
   }

@@ -23,8 +23,6 @@ namespace cvn {
 //! The limits must be destroyed before their state is closed.
 class CLuaLimits {
 public:
-  typedef std::chrono::steady_clock Clock;
-
   CLuaLimits(lua_State* state, std::size_t memoryLimit);
   //! Gives the state its own allocator back and removes the hook.
   ~CLuaLimits();
@@ -62,7 +60,8 @@ private:
   bool _timing;
   bool _stopped;
   std::chrono::milliseconds _budget;
-  Clock::time_point _deadline;
+  //! Nanoseconds of the coarse monotonic clock.
+  long long _deadline;
 };
 
 //! Times one run of a state's code for the life of the object.

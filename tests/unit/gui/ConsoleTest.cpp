@@ -368,14 +368,26 @@ TEST_F(ConsoleTest, OutputPaneAppearsBelowTheConsoleWithItsFirstLine) {
 TEST_F(ConsoleTest, OutputPaneKeepsTheRecentLines) {
   const u32 kept = IGUIConsole::OutputLinesKept;
   const u32 trimmed = IGUIConsole::OutputLinesTrimmed;
-  for (u32 i = 0; i < trimmed + 5; ++i)
+  // Shown as they come, the list grows up to its limit and then drops the older lines.
+  for (u32 i = 0; i < trimmed + 5; ++i) {
     _console->addOutput(core::stringw(i).c_str(), gui::EGCL_PRINTED);
+    _console->getOutputList();
+  }
   gui::IGUIListBox* pane = _console->getOutputList();
   EXPECT_EQ(pane->getItemCount(), kept + 5);
-  EXPECT_EQ(core::stringw(pane->getListItem(pane->getItemCount() - 1)), core::stringw(trimmed + 4));
   EXPECT_EQ(core::stringw(pane->getListItem(0)), core::stringw(trimmed - kept));
+  EXPECT_EQ(core::stringw(pane->getListItem(kept + 4)), core::stringw(trimmed + 4));
   EXPECT_EQ(pane->getItemOverrideColor(0, gui::EGUI_LBC_TEXT),
             pane->getItemOverrideColor(kept + 4, gui::EGUI_LBC_TEXT));
+
+  // Many lines between two looks: only the newest ones are ever built.
+  for (u32 i = 0; i < 5000; ++i)
+    _console->addOutput(core::stringw(i).c_str(), gui::EGCL_RESULT);
+  EXPECT_EQ(pane->getItemCount(), kept + 5) << "nothing reaches the list before it is drawn";
+  _console->draw();
+  EXPECT_EQ(pane->getItemCount(), kept);
+  EXPECT_EQ(core::stringw(pane->getListItem(0)), core::stringw(5000 - kept));
+  EXPECT_EQ(core::stringw(pane->getListItem(kept - 1)), core::stringw(4999));
 }
 
 } // namespace
