@@ -1,8 +1,10 @@
 #include "CGameEngine.h"
 
+#include "audio/ISoundManager.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
 #include "script/CScriptConsole.h"
+#include "states/COptionsState.h"
 #include "states/IGameState.h"
 
 #include "corvane/text/WideText.h"
@@ -52,8 +54,10 @@ CGameEngine::CGameEngine()
 }
 
 CGameEngine::~CGameEngine() {
-  // The states' GUI and scenes live in the device: release them first.
+  // The states' GUI and scenes live in the device: release them first. A
+  // state's unload may still ask the sound manager for silence.
   releaseStates();
+  delete _soundManager;
   if (_device)
     _device->drop();
 }
@@ -63,6 +67,24 @@ void CGameEngine::useDevice(irr::IrrlichtDevice* device) {
   _driver = device->getVideoDriver();
   _sceneManager = device->getSceneManager();
   _gui = device->getGUIEnvironment();
+}
+
+void CGameEngine::useSoundManager(audio::ISoundManager* soundManager) {
+  if (soundManager == _soundManager)
+    return;
+  delete _soundManager;
+  _soundManager = soundManager;
+  applyVolume();
+}
+
+void CGameEngine::setUserSettings(const SUserSettings& settings) {
+  _userSettings = settings;
+  applyVolume();
+}
+
+void CGameEngine::applyVolume() {
+  if (_soundManager)
+    _soundManager->setMasterVolume(static_cast<float>(_userSettings.Volume) / SUserSettings::MaxVolume);
 }
 
 void CGameEngine::takeScreenshot(const std::wstring& baseName) {
@@ -176,7 +198,22 @@ irr::core::position2di CGameEngine::getCenteredPosition(const irr::core::dimensi
 bool CGameEngine::saveConfig(const SEngineConfig& config) {
   cvn::Logger::log(cvn::Notice) << "Config saved";
   _config = config;
+  if (_configSaved)
+    _configSaved(_config, _userSettings);
   return true;
+}
+
+void CGameEngine::openOptions() {
+  irr::video::ITexture* capture = nullptr;
+  if (IGameState* top = getTopState()) {
+    capture = _driver->addRenderTargetTexture(getScreenSize(), top->getName().c_str(), irr::video::ECF_UNKNOWN);
+    // Drivers without render targets give none: the options then show no picture.
+    if (capture)
+      top->renderToTexture(capture);
+    else
+      cvn::Logger::log(cvn::Warning) << "Could not capture state [" << top->getName() << "] for the options";
+  }
+  pushState(new COptionState(_config, capture));
 }
 
 void CGameEngine::setLogLevel(const cvn::ELogLevel& level) {

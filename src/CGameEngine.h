@@ -9,11 +9,13 @@
 #include "platform/CJoystickButtons.h"
 #include "SEngineConfig.h"
 #include "states/IStateManager.h"
+#include "SUserSettings.h"
 
 #include <irrlicht.h>
 
 #include <boost/optional.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,6 +103,10 @@ public:
   //! from it. The engine must hold no device yet.
   void useDevice(irr::IrrlichtDevice* device);
 
+  //! Replaces the sound manager (start-up makes the silent driver): the engine
+  //! deletes the one it had and owns soundManager from now on.
+  void useSoundManager(audio::ISoundManager* soundManager);
+
   irr::IrrlichtDevice* getDevice() const { return _device; }
   irr::video::IVideoDriver* getVideoDriver() const { return _driver; }
   irr::gui::IGUIEnvironment* getGUIEnvironment() const { return _gui; }
@@ -130,7 +136,21 @@ public:
   //! The top-left corner that centres a box of that size on the screen.
   irr::core::position2di getCenteredPosition(const irr::core::dimension2du& size) const;
 
+  //! Copies config into the engine's record, then hands the record and the
+  //! user settings to the handler that setConfigSavedHandler installed.
   bool saveConfig(const SEngineConfig& config);
+  //! Pushes the options screen over a picture of the top state.
+  void openOptions();
+
+  //! Called by every saveConfig once the record is copied: a program that keeps
+  //! its settings in a file writes them here. None by default.
+  typedef std::function<void(const SEngineConfig&, const SUserSettings&)> TConfigSavedHandler;
+  void setConfigSavedHandler(const TConfigSavedHandler& handler) { _configSaved = handler; }
+  //! The choices the options screen shows and saves beside the record (the
+  //! device settings of the next start, the volume).
+  const SUserSettings& getUserSettings() const { return _userSettings; }
+  //! Also applies the volume to the sound manager.
+  void setUserSettings(const SUserSettings& settings);
   //! Sets the log threshold and the device logger's level to match.
   void setLogLevel(const cvn::ELogLevel& level);
   //! Makes the font the skin's default; without it, the built-in font becomes the tool-tip font.
@@ -140,6 +160,8 @@ public:
 private:
   CGameEngine();
   CGameEngine(const CGameEngine&) = delete;
+  //! The stored volume, on the sound manager.
+  void applyVolume();
   void createCraft();
   //! Takes the keyboard focus from an element of a covered state or of a state
   //! that left: a focused button would take Return and Space as clicks.
@@ -174,6 +196,8 @@ private:
   CJoystickButtons _joystickButtons;
   //! Screenshot files to write from the back buffer of the next frame.
   std::vector<std::string> _pendingScreenshots;
+  SUserSettings _userSettings;
+  TConfigSavedHandler _configSaved;
   std::unique_ptr<CScriptConsole> _scriptConsole;
   //! Device time of the debug panel's last refresh.
   irr::u32 _debugPanelRefreshed = 0;

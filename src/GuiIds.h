@@ -72,6 +72,7 @@ constexpr NPlayerInput::TBindId bindingOf(irr::s32 id) {
 
 static_assert(ofBinding(NPlayerInput::TBindId(NPlayerInput::ModeDown, 1)) == 17001);
 static_assert(bindingOf(17001) == NPlayerInput::TBindId(NPlayerInput::ModeDown, 1));
+static_assert(bindingOf(10000) == NPlayerInput::TBindId(NPlayerInput::Left, 0));
 static_assert(ofBinding(NPlayerInput::TBindId(NPlayerInput::Left, 0)) > LastNonBindingId);
 
 } // namespace NGuiId

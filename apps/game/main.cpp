@@ -1,29 +1,50 @@
 #include "CGameEngine.h"
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
+#include "game/GameOptions.h"
+#include "game/GameSound.h"
+#include "game/GameStartup.h"
+#include "game/SettingsFile.h"
 #include "InputNames.h"
 #include "script/CScriptConsole.h"
 #include "script/ScriptBindings.h"
 #include "script/StartupScripts.h"
-#include "SEngineConfig.h"
 #include "states/CMenuState.h"
 
 #include <exception>
+#include <iostream>
 
 // Runs the game from the data folder: the main menu first, until "Quit" or the
-// window is closed.
-int main() {
+// window is closed. The settings come from the user's settings file.
+int main(int argc, char** argv) {
+  SGameOptions options;
+  std::string error;
+  if (!parseGameOptions(argc, argv, options, error)) {
+    std::cerr << "ivromel-game: " << error << "\n" << GameUsage;
+    return 2;
+  }
+  if (options.Help) {
+    std::cout << GameUsage;
+    return 0;
+  }
+
   // The sink comes first: logging without one is a fault.
   cvn::Logger::addLogger(new cvn::CConsoleLogger());
   fillKeyNames();
   fillInputTypeNames();
+  registerGameDriverNames();
+  const SGameSettings settings = readSettings(options.SettingsFile);
 
   try {
     CGameEngine& engine = CGameEngine::getInstance();
-    engine.init(SEngineConfig());
+    useSettings(engine, settings, options.SettingsFile);
+    startEngine(engine, settings.Config);
+    startGameSound(engine);
     registerScriptBindings(engine.getInterpreter());
     runStartupScripts(*engine.getScriptConsole());
-    return engine.run(new CMenuState) ? 0 : 1;
+    const bool ended = engine.run(new CMenuState);
+    stopGameSound(engine);
+    return ended ? 0 : 1;
   } catch (const std::exception& e) {
     // Start-up failures ("Could not create device", ...) end the program.
     cvn::Logger::log(cvn::Error) << "Could not start the game: " << e.what();

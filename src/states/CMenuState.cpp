@@ -1,10 +1,12 @@
 #include "states/CMenuState.h"
 
 #include "audio/ISoundManager.h"
+#include "audio/SoundNames.h"
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
 #include "GuiIds.h"
 #include "states/CCreditsState.h"
+#include "states/CDummyPlayState.h"
 #include "states/MenuLayout.h"
 
 #include <luabind/version.hpp>
@@ -92,7 +94,15 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
   irr::video::ITexture* up = skyboxFace(driver, "up");
   _skybox = sceneManager->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, -1);
   _skybox->setName("Main menu skybox");
+
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->playMusic(audio::sounds::MenuMusic);
   return true;
+}
+
+void CMenuState::playEffect(const char* name) {
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->playEffect(name);
 }
 
 bool CMenuState::OnEvent(const irr::SEvent& event) {
@@ -105,11 +115,20 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
 
   switch (event.GUIEvent.EventType) {
   case irr::gui::EGET_ELEMENT_HOVERED:
-    if (caller->getType() == irr::gui::EGUIET_BUTTON)
+    if (caller->getType() == irr::gui::EGUIET_BUTTON) {
       cvn::Logger::log(cvn::Notice) << "button hovered";
+      playEffect(audio::sounds::Hover);
+    }
     return false;
   case irr::gui::EGET_BUTTON_CLICKED:
+    playEffect(audio::sounds::Click);
     switch (id) {
+    case NGuiId::MenuPlay:
+      _engine->pushState(new CDummyPlayState);
+      return true;
+    case NGuiId::MenuOptions:
+      _engine->openOptions();
+      return false;
     case NGuiId::MenuCredits:
       _engine->pushState(new CCreditsState);
       return false;
@@ -118,7 +137,6 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
       _engine->quit();
       return true;
     default:
-      // Play and Options open screens that are not part of the game yet;
       // Scores and the two craft buttons do nothing.
       return false;
     }

@@ -16,7 +16,8 @@ public:
   ~CMenuState() override;
 
   bool OnEvent(const irr::SEvent& event) override;
-  //! Builds the GUI, the circling camera and the skybox; always succeeds.
+  //! Builds the GUI, the circling camera and the skybox, and asks for the menu
+  //! music; always succeeds.
   bool load(irr::scene::ISceneManager* sceneManager) override;
   //! Removes the tab and silences the sound; the scene stays in the scene manager.
   void unload() override;
@@ -30,6 +31,9 @@ public:
   static std::wstring versionText();
 
 protected:
+  //! Through the engine's sound manager, which the silent driver ignores.
+  void playEffect(const char* name);
+
   irr::gui::IGUITab* _tab;
   irr::scene::ISceneNode* _skybox;
   irr::gui::IGUIStaticText* _versionText;

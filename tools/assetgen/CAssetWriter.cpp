@@ -4,8 +4,11 @@
 #include "CBmpWriter.h"
 #include "CCraftBuilder.h"
 #include "CFontBuilder.h"
+#include "CMusicBuilder.h"
+#include "COggWriter.h"
 #include "CSeaBuilder.h"
 #include "CSkyBuilder.h"
+#include "CSoundBuilder.h"
 #include "CTextureBuilder.h"
 
 #include <cstdio>
@@ -81,6 +84,8 @@ bool CAssetWriter::write(const std::string& group) {
     return writeSea();
   if (group == "skies")
     return writeSkies();
+  if (group == "sounds")
+    return writeSounds();
   return false;
 }
 
@@ -184,6 +189,36 @@ bool CAssetWriter::writeSkies() {
       ok = saveImage(image, std::string("images/skies/") + e.Name + "/" + CSkyBuilder::faceFileName(face), 92) && ok;
       image->drop();
     }
+  }
+  return ok;
+}
+
+bool CAssetWriter::writeSounds() {
+  struct SEntry {
+    const char* Name;
+    SSound (*Make)();
+    float Quality;
+  };
+  // The file names are the ones the engine plays (src/audio/SoundNames.h).
+  const SEntry entries[] = {{"shot.ogg", &CSoundBuilder::shot, 0.5f},
+                            {"hit.ogg", &CSoundBuilder::hit, 0.5f},
+                            {"explosion.ogg", &CSoundBuilder::explosion, 0.5f},
+                            {"missile.ogg", &CSoundBuilder::missileLaunch, 0.5f},
+                            {"click.ogg", &CSoundBuilder::click, 0.5f},
+                            {"hover.ogg", &CSoundBuilder::hover, 0.5f},
+                            {"transform.ogg", &CSoundBuilder::transformation, 0.5f},
+                            {"gameover.ogg", &CSoundBuilder::gameOver, 0.5f},
+                            {"menu_music.ogg", &CMusicBuilder::menuLoop, 0.4f},
+                            {"level_music.ogg", &CMusicBuilder::levelLoop, 0.4f}};
+  bool ok = true;
+  for (const SEntry& e : entries) {
+    const std::vector<uint8_t> bytes = COggWriter::encode(e.Make(), e.Quality);
+    if (bytes.empty()) {
+      std::fprintf(stderr, "assetgen: could not encode %s\n", e.Name);
+      ok = false;
+      continue;
+    }
+    ok = saveBytes(bytes, std::string("sounds/") + e.Name) && ok;
   }
   return ok;
 }

@@ -18,7 +18,7 @@ public:
   CAssetWriter(const CAssetWriter&) = delete;
   CAssetWriter& operator=(const CAssetWriter&) = delete;
 
-  //! group: "craft", "font", "sky", "hud", "explosion", "batteries", "sea" or "skies".
+  //! group: "craft", "font", "sky", "hud", "explosion", "batteries", "sea", "skies" or "sounds".
   //! False when a file could not be written.
   bool write(const std::string& group);
 
@@ -40,6 +40,7 @@ private:
   bool writeBatteries();
   bool writeSea();
   bool writeSkies();
+  bool writeSounds();
 
   std::string _dataDir;
   std::string _fontFile;

@@ -6,6 +6,7 @@
 #include "gui/IGUIConsole.h"
 #include "SEngineConfig.h"
 #include "support/EngineProbe.h"
+#include "support/RecordingSound.h"
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
@@ -183,6 +184,18 @@ TEST_F(StartupTest, FrameWithAnEmptyStackUpdatesInputStatesAndDrawsOverlays) {
   EXPECT_GT(console.getRed(), 25u) << "the console's translucent background";
   EXPECT_LT(below.getRed() + below.getGreen() + below.getBlue(), 15u) << "nothing else is drawn";
   image->drop();
+}
+
+TEST_F(StartupTest, ARunningFrameUpdatesTheSoundTwiceAndAModalOneNotAtAll) {
+  test::CProbeState* probe = startWithProbe();
+  test::CRecordingSound* sound = new test::CRecordingSound(nullptr);
+  _engine->useSoundManager(sound);
+  test::runFrame(*_engine);
+  EXPECT_EQ(sound->Updates, 2);
+  _engine->showMessageBox(L"Caption", L"Text");
+  test::runFrame(*_engine);
+  EXPECT_EQ(sound->Updates, 2);
+  EXPECT_EQ(probe->Updates, 2);
 }
 
 //! Notes the real time of its first update.

@@ -1,5 +1,6 @@
 #include "corvane/logging/Logger.h"
 #include "support/EngineFixtures.h"
+#include "support/RecordingSound.h"
 
 #include <gmock/gmock.h>
 
@@ -83,6 +84,21 @@ TEST_F(FreshEngineTest, CachedStateOfAnActionWithoutOneIsAddedZeroed) {
 }
 
 class EngineTest : public test::NullEngineTest {};
+
+TEST_F(EngineTest, UseSoundManagerDeletesTheOneItHadAndKeepsTheNewOne) {
+  std::vector<std::string> first, second;
+  test::CRecordingSound* one = new test::CRecordingSound(&first);
+  test::CRecordingSound* other = new test::CRecordingSound(&second);
+  _engine->useSoundManager(one);
+  _engine->useSoundManager(one);
+  EXPECT_TRUE(first.empty()) << "the same manager again is kept";
+  _engine->useSoundManager(other);
+  EXPECT_THAT(first, ElementsAre("delete"));
+  EXPECT_EQ(_engine->getSoundManager(), other);
+  _engine->useSoundManager(nullptr);
+  EXPECT_THAT(second, ElementsAre("delete"));
+  EXPECT_EQ(_engine->getSoundManager(), nullptr);
+}
 
 TEST_F(EngineTest, ScreenGeometryOn800By600) {
   EXPECT_EQ(_engine->getScreenSize(), irr::core::dimension2du(800, 600));
