@@ -126,10 +126,14 @@ void IGUIConsole::createOutputList() {
 }
 
 void IGUIConsole::addOutput(const wchar_t* text, EGUI_CONSOLE_LINE kind) {
+  addOutput(std::wstring(text ? text : L""), kind);
+}
+
+void IGUIConsole::addOutput(std::wstring&& text, EGUI_CONSOLE_LINE kind) {
   if (!_outputList)
     createOutputList();
   _outputList->setVisible(true);
-  _pendingOutput.emplace_back(text ? text : L"", kind < EGCL_COUNT ? kind : EGCL_PRINTED);
+  _pendingOutput.emplace_back(std::move(text), kind < EGCL_COUNT ? kind : EGCL_PRINTED);
   if (_pendingOutput.size() > OutputLinesKept)
     _pendingOutput.pop_front();
 }

@@ -41,6 +41,8 @@ public:
   //! appears with its first line, scrolls to its newest line and scrolls back
   //! with Page Up and Page Down. The history and its recall are not touched.
   void addOutput(const wchar_t* text, EGUI_CONSOLE_LINE kind);
+  //! The same, taking the text over.
+  void addOutput(std::wstring&& text, EGUI_CONSOLE_LINE kind);
   //! Moves the output pane's view by pages (negative: towards older lines).
   void scrollOutputPages(s32 pages);
   //! Null until the first line of output. Lines reach the list when it is

@@ -75,15 +75,19 @@ std::wstring toScreenText(const std::string& text) {
 //! only fail: it begins with a keyword that begins a statement, or holds an
 //! assignment's "=" outside brackets, strings and comments. False when unsure.
 bool isSurelyStatement(const std::string& line) {
-  static const char* const keywords[] = {"local", "for", "while", "if", "repeat", "do", "goto", "break", "return"};
+  static const struct {
+    const char* Name;
+    std::size_t Length;
+  } keywords[] = {{"local", 5}, {"for", 3},  {"while", 5}, {"if", 2},    {"repeat", 6},
+                  {"do", 2},    {"goto", 4}, {"break", 5}, {"return", 6}};
   std::size_t start = line.find_first_not_of(" \t");
   if (start == std::string::npos)
     return false;
-  for (const char* keyword : keywords) {
-    const std::size_t length = std::strlen(keyword);
-    if (line.compare(start, length, keyword) == 0 &&
-        (start + length == line.size() ||
-         !(std::isalnum(static_cast<unsigned char>(line[start + length])) || line[start + length] == '_')))
+  for (const auto& keyword : keywords) {
+    const std::size_t end = start + keyword.Length;
+    if (end <= line.size() && line[start] == keyword.Name[0] &&
+        std::memcmp(line.data() + start, keyword.Name, keyword.Length) == 0 &&
+        (end == line.size() || !(std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')))
       return true;
   }
   int depth = 0;
@@ -155,6 +159,12 @@ void CScriptConsole::beginRun() {
 }
 
 bool CScriptConsole::runLine(const std::wstring& typed) {
+  std::string line(typed.size(), ' ');
+  std::size_t ascii = 0;
+  for (; ascii < typed.size() && typed[ascii] >= 0 && typed[ascii] < 0x80; ++ascii)
+    line[ascii] = static_cast<char>(typed[ascii]);
+  if (ascii == typed.size())
+    return run(line, &typed);
   for (wchar_t c : typed)
     if (!isCodePoint(c)) {
       beginRun();
@@ -164,8 +174,8 @@ bool CScriptConsole::runLine(const std::wstring& typed) {
       _inRun = false;
       return false;
     }
-  std::string line;
-  utf8::utf32to8(typed.begin(), typed.end(), std::back_inserter(line));
+  line.resize(ascii);
+  utf8::utf32to8(typed.begin() + static_cast<std::ptrdiff_t>(ascii), typed.end(), std::back_inserter(line));
   return run(line, &typed);
 }
 
@@ -173,8 +183,14 @@ bool CScriptConsole::runLine(const std::string& line) { return run(line, nullptr
 
 bool CScriptConsole::run(const std::string& line, const std::wstring* typed) {
   beginRun();
-  if (_console)
-    _console->addOutput((L"> " + (typed ? *typed : toScreenText(line))).c_str(), irr::gui::EGCL_COMMAND);
+  if (_console) {
+    std::wstring echo(L"> ");
+    if (typed)
+      echo += *typed;
+    else
+      echo += toScreenText(line);
+    _console->addOutput(std::move(echo), irr::gui::EGCL_COMMAND);
+  }
   lua_State* state = _interpreter.getState();
   bool ran = false;
   if (!line.empty() && line[0] == LUA_SIGNATURE[0]) {
@@ -266,8 +282,10 @@ void CScriptConsole::showFailure(const std::string& logged, const std::string& s
 void CScriptConsole::show(const std::string& text, irr::gui::EGUI_CONSOLE_LINE kind) {
   if (!_console)
     return;
-  const std::string shown = text.size() > MaxLineLength ? text.substr(0, MaxLineLength) + "..." : text;
-  _console->addOutput(toScreenText(shown).c_str(), kind);
+  if (text.size() > MaxLineLength)
+    _console->addOutput(toScreenText(text.substr(0, MaxLineLength) + "..."), kind);
+  else
+    _console->addOutput(toScreenText(text), kind);
 }
 
 void CScriptConsole::write(const char* text, std::size_t length) {
