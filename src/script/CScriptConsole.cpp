@@ -57,18 +57,17 @@ int lineInMessage(const std::string& message) {
 }
 
 //! GUI text of UTF-8 text; invalid sequences show as the replacement character.
-std::wstring toScreenText(const std::string& text) {
-  std::wstring wide(text.size(), L' ');
+void toScreenText(const std::string& text, std::wstring& wide) {
+  wide.resize(text.size());
   std::size_t i = 0;
   for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i)
     wide[i] = static_cast<wchar_t>(text[i]);
   if (i == text.size())
-    return wide;
+    return;
   std::string valid;
   utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
   wide.clear();
   utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(wide));
-  return wide;
 }
 
 //! Whether the line surely is no expression, so that trying it as one would
@@ -158,15 +157,20 @@ void CScriptConsole::beginRun() {
   _linesThisRun = 0;
 }
 
-bool CScriptConsole::runLine(const std::wstring& typed) {
-  std::string line(typed.size(), ' ');
+bool CScriptConsole::runLine(const std::wstring& typed) { return runLine(typed.data(), typed.size()); }
+
+bool CScriptConsole::runLine(const wchar_t* typed, std::size_t length) {
+  // Kept between commands, so that a command needs no new string once this one has grown.
+  std::string nested;
+  std::string& line = _inRun ? nested : _typedLine;
+  line.resize(length);
   std::size_t ascii = 0;
-  for (; ascii < typed.size() && typed[ascii] >= 0 && typed[ascii] < 0x80; ++ascii)
+  for (; ascii < length && typed[ascii] >= 0 && typed[ascii] < 0x80; ++ascii)
     line[ascii] = static_cast<char>(typed[ascii]);
-  if (ascii == typed.size())
-    return run(line, &typed);
-  for (wchar_t c : typed)
-    if (!isCodePoint(c)) {
+  if (ascii == length)
+    return run(line, typed, length);
+  for (std::size_t i = ascii; i < length; ++i)
+    if (!isCodePoint(typed[i])) {
       beginRun();
       show("> " + std::string("(a command that is not valid text)"), irr::gui::EGCL_COMMAND);
       showFailure("Console command failed: the command holds a character that is no valid code point",
@@ -175,21 +179,21 @@ bool CScriptConsole::runLine(const std::wstring& typed) {
       return false;
     }
   line.resize(ascii);
-  utf8::utf32to8(typed.begin() + static_cast<std::ptrdiff_t>(ascii), typed.end(), std::back_inserter(line));
-  return run(line, &typed);
+  utf8::utf32to8(typed + ascii, typed + length, std::back_inserter(line));
+  return run(line, typed, length);
 }
 
-bool CScriptConsole::runLine(const std::string& line) { return run(line, nullptr); }
+bool CScriptConsole::runLine(const std::string& line) { return run(line, nullptr, 0); }
 
-bool CScriptConsole::run(const std::string& line, const std::wstring* typed) {
+bool CScriptConsole::run(const std::string& line, const wchar_t* typed, std::size_t typedLength) {
   beginRun();
   if (_console) {
-    std::wstring echo(L"> ");
-    if (typed)
-      echo += *typed;
-    else
-      echo += toScreenText(line);
-    _console->addOutput(std::move(echo), irr::gui::EGCL_COMMAND);
+    if (!typed) {
+      toScreenText(line, _screenText);
+      typed = _screenText.data();
+      typedLength = _screenText.size();
+    }
+    _console->addOutput(L"> ", typed, typedLength, irr::gui::EGCL_COMMAND);
   }
   lua_State* state = _interpreter.getState();
   bool ran = false;
@@ -283,9 +287,10 @@ void CScriptConsole::show(const std::string& text, irr::gui::EGUI_CONSOLE_LINE k
   if (!_console)
     return;
   if (text.size() > MaxLineLength)
-    _console->addOutput(toScreenText(text.substr(0, MaxLineLength) + "..."), kind);
+    toScreenText(text.substr(0, MaxLineLength) + "...", _screenText);
   else
-    _console->addOutput(toScreenText(text), kind);
+    toScreenText(text, _screenText);
+  _console->addOutput(L"", _screenText.data(), _screenText.size(), kind);
 }
 
 void CScriptConsole::write(const char* text, std::size_t length) {

@@ -31,8 +31,9 @@ public:
   //! too). True when the line ran without failing.
   bool runLine(const std::string& line);
   //! The same for a line typed into the console; a character that is no valid
-  //! code point is refused with a failure.
+  //! code point is refused with a failure. The text is read before anything runs.
   bool runLine(const std::wstring& typed);
+  bool runLine(const wchar_t* typed, std::size_t length);
   //! Runs a script file; a failure is logged with the file and the line.
   bool runFile(const std::string& path);
 
@@ -50,7 +51,7 @@ public:
 
 private:
   //! Runs line; typed is the text as typed, when it came from the console.
-  bool run(const std::string& line, const std::wstring* typed);
+  bool run(const std::string& line, const wchar_t* typed, std::size_t typedLength);
   void write(const char* text, std::size_t length);
   void emitLine(const std::string& line);
   void flushOutput();
@@ -70,6 +71,10 @@ private:
   std::chrono::milliseconds _scriptBudget;
   //! Output not yet ended by a newline.
   std::string _pending;
+  //! The UTF-8 text of the typed line being run.
+  std::string _typedLine;
+  //! The GUI text of the line being shown.
+  std::wstring _screenText;
   bool _inRun;
   unsigned _linesThisRun;
 };
