@@ -57,15 +57,15 @@ int lineInMessage(const std::string& message) {
 }
 
 //! GUI text of UTF-8 text; invalid sequences show as the replacement character.
-void toScreenText(const std::string& text, std::wstring& wide) {
-  wide.resize(text.size());
+void toScreenText(const char* text, std::size_t length, std::wstring& wide) {
+  wide.resize(length);
   std::size_t i = 0;
-  for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i)
+  for (; i < length && static_cast<unsigned char>(text[i]) < 0x80; ++i)
     wide[i] = static_cast<wchar_t>(text[i]);
-  if (i == text.size())
+  if (i == length)
     return;
   std::string valid;
-  utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+  utf8::replace_invalid(text, text + length, std::back_inserter(valid));
   wide.clear();
   utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(wide));
 }
@@ -189,7 +189,7 @@ bool CScriptConsole::run(const std::string& line, const wchar_t* typed, std::siz
   beginRun();
   if (_console) {
     if (!typed) {
-      toScreenText(line, _screenText);
+      toScreenText(line.data(), line.size(), _screenText);
       typed = _screenText.data();
       typedLength = _screenText.size();
     }
@@ -257,17 +257,17 @@ bool CScriptConsole::runFile(const std::string& path) {
 void CScriptConsole::showResults(int first, int count) {
   if (count <= 0)
     return;
+  static const char prefix[] = "Lua result: ";
   lua_State* state = _interpreter.getState();
-  std::string text;
+  _result.assign(prefix);
   for (int i = first; i < first + count; ++i) {
-    std::string value;
-    cvn::CLuaVM::safeToString(state, i, value);
+    cvn::CLuaVM::safeToString(state, i, _value);
     if (i > first)
-      text += '\t';
-    text += value;
+      _result += '\t';
+    _result += _value;
   }
-  cvn::Logger::log(cvn::Notice) << "Lua result: " + text;
-  show(text, irr::gui::EGCL_RESULT);
+  cvn::Logger::log(cvn::Notice) << _result;
+  show(_result.data() + sizeof prefix - 1, _result.size() - (sizeof prefix - 1), irr::gui::EGCL_RESULT);
 }
 
 void CScriptConsole::showFailure(const std::string& logged, const std::string& shown) {
@@ -284,12 +284,18 @@ void CScriptConsole::showFailure(const std::string& logged, const std::string& s
 }
 
 void CScriptConsole::show(const std::string& text, irr::gui::EGUI_CONSOLE_LINE kind) {
+  show(text.data(), text.size(), kind);
+}
+
+void CScriptConsole::show(const char* text, std::size_t length, irr::gui::EGUI_CONSOLE_LINE kind) {
   if (!_console)
     return;
-  if (text.size() > MaxLineLength)
-    toScreenText(text.substr(0, MaxLineLength) + "...", _screenText);
-  else
-    toScreenText(text, _screenText);
+  if (length > MaxLineLength) {
+    const std::string cut = std::string(text, MaxLineLength) + "...";
+    toScreenText(cut.data(), cut.size(), _screenText);
+  } else {
+    toScreenText(text, length, _screenText);
+  }
   _console->addOutput(L"", _screenText.data(), _screenText.size(), kind);
 }
 

@@ -59,6 +59,7 @@ private:
   void showResults(int first, int count);
   void showFailure(const std::string& logged, const std::string& shown);
   void show(const std::string& text, irr::gui::EGUI_CONSOLE_LINE kind);
+  void show(const char* text, std::size_t length, irr::gui::EGUI_CONSOLE_LINE kind);
   void beginRun();
   //! A line on the memory limit when the latest failure was Lua running out of memory.
   std::string memoryNote() const;
@@ -75,6 +76,9 @@ private:
   std::string _typedLine;
   //! The GUI text of the line being shown.
   std::wstring _screenText;
+  //! The record of the values being shown, and the text of one of them.
+  std::string _result;
+  std::string _value;
   bool _inRun;
   unsigned _linesThisRun;
 };
