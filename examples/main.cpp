@@ -1,0 +1,26 @@
+// Turret yard: the engine's main menu, whose "Play" starts a level of this game.
+//   turret-yard [data folder]   (default: the engine's data folder it was built with)
+#include "CExampleMenu.h"
+#include "CGameEngine.h"
+#include "corvane/logging/CConsoleLogger.h"
+#include "corvane/logging/Logger.h"
+#include "InputNames.h"
+
+#include <exception>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+  std::filesystem::current_path(argc > 1 ? argv[1] : TURRET_YARD_DATA_DIR);
+  // The log's sink first; the key names before any configuration is built.
+  cvn::Logger::addLogger(new cvn::CConsoleLogger());
+  fillKeyNames();
+  fillInputTypeNames();
+  try {
+    CGameEngine& engine = CGameEngine::getInstance();
+    engine.init(SEngineConfig());
+    return engine.run(new CExampleMenu) ? 0 : 1;
+  } catch (const std::exception& e) {
+    cvn::Logger::log(cvn::Error) << "Could not start the game: " << e.what();
+    return 1;
+  }
+}
