@@ -1,8 +1,8 @@
 # The engine as a game's own project uses it: its libraries under the names
 # Ivromel::core, Ivromel::effects, ... both in this build (for a project that
-# adds this repository with add_subdirectory) and installed by cmake --install
-# with their headers, the data folder and a package file (for a project that
-# calls find_package(Ivromel)).
+# adds this repository with add_subdirectory) and, with IVROMEL_INSTALL,
+# installed by cmake --install with their headers, the data folder and a
+# package file (for a project that calls find_package(Ivromel)).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -31,6 +31,10 @@ foreach(library ${IVROMEL_ENGINE_LIBRARIES})
     target_link_options(${library} INTERFACE -fsanitize=address,undefined)
   endif()
 endforeach()
+
+if(NOT IVROMEL_INSTALL)
+  return()
+endif()
 
 install(TARGETS ${IVROMEL_ENGINE_LIBRARIES} EXPORT IvromelTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
