@@ -6,6 +6,9 @@
 #include "game/GameStartup.h"
 #include "game/SettingsFile.h"
 #include "InputNames.h"
+#include "script/CScriptConsole.h"
+#include "script/ScriptBindings.h"
+#include "script/StartupScripts.h"
 #include "states/CMenuState.h"
 
 #include <exception>
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
     useSettings(engine, settings, options.SettingsFile);
     startEngine(engine, settings.Config);
     startGameSound(engine);
+    registerScriptBindings(engine.getInterpreter());
+    runStartupScripts(*engine.getScriptConsole());
     const bool ended = engine.run(new CMenuState);
     stopGameSound(engine);
     return ended ? 0 : 1;
