@@ -10,14 +10,15 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-  std::filesystem::current_path(argc > 1 ? argv[1] : TURRET_YARD_DATA_DIR);
   // The log's sink first; the key names before any configuration is built.
   cvn::Logger::addLogger(new cvn::CConsoleLogger());
   fillKeyNames();
   fillInputTypeNames();
   try {
+    std::filesystem::current_path(argc > 1 ? argv[1] : TURRET_YARD_DATA_DIR);
     CGameEngine& engine = CGameEngine::getInstance();
-    engine.init(SEngineConfig());
+    if (!engine.init(SEngineConfig()))
+      return 1;
     return engine.run(new CExampleMenu) ? 0 : 1;
   } catch (const std::exception& e) {
     cvn::Logger::log(cvn::Error) << "Could not start the game: " << e.what();
