@@ -2,6 +2,7 @@
 
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
+#include "entities/SCraftModel.h"
 #include "events/NPlayerInput.h"
 #include "game/AtomicFile.h"
 #include "InputNames.h"
@@ -189,6 +190,30 @@ SSettingRow modeRow(const char* element, const char* attribute, irr::core::dimen
           }};
 }
 
+//! The craft by its name in the craft-model names ("YF-19", "YF-21").
+SSettingRow craftRow(const char* element, const char* attribute, irr::u32 byDefault) {
+  return {element,
+          attribute,
+          [] {
+            std::string names;
+            for (const char* name : craftModelNames)
+              names += (names.empty() ? "" : ", ") + std::string(name);
+            return "one of " + names;
+          },
+          [](const std::string& text, SGameSettings& into) {
+            for (irr::u32 entry = 0; entry < CraftModelCount; ++entry)
+              if (trimmed(text) == craftModelNames[entry]) {
+                into.Craft = entry;
+                return true;
+              }
+            return false;
+          },
+          [](const SGameSettings& from) {
+            return std::string(from.Craft < CraftModelCount ? craftModelNames[from.Craft] : craftModelNames[0]);
+          },
+          [byDefault](SGameSettings& into) { into.Craft = byDefault; }};
+}
+
 const std::vector<SSettingRow>& settingRows() {
   static const std::vector<SSettingRow> rows = {
       flagRow("options", "option1", false, [](SGameSettings& s) -> bool& { return s.Config.Option1; }),
@@ -201,6 +226,7 @@ const std::vector<SSettingRow>& settingRows() {
       flagRow("graphics", "antialiasing", false, [](SGameSettings& s) -> bool& { return s.User.Antialiasing; }),
       numberRow<irr::u32>("sound", "volume", 100, 0, SUserSettings::MaxVolume,
                           [](SGameSettings& s) -> irr::u32& { return s.User.Volume; }),
+      craftRow("game", "craft", 0),
   };
   return rows;
 }

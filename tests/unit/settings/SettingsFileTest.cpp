@@ -86,6 +86,7 @@ protected:
     settings.User.Vsync = true;
     settings.User.Antialiasing = true;
     settings.User.Volume = 37;
+    settings.Craft = 1;
     return settings;
   }
 };
@@ -109,6 +110,7 @@ TEST_F(SettingsFileTest, EveryKindOfBindingAndSettingReadsBackIdentical) {
   EXPECT_THAT(text, HasSubstr(R"(<bind action="Left" slot="1" input="JoyButton" button="31" />)"));
   EXPECT_THAT(text, HasSubstr(R"(mode="1024 x 768 x 24")"));
   EXPECT_THAT(text, HasSubstr(R"(driver="Burning's Video")"));
+  EXPECT_THAT(text, HasSubstr(R"(<game craft="YF-21" />)"));
 }
 
 TEST_F(SettingsFileTest, WithoutAFileTheDefaultsComeSilently) {
@@ -224,6 +226,13 @@ const SBrokenCase brokenCases[] = {
        EXPECT_FALSE(read.User.Vsync);
        EXPECT_TRUE(bindOf(read, NPlayerInput::ModeUp, 1).isUnknown());
        EXPECT_EQ(read.User.Fullscreen, good.User.Fullscreen);
+     }},
+    {"UnknownCraft",
+     [](const std::string& good) { return replaced(good, R"(craft="YF-21")", R"(craft="YF-23")"); },
+     {"game craft \"YF-23\": expected one of YF-19, YF-21; using YF-19"},
+     [](const SGameSettings& read, const SGameSettings& good) {
+       EXPECT_EQ(read.Craft, 0u);
+       EXPECT_EQ(read.User, good.User);
      }},
     {"UnknownEntries",
      [](const std::string& good) {
@@ -377,6 +386,7 @@ TEST_F(GameSettingsUseTest, TheNextDeviceFollowsTheSettingsAndEverySaveWritesThe
   settings.User.Antialiasing = true;
   settings.User.Vsync = true;
   settings.User.Volume = 12;
+  settings.Craft = 1; // a choice of the menu's, which the options' Save keeps
   useSettings(*_engine, settings, "config.xml");
   const irr::SIrrlichtCreationParameters& next = _engine->getCreationParameters();
   EXPECT_EQ(next.DriverType, irr::video::EDT_BURNINGSVIDEO);
