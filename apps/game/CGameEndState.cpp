@@ -11,7 +11,7 @@
 
 namespace {
 
-const irr::core::dimension2du PanelSize(620, 500);
+const irr::u32 PanelHeight = 500;
 const irr::s32 NameBoxWidth = 240;
 
 } // namespace
@@ -35,7 +35,7 @@ void CGameEndState::build() {
     _mainTab->remove();
   _nameBox = nullptr;
   irr::gui::IGUIEnvironment* gui = getGUIEnvironment();
-  irr::gui::IGUITab* panel = scorescreen::addPanel(gui, PanelSize);
+  irr::gui::IGUITab* panel = scorescreen::addPanel(gui, PanelHeight);
   _mainTab = panel;
   const irr::s32 line = scorescreen::lineHeight(gui);
 
@@ -52,7 +52,7 @@ void CGameEndState::build() {
   if (_phase == Naming) {
     scorescreen::addLine(gui, panel, y, L"A high score! Type your name and press Enter", scorescreen::Highlight);
     y += line;
-    const irr::s32 left = (static_cast<irr::s32>(PanelSize.Width) - NameBoxWidth) / 2;
+    const irr::s32 left = (panel->getRelativePosition().getWidth() - NameBoxWidth) / 2;
     _nameBox = gui->addEditBox(L"", irr::core::recti(left, y + 2, left + NameBoxWidth, y + line + 4), true, panel, -1);
     _nameBox->setMax(MaxNameLength);
     gui->setFocus(_nameBox);
@@ -73,7 +73,7 @@ void CGameEndState::build() {
 
   y = scorescreen::addScoreTable(gui, panel, y, _scores.table(), _rank);
   const wchar_t* hint = _phase == Naming ? L"Escape: leave the table as it is" : L"Press any key to go to the menu";
-  scorescreen::addLine(gui, panel, std::max(y + line, static_cast<irr::s32>(PanelSize.Height) - 16 - line), hint,
+  scorescreen::addLine(gui, panel, std::max(y + line, static_cast<irr::s32>(PanelHeight) - 16 - line), hint,
                        scorescreen::Hint);
 }
 

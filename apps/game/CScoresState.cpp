@@ -6,7 +6,7 @@
 
 namespace {
 
-const irr::core::dimension2du PanelSize(620, 420);
+const irr::u32 PanelHeight = 420;
 
 } // namespace
 
@@ -19,11 +19,11 @@ bool CScoresState::load(irr::scene::ISceneManager* sceneManager) {
   _leaving = false;
   scorescreen::addSkyBackdrop(sceneManager);
   irr::gui::IGUIEnvironment* gui = sceneManager->getGUIEnvironment();
-  irr::gui::IGUITab* panel = scorescreen::addPanel(gui, PanelSize);
+  irr::gui::IGUITab* panel = scorescreen::addPanel(gui, PanelHeight);
   const irr::s32 line = scorescreen::lineHeight(gui);
   scorescreen::addLine(gui, panel, 18, L"High scores", scorescreen::Heading);
   const irr::s32 below = scorescreen::addScoreTable(gui, panel, 18 + 2 * line, _scores.table());
-  scorescreen::addLine(gui, panel, std::max(below + line, static_cast<irr::s32>(PanelSize.Height) - 18 - line),
+  scorescreen::addLine(gui, panel, std::max(below + line, static_cast<irr::s32>(PanelHeight) - 18 - line),
                        L"Press any key to go back to the menu", scorescreen::Hint);
   _mainTab = panel;
   return true;

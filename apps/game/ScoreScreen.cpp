@@ -1,5 +1,6 @@
 #include "game/ScoreScreen.h"
 
+#include <algorithm>
 #include <string>
 
 namespace scorescreen {
@@ -9,17 +10,42 @@ namespace {
 const char* const SkyFaces[] = {"up", "dn", "lf", "rt", "ft", "bk"};
 const irr::s32 Margin = 23;
 
+//! A column of the table, as wide as its title or its widest value.
 struct SColumn {
   const wchar_t* Title;
-  irr::s32 Width;
+  const wchar_t* Widest;
   irr::gui::EGUI_ALIGNMENT Alignment;
 };
 
+const wchar_t* const WidestName = L"WWWWWWWWWWWWWWWW";
+static_assert(sizeof(L"WWWWWWWWWWWWWWWW") / sizeof(wchar_t) - 1 == MaxNameLength, "the widest name");
+
 const SColumn Columns[] = {
-    {L"#", 28, irr::gui::EGUIA_UPPERLEFT},       {L"Name", 214, irr::gui::EGUIA_UPPERLEFT},
-    {L"Points", 96, irr::gui::EGUIA_LOWERRIGHT}, {L"Kills", 86, irr::gui::EGUIA_LOWERRIGHT},
-    {L"Level", 54, irr::gui::EGUIA_LOWERRIGHT},  {L"Date", 96, irr::gui::EGUIA_LOWERRIGHT},
+    {L"#", L"10", irr::gui::EGUIA_UPPERLEFT},
+    {L"Name", WidestName, irr::gui::EGUIA_UPPERLEFT},
+    {L"Points", L"2147483647", irr::gui::EGUIA_LOWERRIGHT},
+    {L"Kills", L"2147483647", irr::gui::EGUIA_LOWERRIGHT},
+    {L"Level", L"9999", irr::gui::EGUIA_LOWERRIGHT},
+    {L"Date", L"0000-00-00", irr::gui::EGUIA_LOWERRIGHT},
 };
+const std::size_t ColumnCount = sizeof(Columns) / sizeof(Columns[0]);
+//! Between two columns.
+const irr::s32 ColumnGap = 12;
+
+irr::s32 textWidth(irr::gui::IGUIEnvironment* gui, const wchar_t* text) {
+  return static_cast<irr::s32>(gui->getSkin()->getFont()->getDimension(text).Width);
+}
+
+irr::s32 columnWidth(irr::gui::IGUIEnvironment* gui, std::size_t column) {
+  return std::max(textWidth(gui, Columns[column].Title), textWidth(gui, Columns[column].Widest));
+}
+
+irr::s32 tableWidth(irr::gui::IGUIEnvironment* gui) {
+  irr::s32 width = ColumnGap * static_cast<irr::s32>(ColumnCount - 1);
+  for (std::size_t i = 0; i < ColumnCount; ++i)
+    width += columnWidth(gui, i);
+  return width;
+}
 
 irr::gui::IGUIStaticText* addCell(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* panel,
                                   const irr::core::recti& rect, const std::wstring& text,
@@ -32,12 +58,12 @@ irr::gui::IGUIStaticText* addCell(irr::gui::IGUIEnvironment* gui, irr::gui::IGUI
 }
 
 void addRow(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* panel, irr::s32 y, irr::s32 height,
-            const std::wstring (&cells)[6], const irr::video::SColor& colour) {
-  irr::s32 x = Margin;
-  for (std::size_t i = 0; i < 6; ++i) {
-    addCell(gui, panel, irr::core::recti(x, y, x + Columns[i].Width, y + height), cells[i], colour,
-            Columns[i].Alignment);
-    x += Columns[i].Width;
+            const std::wstring (&cells)[ColumnCount], const irr::video::SColor& colour) {
+  irr::s32 x = (panel->getRelativePosition().getWidth() - tableWidth(gui)) / 2;
+  for (std::size_t i = 0; i < ColumnCount; ++i) {
+    const irr::s32 width = columnWidth(gui, i);
+    addCell(gui, panel, irr::core::recti(x, y, x + width, y + height), cells[i], colour, Columns[i].Alignment);
+    x += width + ColumnGap;
   }
 }
 
@@ -59,7 +85,8 @@ void addSkyBackdrop(irr::scene::ISceneManager* sceneManager) {
   sceneManager->addSkyBoxSceneNode(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
 }
 
-irr::gui::IGUITab* addPanel(irr::gui::IGUIEnvironment* gui, const irr::core::dimension2du& size) {
+irr::gui::IGUITab* addPanel(irr::gui::IGUIEnvironment* gui, irr::u32 height) {
+  const irr::core::dimension2du size(static_cast<irr::u32>(tableWidth(gui) + 2 * Margin), height);
   const irr::core::dimension2du screen = gui->getVideoDriver()->getScreenSize();
   const irr::core::position2di corner((static_cast<irr::s32>(screen.Width) - static_cast<irr::s32>(size.Width)) / 2,
                                       (static_cast<irr::s32>(screen.Height) - static_cast<irr::s32>(size.Height)) / 2);
@@ -83,8 +110,8 @@ irr::gui::IGUIStaticText* addLine(irr::gui::IGUIEnvironment* gui, irr::gui::IGUI
 irr::s32 addScoreTable(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* panel, irr::s32 y,
                        const CHighScoreTable& table, int highlight) {
   const irr::s32 height = lineHeight(gui);
-  std::wstring titles[6];
-  for (std::size_t i = 0; i < 6; ++i)
+  std::wstring titles[ColumnCount];
+  for (std::size_t i = 0; i < ColumnCount; ++i)
     titles[i] = Columns[i].Title;
   addRow(gui, panel, y, height, titles, Heading);
   y += height + 2;
@@ -94,9 +121,10 @@ irr::s32 addScoreTable(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* pa
   }
   for (std::size_t rank = 0; rank < table.entries().size(); ++rank) {
     const SHighScore& entry = table.entries()[rank];
-    const std::wstring cells[6] = {std::to_wstring(rank + 1),     entry.Name,
-                                   std::to_wstring(entry.Points), std::to_wstring(entry.Kills),
-                                   std::to_wstring(entry.Level),  std::wstring(entry.Date.begin(), entry.Date.end())};
+    const std::wstring cells[ColumnCount] = {
+        std::to_wstring(rank + 1),     entry.Name,
+        std::to_wstring(entry.Points), std::to_wstring(entry.Kills),
+        std::to_wstring(entry.Level),  std::wstring(entry.Date.begin(), entry.Date.end())};
     addRow(gui, panel, y, height, cells, static_cast<int>(rank) == highlight ? Highlight : Text);
     y += height;
   }

@@ -21,8 +21,9 @@ const irr::video::SColor Problem(255, 255, 120, 100);
 //! The main menu's sky seen from a camera circling slowly, as the background.
 void addSkyBackdrop(irr::scene::ISceneManager* sceneManager);
 
-//! A dark panel of that size in the middle of the screen.
-irr::gui::IGUITab* addPanel(irr::gui::IGUIEnvironment* gui, const irr::core::dimension2du& size);
+//! A dark panel of that height in the middle of the screen, as wide as the table
+//! with a margin on each side.
+irr::gui::IGUITab* addPanel(irr::gui::IGUIEnvironment* gui, irr::u32 height);
 
 //! One line of text across the panel at y, centred unless told otherwise.
 irr::gui::IGUIStaticText* addLine(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* panel, irr::s32 y,
