@@ -13,6 +13,7 @@ namespace {
 
 const irr::u32 PanelHeight = 500;
 const irr::s32 NameBoxWidth = 240;
+const irr::u32 MaxQuietStepMs = 50;
 
 } // namespace
 
@@ -112,7 +113,9 @@ void CGameEndState::update(const irr::u32& elapsedMs) {
   else if (_request == LeaveOut)
     showTable();
   _request = None;
-  _quietMs -= std::min(_quietMs, elapsedMs);
+  // A long frame (the screen loading, a stall) counts as a short one: the
+  // moment lasts for several frames whatever they take.
+  _quietMs -= std::min({_quietMs, elapsedMs, MaxQuietStepMs});
 }
 
 bool CGameEndState::OnEvent(const irr::SEvent& event) {
