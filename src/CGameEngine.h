@@ -17,9 +17,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CScriptConsole;
 class CWalkyrieYF19;
 class CPostProcessor;
 class CParticleManager;
@@ -82,6 +84,18 @@ public:
   //! Flips debug flag index, or sets it to value; returns the new value.
   bool toggleDebugFlag(const int& index, boost::optional<bool> value = boost::none);
   bool getDebugFlag(const int& index) const { return _debugFlags.test(index); }
+  //! Flips debug flag index as its hot key does: flag 0 shows or hides the
+  //! console, flag 2 the debug panel. Returns the new value.
+  bool switchDebugFlag(int index);
+  //! Shows the console with the keyboard focus in its entry line, or hides it
+  //! and gives the focus back.
+  void showConsole(bool shown);
+
+  //! The interpreter that runs the console's commands and the scripts.
+  cvn::CLuaVM& getInterpreter() { return _interpreter; }
+  //! Runs lines and scripts in the interpreter and shows what they give in the
+  //! console; null before start-up.
+  CScriptConsole* getScriptConsole() const { return _scriptConsole.get(); }
 
   static CParticleManager* getParticleManager();
 
@@ -168,7 +182,9 @@ private:
   bool routeEvent(const irr::SEvent& event);
   bool handleGuiEvent(const irr::SEvent::SGUIEvent& event);
   bool handleKeyPress(irr::EKEY_CODE key);
-  void runConsoleCommand(const std::string& code);
+  void runConsoleCommand(const wchar_t* typed);
+  //! Fills the debug panel with live figures, a few times a second while it is shown.
+  void refreshDebugPanel();
   void writePendingScreenshots();
   CGameEngine& operator=(const CGameEngine&) = delete;
 
@@ -194,6 +210,10 @@ private:
   std::vector<std::string> _pendingScreenshots;
   SUserSettings _userSettings;
   TConfigSavedHandler _configSaved;
+  std::unique_ptr<CScriptConsole> _scriptConsole;
+  //! Device time of the debug panel's last refresh.
+  irr::u32 _debugPanelRefreshed = 0;
+  bool _debugPanelFilled = false;
   irr::u32 _craftModel = 0;
 };
 

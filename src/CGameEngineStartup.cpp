@@ -12,6 +12,7 @@
 #include "gui/IGUIConsole.h"
 #include "GuiIds.h"
 #include "platform/KeyState.h"
+#include "script/CScriptConsole.h"
 #include "SEngineConfig.h"
 #include "states/IGameState.h"
 
@@ -106,6 +107,9 @@ bool CGameEngine::createDevice() {
   _console->setVisible(false);
   _console->setBackgroundColor(OverlayBackground);
   _console->addCommand(L"Test", L"print('Test reussi')");
+  // The old console's runner lets go of the interpreter before the new one takes it.
+  _scriptConsole.reset();
+  _scriptConsole.reset(new CScriptConsole(_interpreter, _console));
 
   _debugText = _gui->addStaticText(L"temp", irr::core::recti(0, 0, DebugPanelWidth, screen.Height), false, true,
                                    nullptr, NGuiId::DebugPanel, false);
@@ -245,6 +249,8 @@ void CGameEngine::draw() {
     top->draw();
   _driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, false, false, irr::video::SColor(0, 0, 0, 0));
   _console->draw();
+  if (_debugText->isVisible())
+    refreshDebugPanel();
   _debugText->draw();
   _messageLayer->draw();
   writePendingScreenshots();

@@ -8,6 +8,9 @@
 #include "game/SettingsFile.h"
 #include "game/SettingsKeeper.h"
 #include "InputNames.h"
+#include "script/CScriptConsole.h"
+#include "script/ScriptBindings.h"
+#include "script/StartupScripts.h"
 #include "states/CDummyPlayState.h"
 #include "states/CMenuState.h"
 
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
     const std::shared_ptr<CSettingsKeeper> keeper = useSettings(engine, settings, options.SettingsFile);
     startEngine(engine, settings.Config);
     startGameSound(engine);
+    registerScriptBindings(engine.getInterpreter());
+    runStartupScripts(*engine.getScriptConsole());
     CGameFrontEnd frontEnd(engine, *keeper, options.ScoresFile, firstLevel);
     frontEnd.installMenuHooks();
     const bool ended = engine.run(new CMenuState);
