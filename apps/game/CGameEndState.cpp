@@ -1,5 +1,7 @@
 #include "game/CGameEndState.h"
 
+#include "audio/ISoundManager.h"
+#include "audio/SoundNames.h"
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
@@ -28,6 +30,11 @@ bool CGameEndState::load(irr::scene::ISceneManager* sceneManager) {
     return false;
   scorescreen::addSkyBackdrop(sceneManager);
   build();
+  if (audio::ISoundManager* sound = _engine->getSoundManager()) {
+    if (_kind == GameOver)
+      sound->playEffect(audio::sounds::GameOver);
+    sound->playMusic(audio::sounds::MenuMusic);
+  }
   return true;
 }
 
@@ -89,6 +96,8 @@ void CGameEndState::keepName() {
   entry.Level = std::min(std::max(_result.LevelReached, 1u), MaxLevel);
   entry.Date = todaysDate();
   _rank = _scores.record(entry, _writeProblem);
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->playEffect(audio::sounds::Click);
   cvn::Logger::log(cvn::Notice) << "High score kept for " << cvn::toUtf8(name) << " at place " << _rank + 1;
   showTable();
 }

@@ -14,7 +14,8 @@ class CScoreBook;
 //! "Victory!"), the points, kills and level reached. When the points make the
 //! high-score table, a box for the player's name holds the keyboard focus:
 //! Enter keeps the game in the table and the file, Escape leaves it out. Then
-//! the table, the new game highlighted; any key goes to a new main menu.
+//! the table, the new game highlighted; any key goes to a new main menu. The
+//! game-over sound comes with the screen, and the menu's music.
 //!
 //! For a moment after it opens and after the name is kept, keys are let go by:
 //! the fire key still held from the game must not type a name or leave at once.

@@ -12,6 +12,7 @@
 #include "GuiIds.h"
 #include "states/CMenuState.h"
 #include "support/EngineProbe.h"
+#include "support/RecordingSound.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -178,8 +179,14 @@ TEST_F(GameFrontEndTest, TheCraftChosenIsKeptInTheSettingsAndFlownFromTheNextPla
 TEST_F(GameFrontEndTest, AGameOverThatMakesTheTableTakesTheTypedNameIntoTheTableAndTheFile) {
   writeFile(_scoresFile, scoresWith({{"Bob", 900}, {"Cy", 100}}));
   startGame();
+  std::vector<std::string> sound;
+  _engine->useSoundManager(new test::CRecordingSound(&sound));
   CGameEndState* screen = endGame(result(500, 12, 2, L"Coral reef"));
   ASSERT_NE(screen, nullptr);
+  ASSERT_GE(sound.size(), 2u);
+  EXPECT_THAT(std::vector<std::string>(sound.end() - 2, sound.end()),
+              ElementsAre("effect sounds/gameover.ogg", "music sounds/menu_music.ogg"))
+      << "as the screen opens";
   EXPECT_EQ(screen->getName(), "Game over");
   EXPECT_EQ(screen->getPhase(), CGameEndState::Naming);
   irr::gui::IGUIElement* box = _gui->getFocus();
@@ -207,6 +214,7 @@ TEST_F(GameFrontEndTest, AGameOverThatMakesTheTableTakesTheTypedNameIntoTheTable
   EXPECT_EQ(name->getOverrideColor(), irr::video::SColor(255, 120, 235, 255)) << "highlighted";
   EXPECT_THAT(shownTexts(screen->getMainTab()), Contains("Kept in the table at place 2"));
   EXPECT_TRUE(logged(cvn::Notice, "High scores written to " + _scoresFile.string()));
+  EXPECT_EQ(sound.back(), "effect sounds/click.ogg");
 
   const CHighScoreTable table = readScores(_scoresFile);
   ASSERT_EQ(table.entries().size(), 3u);
