@@ -70,7 +70,8 @@ void CGameEndState::build() {
                          scorescreen::Highlight);
     y += line;
     if (!_writeProblem.empty())
-      scorescreen::addLine(gui, panel, y, L"but not saved: " + cvn::toWide(_writeProblem), scorescreen::Problem);
+      scorescreen::addLine(gui, panel, y, L"but not saved: " + cvn::toWideReplacing(_writeProblem),
+                           scorescreen::Problem);
     y += line + 12;
   } else if (!_scores.table().qualifies(_result.Points)) {
     scorescreen::addLine(gui, panel, y, L"Not enough for the high-score table this time", scorescreen::Hint);

@@ -38,6 +38,10 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+//! A text of the file as wide text. A hand-edited file may hold bytes that are
+//! not UTF-8: they read as replacement characters, which name nothing.
+std::wstring wideText(const std::string& text) { return cvn::toWideReplacing(text); }
+
 //! A whole number from min to max, with nothing else around it but blanks.
 std::optional<long long> wholeNumber(const std::string& text, long long min, long long max) {
   const std::string number = trimmed(text);
@@ -137,7 +141,7 @@ SSettingRow driverRow(const char* element, const char* attribute, irr::video::E_
             return "one of " + (names.empty() ? std::string("(no driver names)") : names);
           },
           [](const std::string& text, SGameSettings& into) {
-            const TDriverNameTable::right_const_iterator found = driverNames.right.find(cvn::toWide(trimmed(text)));
+            const TDriverNameTable::right_const_iterator found = driverNames.right.find(wideText(trimmed(text)));
             if (found == driverNames.right.end())
               return false;
             into.User.Driver = found->second;
@@ -284,7 +288,7 @@ bool readInput(const pugi::xml_node& bind, CBindDescriptor& desc, std::string& p
     problem = "no input kind";
     return false;
   }
-  const TInputTypeNameTable::right_const_iterator kind = inputTypeNames.right.find(cvn::toWide(input.value()));
+  const TInputTypeNameTable::right_const_iterator kind = inputTypeNames.right.find(wideText(input.value()));
   if (kind == inputTypeNames.right.end()) {
     std::string names;
     for (const TInputTypeNameTable::left_value_type& entry : inputTypeNames.left)
@@ -313,7 +317,7 @@ bool readInput(const pugi::xml_node& bind, CBindDescriptor& desc, std::string& p
     return true;
   case Key:
     if (const pugi::xml_attribute name = bind.attribute("key")) {
-      if (!desc.setKeyName(cvn::toWide(name.value()).c_str())) {
+      if (!desc.setKeyName(wideText(name.value()).c_str())) {
         problem = "unknown key name " + quoted(name.value());
         return false;
       }

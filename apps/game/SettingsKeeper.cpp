@@ -2,6 +2,7 @@
 
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/text/WideText.h"
 
 #include <string>
 
@@ -16,6 +17,8 @@ bool CSettingsKeeper::save(const SGameSettings& settings) {
     return true;
   }
   cvn::Logger::log(cvn::Error) << "Could not write the settings to " << _file.string() << ": " << error;
-  CGameEngine::getInstance().showMessageBox(L"Settings not saved", "They stay for this game only: " + error);
+  // The reason names the file, whose path need not be UTF-8.
+  CGameEngine::getInstance().showMessageBox(L"Settings not saved",
+                                            cvn::toWideReplacing("They stay for this game only: " + error).c_str());
   return false;
 }

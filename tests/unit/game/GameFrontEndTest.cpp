@@ -282,8 +282,9 @@ TEST_F(GameFrontEndTest, AGameOffTheTableShowsItAtOnceAndAVictorySaysSo) {
 }
 
 TEST_F(GameFrontEndTest, ATableThatCannotBeWrittenKeepsTheGameForTheSessionAndSaysSo) {
-  writeFile(_folder / "blocked", "");
-  _scoresFile = _folder / "blocked" / "scores.xml";
+  // A file in the place of the folder, named in no UTF-8, as a path may be.
+  writeFile(_folder / "blocked\xff", "");
+  _scoresFile = _folder / "blocked\xff" / "scores.xml";
   startGame();
   CGameEndState* screen = endGame(result(70, 1, 1, L""));
   ASSERT_NE(screen, nullptr);

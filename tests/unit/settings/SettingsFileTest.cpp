@@ -227,6 +227,18 @@ const SBrokenCase brokenCases[] = {
        EXPECT_TRUE(bindOf(read, NPlayerInput::ModeUp, 1).isUnknown());
        EXPECT_EQ(read.User.Fullscreen, good.User.Fullscreen);
      }},
+    {"NotUtf8",
+     [](const std::string& good) {
+       return replaced(replaced(good, R"(key="space")", "key=\"\xff\xfe\""), R"(driver="Burning's Video")",
+                       "driver=\"\xc3\"");
+     },
+     {"bind Shoot slot 0: unknown key name \"\xff\xfe\"; using the default \"Key q\"",
+      "graphics driver \"\xc3\": expected one of"},
+     [](const SGameSettings& read, const SGameSettings& good) {
+       EXPECT_EQ(bindOf(read, NPlayerInput::Shoot, 0), CBindDescriptor(L"q"));
+       EXPECT_EQ(read.User.Driver, irr::video::EDT_OPENGL);
+       EXPECT_EQ(read.User.Volume, good.User.Volume);
+     }},
     {"UnknownCraft",
      [](const std::string& good) { return replaced(good, R"(craft="YF-21")", R"(craft="YF-23")"); },
      {"game craft \"YF-23\": expected one of YF-19, YF-21; using YF-19"},
@@ -404,8 +416,9 @@ TEST_F(GameSettingsUseTest, TheNextDeviceFollowsTheSettingsAndEverySaveWritesThe
 
 TEST_F(GameSettingsUseTest, ASaveThatCannotBeWrittenIsShownToThePlayer) {
   test::CScratchFolder folder;
-  writeFile("blocked", "");
-  useSettings(*_engine, defaultSettings(), folder.path() / "blocked" / "config.xml");
+  // A file in the place of the folder, named in no UTF-8, as a path may be.
+  writeFile("blocked\xff", "");
+  useSettings(*_engine, defaultSettings(), folder.path() / "blocked\xff" / "config.xml");
   clearLog();
   _engine->saveConfig(_engine->getConfig());
   ASSERT_EQ(texts(cvn::Error).size(), 1u);
