@@ -3,6 +3,7 @@
 #include "audio/ISoundManager.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
+#include "script/CScriptConsole.h"
 #include "states/COptionsState.h"
 #include "states/IGameState.h"
 

@@ -17,9 +17,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CScriptConsole;
 class CWalkyrieYF19;
 class CPostProcessor;
 class CParticleManager;
@@ -82,9 +84,18 @@ public:
   //! Flips debug flag index, or sets it to value; returns the new value.
   bool toggleDebugFlag(const int& index, boost::optional<bool> value = boost::none);
   bool getDebugFlag(const int& index) const { return _debugFlags.test(index); }
+  //! Flips debug flag index as its hot key does: flag 0 shows or hides the
+  //! console, flag 2 the debug panel. Returns the new value.
+  bool switchDebugFlag(int index);
+  //! Shows the console with the keyboard focus in its entry line, or hides it
+  //! and gives the focus back.
+  void showConsole(bool shown);
 
   //! The interpreter that runs the console's commands and the scripts.
   cvn::CLuaVM& getInterpreter() { return _interpreter; }
+  //! Runs lines and scripts in the interpreter and shows what they give in the
+  //! console; null before start-up.
+  CScriptConsole* getScriptConsole() const { return _scriptConsole.get(); }
 
   static CParticleManager* getParticleManager();
 
@@ -102,6 +113,16 @@ public:
   audio::ISoundManager* getSoundManager() const { return _soundManager; }
   CPostProcessor* getPostProcessor() const { return _postProcessor; }
   CWalkyrieYF19* getWalkyrie() const { return _walkyrie; }
+  //! The entry of the craft-model table the craft was built from: 0 from start-up.
+  irr::u32 getCraftModel() const { return _craftModel; }
+  //! Builds the craft anew from another entry of the craft-model table, as
+  //! start-up builds the first one: the entry's mesh in a node of the engine's
+  //! scene named after the model ("YF19", "YF21"), the craft initialised to
+  //! mode 1, the old craft's transformation-start handler carried over; the old
+  //! craft and its node go. For use between games: false, with the craft as it
+  //! was, when a level holds the craft's node, the entry does not exist or its
+  //! mesh does not load.
+  bool rebuildCraft(irr::u32 craftModel);
   irr::scene::ISceneManager* getSceneManager() const { return _sceneManager; }
   irr::scene::ICameraSceneNode* getCamera() const { return _camera; }
   irr::gui::IGUIConsole* getConsole() const { return _console; }
@@ -152,6 +173,8 @@ private:
   //! The stored volume, on the sound manager.
   void applyVolume();
   void createCraft();
+  //! The craft of a craft-model entry in a new node of the engine's scene, or null.
+  CWalkyrieYF19* buildCraft(irr::u32 craftModel);
   //! Takes the keyboard focus from an element of a covered state or of a state
   //! that left: a focused button would take Return and Space as clicks.
   void releaseFocusBelow(IGameState* top);
@@ -159,7 +182,9 @@ private:
   bool routeEvent(const irr::SEvent& event);
   bool handleGuiEvent(const irr::SEvent::SGUIEvent& event);
   bool handleKeyPress(irr::EKEY_CODE key);
-  void runConsoleCommand(const std::string& code);
+  void runConsoleCommand(const wchar_t* typed);
+  //! Fills the debug panel with live figures, a few times a second while it is shown.
+  void refreshDebugPanel();
   void writePendingScreenshots();
   CGameEngine& operator=(const CGameEngine&) = delete;
 
@@ -185,6 +210,11 @@ private:
   std::vector<std::string> _pendingScreenshots;
   SUserSettings _userSettings;
   TConfigSavedHandler _configSaved;
+  std::unique_ptr<CScriptConsole> _scriptConsole;
+  //! Device time of the debug panel's last refresh.
+  irr::u32 _debugPanelRefreshed = 0;
+  bool _debugPanelFilled = false;
+  irr::u32 _craftModel = 0;
 };
 
 #endif

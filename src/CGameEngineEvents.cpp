@@ -6,7 +6,10 @@
 #include "gui/IGUIConsole.h"
 #include "GuiIds.h"
 #include "platform/KeyState.h"
+#include "script/CScriptConsole.h"
 #include "states/IGameState.h"
+
+#include <cwchar>
 
 namespace {
 
@@ -47,6 +50,15 @@ bool CGameEngine::routeEvent(const irr::SEvent& event) {
     cvn::Logger::log(cvn::Notice) << "Event processed by main handler";
     return true;
   }
+  // Keys typed into the console are for the console only. Its entry line
+  // would take Page Up and Page Down, which scroll the console's output.
+  if (event.EventType == irr::EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown && _console && _console->isVisible() &&
+      _console->hasFocus()) {
+    if (event.KeyInput.Key != irr::KEY_PRIOR && event.KeyInput.Key != irr::KEY_NEXT)
+      return false;
+    _console->scrollOutputPages(event.KeyInput.Key == irr::KEY_PRIOR ? -1 : 1);
+    return true;
+  }
   IGameState* top = getTopState();
   if (top && top->OnEvent(event)) {
     cvn::Logger::log(cvn::Notice) << "Event processed by state";
@@ -74,8 +86,9 @@ bool CGameEngine::handleGuiEvent(const irr::SEvent::SGUIEvent& event) {
     return false;
   case irr::gui::EGET_EDITBOX_ENTER:
     cvn::Logger::log(cvn::Notice) << "EVENT EGET_EDITBOX_ENTER RECEIVED";
-    if (caller->getID() == NGuiId::Console)
-      runConsoleCommand(cvn::toUtf8(caller->getText()));
+    // A hidden console runs nothing that reaches it.
+    if (caller->getID() == NGuiId::Console && caller->isVisible())
+      runConsoleCommand(caller->getText());
     return false;
   case irr::gui::EGET_MESSAGEBOX_OK:
     cvn::Logger::log(cvn::Notice) << "Message box ok detected !";
@@ -95,17 +108,13 @@ bool CGameEngine::handleGuiEvent(const irr::SEvent::SGUIEvent& event) {
 
 bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
   switch (key) {
-  case irr::KEY_F1: {
+  case irr::KEY_F1:
     cvn::Logger::log(cvn::Notice) << "Switch console";
-    const bool shown = toggleDebugFlag(NDebugFlag::Console);
-    _console->setVisible(shown);
-    if (shown)
-      _gui->getRootGUIElement()->bringToFront(_console);
+    switchDebugFlag(NDebugFlag::Console);
     return true;
-  }
   case irr::KEY_F2:
     cvn::Logger::log(cvn::Notice) << "Switch debug infos";
-    _debugText->setVisible(toggleDebugFlag(NDebugFlag::DebugPanel));
+    switchDebugFlag(NDebugFlag::DebugPanel);
     return true;
   case irr::KEY_F3:
     cvn::Logger::log(cvn::Notice) << "Switch bullet time";
@@ -144,6 +153,27 @@ bool CGameEngine::toggleDebugFlag(const int& index, boost::optional<bool> value)
   return _debugFlags.test(index);
 }
 
+bool CGameEngine::switchDebugFlag(int index) {
+  const bool value = toggleDebugFlag(index);
+  if (index == NDebugFlag::Console)
+    showConsole(value);
+  else if (index == NDebugFlag::DebugPanel && _debugText)
+    _debugText->setVisible(value);
+  return value;
+}
+
+void CGameEngine::showConsole(bool shown) {
+  if (!_console)
+    return;
+  _console->setVisible(shown);
+  if (shown) {
+    _gui->getRootGUIElement()->bringToFront(_console);
+    _console->takeFocus();
+  } else {
+    _console->releaseFocus();
+  }
+}
+
 void CGameEngine::showMessageBox(const wchar_t* caption, const wchar_t* text) {
   _mode = Modal;
   irr::gui::IGUIWindow* box = _gui->addMessageBox(caption, text, true, irr::gui::EMBF_OK, _messageLayer, -1, nullptr);
@@ -158,12 +188,12 @@ void CGameEngine::showMessageBox(const wchar_t* caption, const std::string& text
   showMessageBox(caption, cvn::toWide(text).c_str());
 }
 
-void CGameEngine::runConsoleCommand(const std::string& code) {
-  if (code.empty())
+void CGameEngine::runConsoleCommand(const wchar_t* typed) {
+  if (!typed || !*typed || !_scriptConsole)
     return;
   _console->pushCommandToHistory();
-  const std::string::size_type errorsBefore = _interpreter.errors().size();
-  if (_interpreter.loadString(code.c_str()) && _interpreter.execute())
-    return;
-  cvn::Logger::log(cvn::Error) << "Console command failed: " << _interpreter.errors().substr(errorsBefore);
+  // The entry line is empty now: the command runs from its history entry.
+  irr::gui::IGUIListBox* history = _console->getHistoryList();
+  const wchar_t* command = history->getListItem(history->getItemCount() - 1);
+  _scriptConsole->runLine(command, std::wcslen(command));
 }

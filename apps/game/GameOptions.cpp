@@ -2,62 +2,75 @@
 
 #include "game/SettingsLocation.h"
 
-const char* const GameUsage = "usage: ivromel-game [--config PATH] [--levels PATH] [--play]\n"
+const char* const GameUsage = "usage: ivromel-game [--config PATH] [--scores PATH] [--levels PATH] [--play]\n"
                               "  --config PATH  read and save the settings in PATH instead of\n"
                               "                 $XDG_CONFIG_HOME/ivromel/config.xml (~/.config/ivromel/config.xml)\n"
+                              "  --scores PATH  read and save the high scores in PATH instead of\n"
+                              "                 $XDG_DATA_HOME/ivromel/scores.xml (~/.local/share/ivromel/scores.xml)\n"
                               "  --levels PATH  play the level files of the folder PATH instead of the game's own\n"
                               "  --play         start the first level at once, without the main menu\n"
                               "  --help         print this and exit\n";
 
 namespace {
 
-//! "--name VALUE" or "--name=VALUE" at argument i (which moves past VALUE): true with the value
-//! in value when the argument is that option, false otherwise; an empty or missing value is an error.
-bool optionValue(const std::string& name, int argc, const char* const* argv, int& i, std::string& value, bool& failed) {
-  const std::string argument = argv[i];
-  const std::string prefix = name + "=";
-  if (argument != name && argument.compare(0, prefix.size(), prefix) != 0)
-    return false;
-  if (argument == name)
-    value = i + 1 < argc ? argv[++i] : "";
-  else
-    value = argument.substr(prefix.size());
-  failed = value.empty();
-  return true;
-}
+//! An option that names a file: "--name PATH" or "--name=PATH".
+struct SPathOption {
+  const char* Name;
+  const char* Needs;
+  std::filesystem::path SGameOptions::*Field;
+};
+
+const SPathOption pathOptions[] = {
+    {"--config", "--config needs the path of a settings file", &SGameOptions::SettingsFile},
+    {"--scores", "--scores needs the path of a high-score file", &SGameOptions::ScoresFile},
+    {"--levels", "--levels needs the path of a folder of level files", &SGameOptions::LevelFolder},
+};
 
 } // namespace
 
 bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, std::string& error) {
   options = SGameOptions();
-  bool configGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    std::string value;
-    bool failed = false;
     if (argument == "--help" || argument == "-h") {
       options.Help = true;
-    } else if (argument == "--play") {
+      continue;
+    }
+    if (argument == "--play") {
       options.Play = true;
-    } else if (optionValue("--config", argc, argv, i, value, failed)) {
-      if (failed) {
-        error = "--config needs the path of a settings file";
-        return false;
+      continue;
+    }
+    const SPathOption* option = nullptr;
+    std::string path;
+    for (const SPathOption& candidate : pathOptions) {
+      const std::string prefix = std::string(candidate.Name) + "=";
+      if (argument == candidate.Name) {
+        if (i + 1 >= argc) {
+          error = candidate.Needs;
+          return false;
+        }
+        path = argv[++i];
+      } else if (argument.compare(0, prefix.size(), prefix) == 0) {
+        path = argument.substr(prefix.size());
+      } else {
+        continue;
       }
-      options.SettingsFile = value;
-      configGiven = true;
-    } else if (optionValue("--levels", argc, argv, i, value, failed)) {
-      if (failed) {
-        error = "--levels needs the path of a folder of level files";
-        return false;
-      }
-      options.LevelFolder = value;
-    } else {
+      option = &candidate;
+      break;
+    }
+    if (!option) {
       error = "unknown argument " + argument;
       return false;
     }
+    if (path.empty()) {
+      error = option->Needs;
+      return false;
+    }
+    options.*(option->Field) = path;
   }
-  if (!configGiven)
+  if (options.SettingsFile.empty())
     options.SettingsFile = defaultSettingsFile();
+  if (options.ScoresFile.empty())
+    options.ScoresFile = defaultScoresFile();
   return true;
 }

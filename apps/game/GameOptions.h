@@ -8,15 +8,18 @@
 struct SGameOptions {
   //! The settings file: --config PATH, or the user's default one.
   std::filesystem::path SettingsFile;
+  //! The high-score file: --scores PATH, or the user's default one.
+  std::filesystem::path ScoresFile;
   //! The folder of the levels: --levels PATH, or empty for the game's own.
-  std::string LevelFolder;
+  std::filesystem::path LevelFolder;
   //! --play: the first level at once, without the main menu.
   bool Play = false;
   bool Help = false;
 };
 
-//! Reads "--config PATH" (or "--config=PATH"), "--levels PATH" (or "--levels=PATH"),
-//! "--play" and "--help". False, with the reason in error, for anything else.
+//! Reads "--config PATH" (or "--config=PATH"), "--scores PATH" (or
+//! "--scores=PATH"), "--levels PATH" (or "--levels=PATH"), "--play" and "--help".
+//! False, with the reason in error, for anything else.
 bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, std::string& error);
 
 //! The lines --help prints.

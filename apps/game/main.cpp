@@ -1,12 +1,17 @@
 #include "CGameEngine.h"
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
+#include "game/GameFrontEnd.h"
 #include "game/GameOptions.h"
 #include "game/GameRun.h"
 #include "game/GameSound.h"
 #include "game/GameStartup.h"
 #include "game/SettingsFile.h"
+#include "game/SettingsKeeper.h"
 #include "InputNames.h"
+#include "script/CScriptConsole.h"
+#include "script/ScriptBindings.h"
+#include "script/StartupScripts.h"
 #include "states/CMenuState.h"
 
 #include <exception>
@@ -35,12 +40,18 @@ int main(int argc, char** argv) {
 
   try {
     CGameEngine& engine = CGameEngine::getInstance();
-    useSettings(engine, settings, options.SettingsFile);
+    const std::shared_ptr<CSettingsKeeper> keeper = useSettings(engine, settings, options.SettingsFile);
     startEngine(engine, settings.Config);
     startGameSound(engine);
+    registerScriptBindings(engine.getInterpreter());
+    runStartupScripts(*engine.getScriptConsole());
     if (!options.LevelFolder.empty())
-      setLevelFolder(options.LevelFolder);
-    IGameState* first = options.Play ? createFirstLevel(SGameRunHooks()) : nullptr;
+      setLevelFolder(options.LevelFolder.string());
+    // "Play" starts the game's first level, which ends on the front end's screens.
+    CGameFrontEnd frontEnd(engine, *keeper, options.ScoresFile,
+                           [](const SGameRunHooks& hooks) { return createFirstLevel(hooks); });
+    frontEnd.installMenuHooks();
+    IGameState* first = options.Play ? frontEnd.startGame() : nullptr;
     const bool ended = engine.run(first ? first : new CMenuState);
     stopGameSound(engine);
     return ended ? 0 : 1;

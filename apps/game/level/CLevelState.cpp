@@ -27,6 +27,9 @@ const irr::core::vector3df StartPosition(0.f, 0.f, -170.f);
 //! narrower view than the library's default so that the enemies ahead read at their distance.
 const irr::f32 LookAhead = 60.f;
 const irr::f32 FieldOfView = 1.f;
+const irr::f32 ShieldRadius = 8.f;
+//! Pale blue, a fifth opaque: the craft's paint stays its own colour under it.
+const irr::video::SColor ShieldColour(50, 190, 225, 255);
 //! Every mode of the craft, jet first; the engine's craft knows only its start mode.
 const std::vector<EWalkyrieMode> AllModes = {EWM_MODE_0, EWM_MODE_1, EWM_MODE_2};
 const EWalkyrieMode EngineMode = EWM_MODE_1;
@@ -37,9 +40,9 @@ const irr::u32 HurtFlashMs = 400;
 
 CLevelState::CLevelState(std::shared_ptr<CGameRun> run, std::size_t levelIndex)
     : IPlayableState(StateName), _run(std::move(run)), _levelIndex(levelIndex), _playerFleet(nullptr), _camera(nullptr),
-      _phase(Playing), _phaseMs(0), _wavesStarted(0), _pendingUs(0), _ticks(0), _levelTimeMs(0), _clearSinceMs(0),
-      _fieldClear(false), _gunReloadMs(0), _missilesLeft(MissilesPerLife), _missileWanted(false), _shieldMs(0),
-      _hurtFlashMs(0), _wireframe(false), _wireframeKeyHeld(false), _ended(false) {
+      _shield(nullptr), _phase(Playing), _phaseMs(0), _wavesStarted(0), _pendingUs(0), _ticks(0), _levelTimeMs(0),
+      _clearSinceMs(0), _fieldClear(false), _gunReloadMs(0), _missilesLeft(MissilesPerLife), _missileWanted(false),
+      _shieldMs(0), _hurtFlashMs(0), _extraLifeMs(0), _wireframe(false), _wireframeKeyHeld(false), _ended(false) {
   _score = _run->Score;
 }
 
@@ -72,6 +75,15 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
 
   _scenery.build(sceneManager, level.Sky);
   _camera = sceneManager->addCameraSceneNode(nullptr, StartPosition, StartPosition, -1, true);
+  // A faint bubble around the craft while it cannot be hurt; it lets the craft show through.
+  _shield = sceneManager->addSphereSceneNode(ShieldRadius, 24, nullptr, -1, StartPosition);
+  if (_shield) {
+    sceneManager->getMeshManipulator()->setVertexColors(_shield->getMesh(), ShieldColour);
+    _shield->setMaterialType(irr::video::EMT_TRANSPARENT_VERTEX_ALPHA);
+    _shield->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    _shield->setMaterialFlag(irr::video::EMF_ZWRITE_ENABLE, false);
+    _shield->setVisible(false);
+  }
   _camera->setFOV(FieldOfView);
 
   irr::scene::IAnimatedMeshSceneNode* craft = _player.getWalkyrieNode();
@@ -116,6 +128,7 @@ void CLevelState::releaseGame() {
     }
   }
   _camera = nullptr;
+  _shield = nullptr;
 }
 
 bool CLevelState::OnEvent(const irr::SEvent& event) {
@@ -180,10 +193,8 @@ void CLevelState::tick() {
     fireGun(tickMs);
     if (_missileWanted)
       launchPlayerMissile();
-    if (_shieldMs > 0) {
+    if (_shieldMs > 0)
       _shieldMs -= static_cast<irr::s32>(tickMs);
-      _player.getWalkyrieNode()->setVisible(_shieldMs <= 0 || (_shieldMs / 100) % 2 == 0);
-    }
   }
   _missileWanted = false;
 
@@ -312,6 +323,10 @@ void CLevelState::updateCamera() {
   if (!_camera)
     return;
   const irr::core::vector3df at = _player.getPlayerPosition();
+  if (_shield) {
+    _shield->setPosition(at);
+    _shield->setVisible(_shieldMs > 0 && _phase == Playing);
+  }
   _camera->setPosition(at + _player.getWalkyrie()->cameraOffset);
   _camera->setTarget(at + irr::core::vector3df(0.f, 0.f, LookAhead));
   _camera->updateAbsolutePosition();

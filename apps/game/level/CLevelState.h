@@ -87,6 +87,8 @@ public:
   //! The turrets and launchers alive.
   std::size_t getEnemiesAlive() const { return _enemies.size(); }
   bool isShielded() const { return _shieldMs > 0; }
+  //! The bubble shown around the craft while it is shielded.
+  irr::scene::ISceneNode* getShield() const { return _shield; }
   bool isWireframe() const { return _wireframe; }
   //! One simulation tick; update runs them.
   void tick();
@@ -141,6 +143,7 @@ private:
   std::size_t _levelIndex;
   CPlayerFleet* _playerFleet;
   irr::scene::ICameraSceneNode* _camera;
+  irr::scene::IMeshSceneNode* _shield;
   CLevelScenery _scenery;
   CLevelHud _hud;
   std::vector<SEnemy> _enemies;

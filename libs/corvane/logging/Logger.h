@@ -35,6 +35,10 @@ public:
     writeToSinks(convert(value));
     return log(Continue);
   }
+  //! Text goes to the sinks as it is, without a stream or a copy.
+  Logger& operator<<(const std::string& value);
+  //! Text goes to the sinks as it is, without a stream; a null pointer is a failed conversion.
+  Logger& operator<<(const char* value);
 
 private:
   typedef std::vector<boost::shared_ptr<ILogger>> TLoggerList;

@@ -282,8 +282,10 @@ TEST_F(StartupTest, F1ShowsThenHidesTheConsoleAndItsReleaseReachesTheState) {
             static_cast<irr::gui::IGUIElement*>(_engine->getConsole()));
   input().tap(irr::KEY_F1, 0);
   EXPECT_FALSE(_engine->getConsole()->isVisible());
-  EXPECT_THAT(texts(), ElementsAre("Switch console", "Event processed by main handler", "Switch console",
-                                   "Event processed by main handler"));
+  // Showing it gives its entry line the focus, which the engine logs as any focus.
+  EXPECT_THAT(texts(),
+              ElementsAre("Switch console", "caller textConsole", "caller ID-1", "editBox",
+                          "Event processed by main handler", "Switch console", "Event processed by main handler"));
   EXPECT_THAT(probe->keys(), ElementsAre(std::make_pair(irr::KEY_F1, false), std::make_pair(irr::KEY_F1, false)));
 }
 
@@ -393,11 +395,9 @@ TEST_F(StartupTest, ConsoleCommandsRunInTheInterpreter) {
   irr::gui::IGUIConsole* console = _engine->getConsole();
   irr::gui::IGUIElement* testButton = test::findButton(console, L"Test");
   ASSERT_NE(testButton, nullptr);
-  testing::internal::CaptureStdout();
   input().click(test::centreOf(testButton));
-  const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(logged(cvn::Notice, "EVENT EGET_EDITBOX_ENTER RECEIVED"));
-  EXPECT_THAT(printed, HasSubstr("Test reussi"));
+  EXPECT_TRUE(logged(cvn::Notice, "Lua output: Test reussi")) << "printed output is a record of its own";
   EXPECT_STREQ(console->getText(), L"") << "the command went into the history";
 
   console->setCommandText(L"error('broken')");
