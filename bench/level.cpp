@@ -3,9 +3,10 @@
 //
 // Busy: the last level's busiest wave with every turret and launcher alive, 300 enemy bullets in
 // flight and 10 explosions of a destroyed turret's size burning (both kept at that count).
-// Each frame is the main loop's work for the top state: its update, then its draw (scene into
-// the render target, the render target over the screen, the HUD); glFinish closes it. The
-// gameplay update alone (fleets, aiming, homing, collisions) is timed within the busy frame.
+// Each frame is the main loop's work for the top state: its update, then its draw (the test
+// level's scene into its render target and that over the screen, the game level's scene straight
+// to the screen; then the HUD); glFinish closes it. The gameplay alone (one simulation tick:
+// fleets, aiming, homing, collisions) is timed on its own, beside the busy frame.
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
 #include "corvane/logging/ILogger.h"

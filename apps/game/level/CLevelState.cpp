@@ -6,7 +6,6 @@
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
-#include "effects/CPostProcessor.h"
 #include "entities/CStaticBattery.h"
 #include "entities/CWalkyrieYF19.h"
 #include "events/NPlayerInput.h"
@@ -18,7 +17,6 @@
 namespace {
 
 const char* const StateName = "Game level";
-const char* const RenderTargetName = "rtt level";
 const char* const HudFont = "images/hud.xml";
 const irr::video::SColor Transparent(0, 0, 0, 0);
 //! Where the craft starts and comes back: the near end of the arena, in the middle.
@@ -67,11 +65,12 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
   const SLevel& level = getLevel();
   cvn::Logger::log(cvn::Notice) << "Level " << _levelIndex + 1 << " \"" << level.Name << "\" from " << level.File;
 
-  // The picture of the scene as big as the screen, so that it covers all of it.
+  // The scene goes straight to the screen, all of it: a render target and its copy over the
+  // screen would cost a quarter of a busy frame on a software renderer for no effect.
   irr::video::IVideoDriver* driver = getVideoDriver();
   if (_rtt)
     driver->removeTexture(_rtt);
-  _rtt = driver->addRenderTargetTexture(driver->getScreenSize(), RenderTargetName, irr::video::ECF_UNKNOWN);
+  _rtt = nullptr;
 
   _scenery.build(sceneManager, level.Sky);
   _camera = sceneManager->addCameraSceneNode(nullptr, StartPosition, StartPosition, -1, true);
@@ -345,7 +344,7 @@ void CLevelState::pollWireframeKey() {
 
 void CLevelState::draw() {
   irr::video::IVideoDriver* driver = getVideoDriver();
-  driver->setRenderTarget(_rtt, true, true, Transparent);
+  driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, true, true, Transparent);
 
   irr::video::SOverrideMaterial& override = driver->getOverrideMaterial();
   const irr::video::SOverrideMaterial kept = override;
@@ -365,11 +364,6 @@ void CLevelState::draw() {
   }
   if (_engine->getDebugFlag(NDebugFlag::Hitboxes))
     drawHitboxes();
-
-  if (_rtt) {
-    driver->setRenderTarget(nullptr, true, true, Transparent);
-    getPostProcessor()->drawFullScreen(_rtt);
-  }
 
   SHudValues values;
   values.Life = std::max(0, _player.getLife());

@@ -64,7 +64,7 @@ public:
   bool OnEvent(const irr::SEvent& event) override;
   //! Runs as many simulation ticks as the time elapsed asks (a quarter as many in bullet time).
   void update(const irr::u32& elapsedMs) override;
-  //! The scene through a render target of the screen's size, then the HUD.
+  //! The scene straight into the frame buffer, over the whole screen, then the HUD.
   void draw() override;
   //! The music holds while the level is covered, and goes on with it.
   void onPause() override;
