@@ -404,10 +404,14 @@ bool loadLevelText(cvn::CLuaVM& vm, const std::string& text, const std::string& 
   vm.getGlobals(globals);
   lua_State* state = globals.interpreter();
   const int top = lua_gettop(state);
+  // The stack as it was, and what the file made collected at once: it may have been a lot.
   struct SRestore {
     lua_State* State;
     int Top;
-    ~SRestore() { lua_settop(State, Top); }
+    ~SRestore() {
+      lua_settop(State, Top);
+      lua_gc(State, LUA_GCCOLLECT, 0);
+    }
   } restore{state, top};
 
   // Text only: a precompiled chunk could make the interpreter misbehave.
