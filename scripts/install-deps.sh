@@ -10,6 +10,7 @@ packages=(
   libboost-dev
   libunittest++-dev
   libutfcpp-dev
+  libpng-dev libjpeg-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   libgl-dev

@@ -14,6 +14,8 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "run-tests: xvfb-run is missing; run scripts/install-deps.sh" >&2
   exit 1
 fi
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$build" -L display -j "$jobs" --output-on-failure --no-tests=ignore || status=1
+# -noreset: a test that opens a second device after closing its first one
+# would otherwise find the server resetting, with no client left, and refused.
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --test-dir "$build" -L display -j "$jobs" --output-on-failure --no-tests=ignore || status=1
 
 exit $status

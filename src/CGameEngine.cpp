@@ -1,5 +1,6 @@
 #include "CGameEngine.h"
 
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
 #include "states/IGameState.h"
@@ -157,7 +158,7 @@ void CGameEngine::setLogLevel(const cvn::ELogLevel& level) {
 }
 
 bool CGameEngine::loadFont(const std::string& path) {
-  irr::gui::IGUIFont* font = _gui->getFont(path.c_str());
+  irr::gui::IGUIFont* font = cvn::checkedFont(_gui, path);
   irr::gui::IGUISkin* skin = _gui->getSkin();
   if (font) {
     skin->setFont(font);

@@ -2,6 +2,7 @@
 #include "CGameEngine.h"
 
 #include "audio/CNullDriver.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "effects/CParticleManager.h"
@@ -112,7 +113,7 @@ bool CGameEngine::createDevice() {
 
 void CGameEngine::createCraft() {
   const char* meshPath = craftModels[0].MeshPath;
-  irr::scene::IAnimatedMesh* mesh = _sceneManager->getMesh(meshPath);
+  irr::scene::IAnimatedMesh* mesh = cvn::checkedMesh(_sceneManager, meshPath);
   if (!mesh) {
     cvn::Logger::log(cvn::Error) << "Could not load the craft mesh [" << meshPath << "], going on without a craft";
     // A craft of an earlier device would steer a node that is gone.
