@@ -5,6 +5,7 @@
 #include "corvane/text/WideText.h"
 #include "gui/IGUIConsole.h"
 #include "platform/KeyState.h"
+#include "platform/PasteGuard.h"
 #include "states/IGameState.h"
 
 namespace {
@@ -30,6 +31,8 @@ cvn::ELogLevel toLogLevel(irr::ELOG_LEVEL level) {
 
 bool CGameEngine::OnEvent(const irr::SEvent& event) {
   irr::feedKeyState(event);
+  if (irr::isUnconvertiblePaste(_device, event))
+    return true;
   if (event.EventType == irr::EET_LOG_TEXT_EVENT) {
     cvn::Logger::log(toLogLevel(event.LogEvent.Level)) << event.LogEvent.Text;
     return true;

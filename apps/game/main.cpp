@@ -1,9 +1,7 @@
 #include "CGameEngine.h"
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
-#include "InputNames.h"
-#include "SEngineConfig.h"
-#include "states/CMenuState.h"
+#include "GameStart.h"
 
 #include <exception>
 
@@ -12,13 +10,9 @@
 int main() {
   // The sink comes first: logging without one is a fault.
   cvn::Logger::addLogger(new cvn::CConsoleLogger());
-  fillKeyNames();
-  fillInputTypeNames();
-
   try {
-    CGameEngine& engine = CGameEngine::getInstance();
-    engine.init(SEngineConfig());
-    return engine.run(new CMenuState) ? 0 : 1;
+    IGameState* first = startGame();
+    return CGameEngine::getInstance().run(first) ? 0 : 1;
   } catch (const std::exception& e) {
     // Start-up failures ("Could not create device", ...) end the program.
     cvn::Logger::log(cvn::Error) << "Could not start the game: " << e.what();
