@@ -39,7 +39,9 @@ class CGameEngine : public IGameEngine,
   friend class cvn::CSingleton<CGameEngine>;
 
 public:
-  //! Writes baseName + the process's screenshot count + ".jpg". On OpenGL the
+  //! Writes baseName + the next screenshot number + ".jpg": the count goes on
+  //! past the highest such file already there, so no picture is overwritten.
+  //! A failure to write is logged at Error with the file. On OpenGL the
   //! picture is read from the back buffer at the end of the next draw, so it
   //! holds exactly the frame that is shown.
   void takeScreenshot(const std::wstring& baseName) override;
@@ -156,7 +158,7 @@ private:
   irr::u32 _elapsed;
   irr::u32 _lastTime;
   CJoystickButtons _joystickButtons;
-  //! Screenshot files to write from the back buffer of the next frame.
+  //! Base names of the screenshots to write from the back buffer of the next frame.
   std::vector<std::string> _pendingScreenshots;
 };
 
