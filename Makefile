@@ -6,6 +6,10 @@ BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS         ?= $(shell nproc)
 XVFB         := xvfb-run -a -s "-screen 0 1024x768x24"
+# Sanitizer runs: leaks are errors. Mesa's shader cache writes from a thread of
+# its own that may still be finishing when the leak check stops every thread,
+# which then fails; the cache is off for them.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 MESA_SHADER_CACHE_DISABLE=true
 
 .PHONY: deps build test test-sanitize bench clean play
 
@@ -26,7 +30,7 @@ $(SANITIZE_DIR)/CMakeCache.txt:
 
 test-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 bash scripts/run-tests.sh $(SANITIZE_DIR) $(JOBS)
+	@$(SANITIZE_ENV) bash scripts/run-tests.sh $(SANITIZE_DIR) $(JOBS)
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)

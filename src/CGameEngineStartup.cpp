@@ -35,10 +35,13 @@ bool CGameEngine::init(const SEngineConfig& config) {
   if (!createDevice())
     throw std::runtime_error("Couldn't create irrlicht device");
 
+  // A second start-up replaces what the first one made.
+  delete _soundManager;
   _soundManager = audio::createNullDriver();
   if (!_soundManager)
     cvn::Logger::log(cvn::Error) << "problem with audio initialization";
 
+  delete _postProcessor;
   _postProcessor = new CPostProcessor();
   irr::core::stringc report;
   const bool postProcessing = _postProcessor->setup(_driver, report);
@@ -87,6 +90,8 @@ bool CGameEngine::createDevice() {
   const irr::core::dimension2du screen = _driver->getScreenSize();
   irr::gui::IGUIElement* root = _gui->getRootGUIElement();
   _console = new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, ConsoleId);
+  // The GUI tree holds it from now on, and releases it with the device.
+  _console->drop();
   _console->setVisible(false);
   _console->setBackgroundColor(OverlayBackground);
   _console->addCommand(L"Test", L"print('Test reussi')");
@@ -112,12 +117,15 @@ bool CGameEngine::createDevice() {
 }
 
 void CGameEngine::createCraft() {
+  // The craft of an earlier device steers a node that is gone with it; the
+  // node held the other reference.
+  if (_walkyrie)
+    _walkyrie->drop();
+  _walkyrie = nullptr;
   const char* meshPath = craftModels[0].MeshPath;
   irr::scene::IAnimatedMesh* mesh = cvn::checkedMesh(_sceneManager, meshPath);
   if (!mesh) {
     cvn::Logger::log(cvn::Error) << "Could not load the craft mesh [" << meshPath << "], going on without a craft";
-    // A craft of an earlier device would steer a node that is gone.
-    _walkyrie = nullptr;
     return;
   }
   irr::scene::IAnimatedMeshSceneNode* node = _sceneManager->addAnimatedMeshSceneNode(

@@ -4,10 +4,12 @@
 // For the test folders that link the engine core (ivromel_core).
 
 #include "CGameEngine.h"
+#include "corvane/logging/Logger.h"
 #include "InputNames.h"
 #include "states/IGameState.h"
 #include "support/DeviceFixtures.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,32 @@ namespace test {
 //! "delete A"). When it has a GUI, load adds a tab at TabRect
 //! (the whole screen unless changed) as its main element, with one button at ButtonRect (relative to the tab)
 //! when ButtonId is not -1.
+//! Deleted while it still holds what it loaded, it releases that silently, so
+//! that no test leaks its scene manager (and with it the device). The states
+//! alive at the end of a test are deleted by releaseJournalStates.
 class CJournalState : public IGameState {
 public:
   CJournalState(const std::string& name, std::vector<std::string>* journal, bool drawGUI = true, bool draw3D = true,
                 bool showCursor = true, bool cloneSceneManager = false)
-      : IGameState(name, showCursor, drawGUI, draw3D, cloneSceneManager, true), _journal(journal) {}
-  ~CJournalState() override { note("delete"); }
+      : IGameState(name, showCursor, drawGUI, draw3D, cloneSceneManager, true), _journal(journal) {
+    alive().insert(this);
+  }
+  ~CJournalState() override {
+    note("delete");
+    alive().erase(this);
+    if (getSceneManager()) {
+      const cvn::ELogLevel threshold = cvn::Logger::threshold();
+      cvn::Logger::threshold() = cvn::None;
+      IGameState::unload();
+      cvn::Logger::threshold() = threshold;
+    }
+  }
+
+  //! Every journal state not deleted yet.
+  static std::set<CJournalState*>& alive() {
+    static std::set<CJournalState*> states;
+    return states;
+  }
 
   bool OnEvent(const irr::SEvent&) override { return false; }
   void draw() override {}
@@ -69,6 +91,13 @@ private:
   std::vector<std::string>* _journal;
 };
 
+//! Deletes the journal states still alive (whoever was to delete them), while
+//! the device they loaded from still exists.
+inline void releaseJournalStates() {
+  while (!CJournalState::alive().empty())
+    delete *CJournalState::alive().begin();
+}
+
 //! The name tables that the engine's default configuration reads; the programs fill them first.
 inline void fillNameTables() {
   fillKeyNames();
@@ -90,6 +119,10 @@ protected:
   void SetUp() override {
     NullDeviceTest::SetUp();
     fillNameTables();
+  }
+  void TearDown() override {
+    releaseJournalStates();
+    NullDeviceTest::TearDown();
   }
 };
 

@@ -53,6 +53,10 @@ protected:
     test::NullStateTest::SetUp();
     _manager = std::make_unique<CJournalManager>(_smgr, _journal);
   }
+  void TearDown() override {
+    _manager.reset();
+    test::NullStateTest::TearDown();
+  }
 
   std::vector<std::string> _journal;
   std::unique_ptr<CJournalManager> _manager;
