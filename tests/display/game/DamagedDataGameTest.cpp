@@ -45,9 +45,8 @@ protected:
 };
 
 TEST_F(DamagedDataGameTest, TheGameNamesEachFileAndPlaysOn) {
-  // Four seconds on a display of its own; "timeout" then ends it (status 124).
-  const test::SProcessResult run =
-      test::runCommand("timeout -k 5 4 xvfb-run -a -s '-screen 0 1024x768x24' " IVROMEL_BINARY_DIR "/bin/ivromel-game");
+  // Four seconds on the suite's display (it takes no input); "timeout" then ends it (status 124).
+  const test::SProcessResult run = test::runCommand("timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game");
   EXPECT_EQ(run.ExitStatus, 124) << run.Output;
   expectNamed(run.Output);
   for (const char* face : {"dn", "up"})
