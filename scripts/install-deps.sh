@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  clang libclang-rt-14-dev
   libirrlicht-dev
   liblua5.2-dev libluabind-dev
   libboost-dev

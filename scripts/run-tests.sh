@@ -18,4 +18,16 @@ fi
 # would otherwise find the server resetting, with no client left, and refused.
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --test-dir "$build" -L display -j "$jobs" --output-on-failure --no-tests=ignore || status=1
 
+echo "== the monkey: the game played with random input for about a minute"
+# A display of its own: it moves the pointer. MONKEY_SEED replays a run.
+if [ -x "$build/bin/ivromel-monkey" ]; then
+  findings="$(cd "$build" && pwd)/monkey-findings"
+  (cd "$build/data" && xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ../bin/ivromel-monkey \
+    --frames 1000000 --seconds "${MONKEY_SECONDS:-55}" --seed "${MONKEY_SEED:-20240613}" \
+    --findings "$findings") || status=1
+else
+  echo "run-tests: $build/bin/ivromel-monkey is missing" >&2
+  status=1
+fi
+
 exit $status

@@ -42,7 +42,9 @@ std::string checkIndexedRows(const SBmpImage& image, const std::uint8_t* rows, s
 
 //! Walks run-length data (8 or 4 bits per pixel) as a decoder would: every
 //! pixel must land inside the image and name a palette entry, and the data
-//! must end with its end mark.
+//! must end with its end mark. The library leaves the pixels that the data
+//! skips (moves, rows or images ended early) as its memory held them, and
+//! looks such garbage up in the palette: every pixel must be drawn.
 std::string checkRunLength(const SBmpImage& image, const std::uint8_t* data, std::size_t size) {
   const bool four = image.Bits == 4;
   std::uint64_t x = 0, y = 0;
@@ -67,16 +69,18 @@ std::string checkRunLength(const SBmpImage& image, const std::uint8_t* data, std
         return four ? ((i % 2 == 0) ? value >> 4 : value & 15) : value;
       });
     } else if (value == 0) { // end of line
+      if (x != image.Width)
+        return "run-length row " + std::to_string(y) + " ends after " + std::to_string(x) + " of its " +
+               std::to_string(image.Width) + " pixels";
       x = 0;
       ++y;
     } else if (value == 1) { // end of image
+      if (y * image.Width + x != static_cast<std::uint64_t>(image.Width) * image.Height &&
+          !(y + 1 == image.Height && x == image.Width))
+        return "the run-length data ends before the image does, leaving pixels undrawn";
       return std::string();
     } else if (value == 2) { // move by (dx, dy)
-      if (size - pos < 2)
-        break;
-      x += data[pos];
-      y += data[pos + 1];
-      pos += 2;
+      return "run-length data that moves over pixels, leaving them undrawn";
     } else { // value pixels given one by one, padded to two bytes
       const std::size_t bytes = four ? (value + 1u) / 2 : value;
       const std::size_t padded = bytes + bytes % 2;

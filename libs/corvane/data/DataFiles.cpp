@@ -13,11 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isRegularFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
-}
-
 bool isImage(EDataKind kind) {
   return kind == EDataKind::PngImage || kind == EDataKind::JpegImage || kind == EDataKind::BmpImage;
 }
@@ -40,7 +35,8 @@ std::string referencesProblem(const std::string& path, EDataKind kind, const std
   for (const std::string& name : references) {
     bool found = false;
     for (const fs::path& candidate : candidatesFor(path, name, kind)) {
-      if (!isRegularFile(candidate))
+      std::error_code error;
+      if (!fs::exists(candidate, error))
         continue;
       found = true;
       const std::string file = candidate.lexically_normal().string();

@@ -263,6 +263,13 @@ TEST(DataChecksTest, BitmapsMustKeepTheirPixelsInsideTheFileAndThePalette) {
       {"run past the end of the row", bmp(4, 1, 8, 1, 2, {5, 1, 0, 1}),
        "run-length data draws outside the image (at byte 2 of the pixels)"},
       {"run-length without its end", bmp(4, 1, 8, 1, 2, {4, 1}), "the run-length data ends without its end mark"},
+      // The library would look up what its memory held for the pixels left out.
+      {"run-length image ended early", bmp(4, 2, 8, 1, 2, {4, 1, 0, 1}),
+       "the run-length data ends before the image does, leaving pixels undrawn"},
+      {"run-length row ended early", bmp(4, 2, 8, 1, 2, {2, 1, 0, 0, 4, 1, 0, 1}),
+       "run-length row 0 ends after 2 of its 4 pixels"},
+      {"run-length move", bmp(4, 1, 8, 1, 2, {0, 2, 2, 0, 2, 1, 0, 1}),
+       "run-length data that moves over pixels, leaving them undrawn"},
       {"4-bit literal past the palette", bmp(4, 1, 4, 2, 2, {0, 4, 0x01, 0x21, 0, 1}),
        "run-length data names colour 2 of a palette of 2"},
   };
