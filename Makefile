@@ -3,7 +3,7 @@
 #                       for about a minute and each fuzzer for a few seconds
 #   make test-sanitize  the same suite under AddressSanitizer + UBSan (build-sanitize/)
 #   make soak           the monkey under the sanitizers: SOAK_FRAMES frames (100000)
-#   make fuzz           each fuzzer for FUZZ_SECONDS (60), at most FUZZ_RUNS inputs
+#   make fuzz           each fuzzer for FUZZ_SECONDS (60), at most FUZZ_RUNS inputs, FUZZ_JOBS at once
 #   make bench          build and run the benchmarks
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -12,6 +12,7 @@ SOAK_FRAMES  ?= 100000
 SOAK_SEED    ?= $(shell date +%s)
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?= -1
+FUZZ_JOBS    ?= 1
 JOBS         ?= $(shell nproc)
 XVFB         := xvfb-run -a -s "-screen 0 1024x768x24"
 # Sanitizer runs: leaks are errors. Mesa's shader cache writes from a thread of
@@ -33,7 +34,7 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 test: build fuzz-build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(JOBS)
 	@echo "== fuzzers (a short run of each)"
-	@bash scripts/run-fuzz.sh $(FUZZ_DIR) 5
+	@bash scripts/run-fuzz.sh $(FUZZ_DIR) 5 -1 $(JOBS)
 
 $(SANITIZE_DIR)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DIVROMEL_SANITIZE=ON -DIVROMEL_BUILD_BENCH=OFF
@@ -57,7 +58,7 @@ fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-targets
 
 fuzz: fuzz-build
-	@bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_RUNS)
+	@bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_JOBS)
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)
