@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class EOutcome { Clean, Crash, Hang, Exception, Sanitizer, Failed };
+enum class EOutcome { Clean, Crash, Hang, Exception, Sanitizer, Leak, Failed };
 
 const char* outcomeName(EOutcome outcome) {
   switch (outcome) {
@@ -34,6 +34,8 @@ const char* outcomeName(EOutcome outcome) {
     return "exception";
   case EOutcome::Sanitizer:
     return "sanitizer report";
+  case EOutcome::Leak:
+    return "leak report";
   case EOutcome::Failed:
     return "failed";
   }
@@ -45,6 +47,8 @@ struct SRun {
   std::uint32_t Frames = 0;
   unsigned long Events = 0;
   unsigned long StartKilobytes = 0;
+  //! At the first report after start-up, once the driver has made what it keeps.
+  unsigned long WarmKilobytes = 0;
   unsigned long EndKilobytes = 0;
   std::string End = "no report";
   EOutcome Outcome = EOutcome::Clean;
@@ -79,6 +83,8 @@ void readReport(const std::string& line, SRun& run) {
     run.EndKilobytes = run.StartKilobytes;
   } else if (word == "frame") {
     in >> run.Frames >> run.Events >> run.EndKilobytes;
+    if (!run.WarmKilobytes)
+      run.WarmKilobytes = run.EndKilobytes;
   } else if (word == "end") {
     in >> run.Frames >> run.Events >> run.EndKilobytes >> run.End;
   } else if (word == "exception") {
@@ -142,7 +148,7 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
     run.Outcome = EOutcome::Hang;
     run.Detail = "no frame for " + std::to_string(options.HangSeconds) + " s";
   } else if (!report.empty()) {
-    run.Outcome = EOutcome::Sanitizer;
+    run.Outcome = report.find("LeakSanitizer") != std::string::npos ? EOutcome::Leak : EOutcome::Sanitizer;
     run.Detail = report;
   } else if (WIFSIGNALED(status)) {
     run.Outcome = EOutcome::Crash;
@@ -179,7 +185,7 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
   std::uint32_t played = 0;
   unsigned long events = 0;
   unsigned findings = 0;
-  unsigned counts[6] = {};
+  unsigned counts[7] = {};
   while (played < options.Frames) {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (options.Seconds && elapsed >= options.Seconds)
@@ -221,19 +227,23 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("monkey: %u frames in %zu runs of the game, %lu events, %.0f s (%.0f frames a second)\n", played,
               runs.size(), events, seconds, seconds > 0 ? played / seconds : 0.0);
-  std::printf("monkey: %u crashes, %u hangs, %u exceptions, %u sanitizer reports, %u other failed runs\n",
+  std::printf("monkey: %u crashes, %u hangs, %u exceptions, %u sanitizer reports (errors %u, leaks %u), "
+              "%u other failed runs\n",
               counts[static_cast<int>(EOutcome::Crash)], counts[static_cast<int>(EOutcome::Hang)],
-              counts[static_cast<int>(EOutcome::Exception)], counts[static_cast<int>(EOutcome::Sanitizer)],
+              counts[static_cast<int>(EOutcome::Exception)],
+              counts[static_cast<int>(EOutcome::Sanitizer)] + counts[static_cast<int>(EOutcome::Leak)],
+              counts[static_cast<int>(EOutcome::Sanitizer)], counts[static_cast<int>(EOutcome::Leak)],
               counts[static_cast<int>(EOutcome::Failed)]);
   if (!runs.empty()) {
     const SRun* longest = &runs.front();
     for (const SRun& run : runs)
       if (run.Frames > longest->Frames)
         longest = &run;
-    std::printf("monkey: resident memory %.1f MB at the start of the first run, %.1f MB at the end of the last; "
-                "longest run (%u frames) %.1f -> %.1f MB\n",
-                megabytes(runs.front().StartKilobytes), megabytes(runs.back().EndKilobytes), longest->Frames,
-                megabytes(longest->StartKilobytes), megabytes(longest->EndKilobytes));
+    std::printf("monkey: resident memory %.1f MB after the first start-up, %.1f MB at the end of the last run\n",
+                megabytes(runs.front().StartKilobytes), megabytes(runs.back().EndKilobytes));
+    std::printf("monkey: longest run, %u frames: %.1f MB after start-up, %.1f MB at frame 500, %.1f MB at its end\n",
+                longest->Frames, megabytes(longest->StartKilobytes), megabytes(longest->WarmKilobytes),
+                megabytes(longest->EndKilobytes));
   }
   return findings == 0 && played > 0 ? 0 : 1;
 }

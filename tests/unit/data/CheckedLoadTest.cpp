@@ -106,11 +106,17 @@ TEST_F(CheckedLoadTest, TheTexturesAMeshNamesAreCheckedWhereTheyExist) {
   damage("images/hud0.png");
   ASSERT_TRUE(test::writeBytes("models/damaged.b3d", meshNaming("../images/hud0.png")));
   ASSERT_TRUE(test::writeBytes("models/elsewhere.b3d", meshNaming("nowhere.png")));
+  // The library would wait for ever on a pipe, or fail on a folder, of that name.
+  std::filesystem::create_directories("models/folder.png");
+  ASSERT_TRUE(test::writeBytes("models/folder.b3d", meshNaming("folder.png")));
 
   EXPECT_EQ(cvn::checkedMesh(_smgr, "models/damaged.b3d"), nullptr);
   EXPECT_NE(cvn::checkedMesh(_smgr, "models/elsewhere.b3d"), nullptr) << "a mesh loads without a texture it lacks";
+  EXPECT_EQ(cvn::checkedMesh(_smgr, "models/folder.b3d"), nullptr);
   EXPECT_THAT(errors(), ElementsAre("Data file [models/damaged.b3d] names [images/hud0.png], which is damaged: "
-                                    "damaged PNG image: the file ends before the image does"));
+                                    "damaged PNG image: the file ends before the image does",
+                                    "Data file [models/folder.b3d] names [models/folder.png], which is not a regular "
+                                    "file"));
 }
 
 TEST_F(CheckedLoadTest, FontsAreCheckedWithTheirTextures) {
