@@ -99,6 +99,12 @@ void IGameState::unload() {
     if (!std::visit(SRelease(), element.first))
       cvn::Logger::log(cvn::Error) << "Could not unload";
   }
+  // A state without 3D does not register the scene manager it was given, but
+  // it holds it all the same: released silently, or each visit would leak one.
+  if (_sceneManager && !_elements.count(&_sceneManager)) {
+    _sceneManager->drop();
+    _sceneManager = nullptr;
+  }
 }
 
 irr::gui::IGUIEnvironment* IGameState::getGUIEnvironment() const { return _engine->getGUIEnvironment(); }

@@ -130,6 +130,20 @@ TEST_F(GameStateTest, UnloadRemovesTheGUIAndDropsOneReferenceOfEachSceneObject) 
     kept->drop();
 }
 
+TEST_F(GameStateTest, UnloadAlsoReleasesTheSceneManagerOfAStateWithout3D) {
+  CJournalState state("Credits", nullptr, /*drawGUI*/ true, /*draw3D*/ false);
+  irr::scene::ISceneManager* own = _smgr->createNewSceneManager(true);
+  own->grab();
+  ASSERT_TRUE(state.load(own));
+  const irr::s32 references = own->getReferenceCount();
+  clearLog();
+  state.unload();
+  EXPECT_EQ(own->getReferenceCount(), references - 1);
+  EXPECT_EQ(state.getSceneManager(), nullptr);
+  EXPECT_THAT(texts(), ElementsAre("Unloading Main tab")) << "the records stay those of the registered elements";
+  own->drop();
+}
+
 class GameStateDeathTest : public test::EngineLoggedTest {};
 
 TEST_F(GameStateDeathTest, ReleasingASlotWithoutAddressAsserts) {
