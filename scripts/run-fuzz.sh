@@ -24,12 +24,17 @@ fi
 mkdir -p "$build/findings"
 
 # Runs one target and writes its line of the summary to <findings>/<name>.result.
+# Targets run from the data folder (those that start the engine read it), with
+# the libFuzzer flags of fuzz/<name>.options, one a line, after the common ones.
 run_one() {
   local target=$1 name=${1##*/fuzz_}
   local seeds="$source_dir/fuzz/corpus/$name" found="$build/corpus/$name" log="$build/findings/$name.log"
+  local options=()
+  [ -f "$source_dir/fuzz/$name.options" ] && mapfile -t options < <(grep -v '^\s*\(#\|$\)' "$source_dir/fuzz/$name.options")
   mkdir -p "$seeds" "$found"
-  "$target" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/findings/$name-" "$found" "$seeds" >"$log" 2>&1
+  (cd "$build/data" 2>/dev/null || cd "$build"
+   "$target" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+     "${options[@]}" -artifact_prefix="$build/findings/$name-" "$found" "$seeds") >"$log" 2>&1
   local code=$? result=clean
   [ "$code" -eq 0 ] || result="FOUND SOMETHING (exit $code): see $log"
   printf '%-16s %12s %10s %8s  %s\n' "$name" \

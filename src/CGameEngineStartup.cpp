@@ -11,7 +11,9 @@
 #include "entities/CWalkyrieYF19.h"
 #include "entities/SCraftModel.h"
 #include "gui/IGUIConsole.h"
+#include "GuiIds.h"
 #include "platform/KeyState.h"
+#include "script/CScriptConsole.h"
 #include "SEngineConfig.h"
 #include "states/IGameState.h"
 
@@ -24,7 +26,6 @@ const wchar_t* const WindowCaption = L"Ivromel rocks your soul";
 const char* const CraftNodeName = "YF19";
 const char* const GuiFont = "images/hud.xml";
 const irr::s32 ConsoleHeight = 100;
-const irr::s32 DebugPanelId = 2;
 const irr::s32 DebugPanelWidth = 300;
 const irr::video::SColor OverlayBackground(100, 100, 100, 100);
 
@@ -49,8 +50,6 @@ bool CGameEngine::init(const SEngineConfig& config) {
 
   _mode = Running;
   _running = true;
-  // The first frame's elapsed time counts from here, not from the timer's origin.
-  _lastTime = _device->getTimer()->getTime();
 
   if (!_driver->queryFeature(irr::video::EVDF_TEXTURE_NSQUARE))
     cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
@@ -58,6 +57,12 @@ bool CGameEngine::init(const SEngineConfig& config) {
     cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
 
   cvn::Logger::log(cvn::Notice) << "Engine created";
+  // The first frame's elapsed time counts from the end of start-up. The device
+  // timer only advances when the device runs, which it last did before the
+  // console, the managers, the craft and the post-processing were built.
+  irr::ITimer* timer = _device->getTimer();
+  timer->tick();
+  _lastTime = timer->getTime();
   return true;
 }
 
@@ -89,15 +94,19 @@ bool CGameEngine::createDevice() {
 
   const irr::core::dimension2du screen = _driver->getScreenSize();
   irr::gui::IGUIElement* root = _gui->getRootGUIElement();
-  _console = new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, ConsoleId);
+  _console =
+      new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, NGuiId::Console);
   // The GUI tree holds it from now on, and releases it with the device.
   _console->drop();
   _console->setVisible(false);
   _console->setBackgroundColor(OverlayBackground);
   _console->addCommand(L"Test", L"print('Test reussi')");
+  // The old console's runner lets go of the interpreter before the new one takes it.
+  _scriptConsole.reset();
+  _scriptConsole.reset(new CScriptConsole(_interpreter, _console));
 
   _debugText = _gui->addStaticText(L"temp", irr::core::recti(0, 0, DebugPanelWidth, screen.Height), false, true,
-                                   nullptr, DebugPanelId, false);
+                                   nullptr, NGuiId::DebugPanel, false);
   _debugText->setVisible(false);
   _debugText->setBackgroundColor(OverlayBackground);
 
@@ -139,6 +148,7 @@ void CGameEngine::createCraft() {
 void CGameEngine::dropDevice() {
   if (!_device)
     return;
+  releaseClosedMessageBoxes();
   _device->closeDevice();
   _device->run();
   _device->drop();
@@ -173,6 +183,7 @@ bool CGameEngine::run(IGameState* firstState) {
 }
 
 void CGameEngine::update() {
+  releaseClosedMessageBoxes();
   const irr::u32 now = _device->getTimer()->getTime();
   _elapsed = now - _lastTime;
   _lastTime = now;
@@ -198,6 +209,8 @@ void CGameEngine::draw() {
     top->draw();
   _driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, false, false, irr::video::SColor(0, 0, 0, 0));
   _console->draw();
+  if (_debugText->isVisible())
+    refreshDebugPanel();
   _debugText->draw();
   _messageLayer->draw();
   writePendingScreenshots();

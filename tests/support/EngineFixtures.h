@@ -4,12 +4,11 @@
 // For the test folders that link the engine core (ivromel_core).
 
 #include "CGameEngine.h"
-#include "corvane/logging/Logger.h"
 #include "InputNames.h"
+#include "SEngineConfig.h"
 #include "states/IGameState.h"
 #include "support/DeviceFixtures.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,32 +18,12 @@ namespace test {
 //! "delete A"). When it has a GUI, load adds a tab at TabRect
 //! (the whole screen unless changed) as its main element, with one button at ButtonRect (relative to the tab)
 //! when ButtonId is not -1.
-//! Deleted while it still holds what it loaded, it releases that silently, so
-//! that no test leaks its scene manager (and with it the device). The states
-//! alive at the end of a test are deleted by releaseJournalStates.
 class CJournalState : public IGameState {
 public:
   CJournalState(const std::string& name, std::vector<std::string>* journal, bool drawGUI = true, bool draw3D = true,
                 bool showCursor = true, bool cloneSceneManager = false)
-      : IGameState(name, showCursor, drawGUI, draw3D, cloneSceneManager, true), _journal(journal) {
-    alive().insert(this);
-  }
-  ~CJournalState() override {
-    note("delete");
-    alive().erase(this);
-    if (getSceneManager()) {
-      const cvn::ELogLevel threshold = cvn::Logger::threshold();
-      cvn::Logger::threshold() = cvn::None;
-      IGameState::unload();
-      cvn::Logger::threshold() = threshold;
-    }
-  }
-
-  //! Every journal state not deleted yet.
-  static std::set<CJournalState*>& alive() {
-    static std::set<CJournalState*> states;
-    return states;
-  }
+      : IGameState(name, showCursor, drawGUI, draw3D, cloneSceneManager, true), _journal(journal) {}
+  ~CJournalState() override { note("delete"); }
 
   bool OnEvent(const irr::SEvent&) override { return false; }
   void draw() override {}
@@ -91,13 +70,6 @@ private:
   std::vector<std::string>* _journal;
 };
 
-//! Deletes the journal states still alive (whoever was to delete them), while
-//! the device they loaded from still exists.
-inline void releaseJournalStates() {
-  while (!CJournalState::alive().empty())
-    delete *CJournalState::alive().begin();
-}
-
 //! The name tables that the engine's default configuration reads; the programs fill them first.
 inline void fillNameTables() {
   fillKeyNames();
@@ -120,10 +92,6 @@ protected:
     NullDeviceTest::SetUp();
     fillNameTables();
   }
-  void TearDown() override {
-    releaseJournalStates();
-    NullDeviceTest::TearDown();
-  }
 };
 
 //! The engine singleton holding the null-driver device of the fixture.
@@ -138,6 +106,30 @@ protected:
   }
 
   CGameEngine* _engine = nullptr;
+};
+
+//! The engine started by init on the null driver (no window, no display), from
+//! the data folder: the device, overlays, message layer, craft, managers and
+//! event routing of the game; the post-processing set-up fails (no GLSL) and
+//! says so. ScreenSize, when set before SetUp, sizes the screen.
+class StartedNullEngineTest : public EngineLoggedTest {
+protected:
+  void SetUp() override {
+    EngineLoggedTest::SetUp();
+    _engine = &CGameEngine::getInstance();
+    irr::SIrrlichtCreationParameters parameters = _engine->getCreationParameters();
+    parameters.DriverType = irr::video::EDT_NULL;
+    parameters.WindowSize = ScreenSize;
+    _engine->setCreationParameters(parameters);
+    ASSERT_TRUE(_engine->init(SEngineConfig()));
+    _device = _engine->getDevice();
+    _gui = _engine->getGUIEnvironment();
+  }
+
+  irr::core::dimension2du ScreenSize{800, 600};
+  CGameEngine* _engine = nullptr;
+  irr::IrrlichtDevice* _device = nullptr;
+  irr::gui::IGUIEnvironment* _gui = nullptr;
 };
 
 } // namespace test

@@ -4,7 +4,7 @@
 #include "CMonkey.h"
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
-#include "GameStart.h"
+#include "game/GameSession.h"
 
 #include <cstdio>
 #include <exception>
@@ -46,7 +46,11 @@ int runChild(const SChildOptions& options) {
   std::uint32_t frame = 0;
   unsigned long events = 0;
   try {
-    IGameState* first = startGame();
+    // The game's own settings file, in the folder the run works in: the
+    // options screen's Save must not touch the user's.
+    SGameOptions game;
+    game.SettingsFile = "monkey-config.xml";
+    IGameState* first = startGame(game);
     CGameEngine& engine = CGameEngine::getInstance();
     irr::IrrlichtDevice* device = engine.getDevice();
     irr::ITimer* timer = device->getTimer();
@@ -80,6 +84,7 @@ int runChild(const SChildOptions& options) {
       if (frame % ReportEvery == 0)
         std::fprintf(status, "frame %u %lu %lu\n", frame, events, residentKilobytes());
     }
+    endGame();
     std::fprintf(journal, "%u end: %s\n", frame, why);
     std::fclose(journal);
     std::fprintf(status, "end %u %lu %lu %s\n", frame, events, residentKilobytes(), why);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -177,6 +178,13 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
     std::fprintf(stderr, "monkey: cannot copy the data folder %s: %s\n", options.Data.c_str(), error.message().c_str());
     return 2;
   }
+  // The runs keep away from the user's settings, scripts and saved games, and make no sound.
+  const fs::path home = work / "home";
+  fs::create_directories(home / "config", error);
+  fs::create_directories(home / "data", error);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("ALSOFT_DRIVERS", "null", 0);
   std::printf("monkey: seed %llu, %u frames, game run from a copy of %s\n",
               static_cast<unsigned long long>(options.Seed), options.Frames, options.Data.c_str());
   std::fflush(stdout);

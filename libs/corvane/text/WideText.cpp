@@ -25,6 +25,8 @@ std::string toUtf8(const std::wstring& text) {
 
 std::string toUtf8(const wchar_t* text) { return text ? toUtf8(std::wstring(text)) : std::string(); }
 
+bool isUtf8(const std::string& text) { return utf8::find_invalid(text.begin(), text.end()) == text.end(); }
+
 std::wstring toWide(const std::string& utf8Text) {
   std::wstring out;
   const std::string::const_iterator invalid = utf8::find_invalid(utf8Text.begin(), utf8Text.end());

@@ -15,6 +15,8 @@ std::string toUtf8(const std::wstring& text);
 //! A null text converts to the empty string.
 std::string toUtf8(const wchar_t* text);
 std::wstring toWide(const std::string& utf8Text);
+//! Whether the bytes are UTF-8 text (and so convert without loss).
+bool isUtf8(const std::string& text);
 
 } // namespace cvn
 

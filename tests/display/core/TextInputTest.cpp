@@ -98,11 +98,25 @@ TEST_F(TextInputTest, ACommandHoldingNoCharacterIsDroppedWithoutEndingTheGame) {
   type(std::wstring(L"print(1)") + static_cast<wchar_t>(0xD800));
   // Return sends the entry box's text to the engine, which converts it to run it.
   EXPECT_NO_THROW(input().tap(irr::KEY_RETURN, L'\r'));
-  EXPECT_THAT(texts(cvn::Warning),
-              ElementsAre("Dropped text that cannot be converted to UTF-8: it holds 0xD800, which is no character"));
-  EXPECT_TRUE(texts(cvn::Error).empty()) << testing::PrintToString(texts(cvn::Error));
+  EXPECT_TRUE(logged(cvn::Error, "Console command failed: the command holds a character that is no valid code point"))
+      << testing::PrintToString(texts());
   test::runFrame(*_engine);
   EXPECT_TRUE(_engine->isRunning());
+}
+
+TEST_F(TextInputTest, TheFocusedElementsTextThatCannotBeConvertedIsLoggedWithoutIt) {
+  _entry->setText((std::wstring(L"caf") + static_cast<wchar_t>(0x110000)).c_str());
+  clearLog();
+  // Focusing an element logs its text.
+  irr::SEvent focused;
+  focused.EventType = irr::EET_GUI_EVENT;
+  focused.GUIEvent.EventType = irr::gui::EGET_ELEMENT_FOCUSED;
+  focused.GUIEvent.Caller = _entry;
+  focused.GUIEvent.Element = nullptr;
+  EXPECT_NO_THROW(_engine->OnEvent(focused));
+  EXPECT_TRUE(
+      logged(cvn::Warning, "Dropped text that cannot be converted to UTF-8: it holds 0x110000, which is no character"));
+  EXPECT_TRUE(logged(cvn::Notice, "caller text")) << testing::PrintToString(texts());
 }
 
 } // namespace
