@@ -15,10 +15,11 @@ namespace {
 
 //! Deeper node trees than this are refused: the library walks them recursively.
 const int MaxNodeDepth = 128;
-//! The most texture layers a brush may name.
-const std::int32_t MaxBrushTextures = 8;
-const std::int32_t MaxTexCoordSets = 8;
-const std::int32_t MaxTexCoordSetSize = 4;
+//! The most texture layers a brush may name: the library's materials hold four.
+const std::int32_t MaxBrushTextures = 4;
+//! The library refuses more texture coordinates, in the middle of its load.
+const std::int32_t MaxTexCoordSets = 2;
+const std::int32_t MaxTexCoordSetSize = 3;
 
 std::string tagText(const std::uint8_t* tag) {
   std::string out;
@@ -137,13 +138,15 @@ private:
       const std::size_t at = pos;
       if (!readChunk(pos, _size, tag, end))
         return;
+      // Brushes keep pointers to the textures read before them, which more
+      // textures would move: textures first, then brushes, then nodes.
       bool ok;
       if (tag == "TEXS")
-        ok = checkTextures(pos, end);
+        ok = _brushes || _nodes ? fail(at, "textures after brushes or nodes") : checkTextures(pos, end);
       else if (tag == "BRUS")
-        ok = checkBrushes(pos, end);
+        ok = _nodes ? fail(at, "brushes after nodes") : checkBrushes(pos, end);
       else if (tag == "NODE")
-        ok = checkNode(pos, end, 1);
+        ok = (++_nodes, checkNode(pos, end, 1));
       else
         ok = fail(at, "unknown chunk " + tag + " in the file");
       if (!ok)
@@ -329,6 +332,7 @@ private:
   SDataCheck _result;
   std::int32_t _textures = 0;
   std::int32_t _brushes = 0;
+  std::int32_t _nodes = 0;
   //! Vertices of the last mesh read: bone weights name those.
   std::int32_t _meshVertices = 0;
 };

@@ -206,6 +206,33 @@ TEST(DataChecksTest, MeshIndicesMustNameWhatTheFileHolds) {
       {"texture named and reported",
        CB3D().begin("TEXS").text("skin.png").integer(1).integer(2).number(0, 5).end().file(), ""},
       {"nodes nested too deep", deep.file(), "nodes nested deeper than 128 (at byte 6420)"},
+      // The library's brushes point into its textures, which a later chunk would move.
+      {"textures after a brush",
+       CB3D()
+           .begin("TEXS")
+           .text("a.png")
+           .integer(1)
+           .integer(2)
+           .number(0, 5)
+           .end()
+           .begin("BRUS")
+           .integer(1)
+           .text("b")
+           .number(1, 5)
+           .integer(1)
+           .integer(0)
+           .integer(0)
+           .end()
+           .begin("TEXS")
+           .text("c.png")
+           .integer(1)
+           .integer(2)
+           .number(0, 5)
+           .end()
+           .file(),
+       "textures after brushes or nodes (at byte 100)"},
+      {"more texture layers than a material holds", CB3D().begin("BRUS").integer(5).end().file(),
+       "brushes with 5 texture layers (at byte 20)"},
   };
   for (const SCase& c : cases)
     EXPECT_EQ(problemOf(EDataKind::B3DMesh, c.File), c.Problem) << c.Name;
