@@ -33,9 +33,10 @@ run_one() {
   [ -f "$source_dir/fuzz/$name.options" ] && mapfile -t options < <(grep -v '^\s*\(#\|$\)' "$source_dir/fuzz/$name.options")
   mkdir -p "$seeds" "$found"
   (cd "$build/data" 2>/dev/null || cd "$build"
-   "$target" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+   IVROMEL_FUZZ_SCRATCH="$build/scratch/$name" "$target" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
      "${options[@]}" -artifact_prefix="$build/findings/$name-" "$found" "$seeds") >"$log" 2>&1
   local code=$? result=clean
+  rm -rf "$build/scratch/$name"
   [ "$code" -eq 0 ] || result="FOUND SOMETHING (exit $code): see $log"
   printf '%-16s %12s %10s %8s  %s\n' "$name" \
     "$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)" \

@@ -35,12 +35,17 @@ inline void silenceLog() {
   (void)added;
 }
 
-//! A folder of this process's own under the temporary folder, made once and
-//! made the working directory (files that inputs name are looked for there);
-//! removed at exit.
+//! A folder of this process's own, made once and made the working directory
+//! (files that inputs name are looked for there): $IVROMEL_FUZZ_SCRATCH when
+//! set (scripts/run-fuzz.sh sets it and removes it after the run, since
+//! libFuzzer may end the process without running its exit handlers), else one
+//! under the temporary folder, removed at a normal exit.
 inline const std::filesystem::path& scratchFolder() {
   static const std::filesystem::path folder = [] {
-    std::filesystem::path made = std::filesystem::temp_directory_path() / ("ivromel-fuzz-" + std::to_string(getpid()));
+    const char* given = std::getenv("IVROMEL_FUZZ_SCRATCH");
+    std::filesystem::path made =
+        given && *given ? std::filesystem::path(given)
+                        : std::filesystem::temp_directory_path() / ("ivromel-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(made);
     std::filesystem::current_path(made);
     std::atexit([] {
