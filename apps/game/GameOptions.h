@@ -8,11 +8,13 @@
 struct SGameOptions {
   //! The settings file: --config PATH, or the user's default one.
   std::filesystem::path SettingsFile;
+  //! The high-score file: --scores PATH, or the user's default one.
+  std::filesystem::path ScoresFile;
   bool Help = false;
 };
 
-//! Reads "--config PATH" (or "--config=PATH") and "--help". False, with the
-//! reason in error, for anything else.
+//! Reads "--config PATH" (or "--config=PATH"), "--scores PATH" (or
+//! "--scores=PATH") and "--help". False, with the reason in error, for anything else.
 bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, std::string& error);
 
 //! The lines --help prints.

@@ -2,16 +2,29 @@
 
 #include "CGameEngine.h"
 #include "corvane/text/Locale.h"
+#include "game/GameFrontEnd.h"
 #include "game/GameSound.h"
 #include "game/GameStartup.h"
 #include "game/SettingsFile.h"
+#include "game/SettingsKeeper.h"
 #include "InputNames.h"
 #include "script/CScriptConsole.h"
 #include "script/ScriptBindings.h"
 #include "script/StartupScripts.h"
+#include "states/CDummyPlayState.h"
 #include "states/CMenuState.h"
 
-IGameState* startGame(const SGameOptions& options) {
+namespace {
+
+// What the menu's "Play" starts; the level ends on the screens of hooks.
+IGameState* firstLevel(const SGameRunHooks& hooks) {
+  static_cast<void>(hooks);
+  return new CDummyPlayState;
+}
+
+} // namespace
+
+CGameSession::CGameSession(const SGameOptions& options) {
   cvn::useUtf8Locale();
   // The engine's default bindings are built from the key names.
   fillKeyNames();
@@ -20,12 +33,15 @@ IGameState* startGame(const SGameOptions& options) {
   const SGameSettings settings = readSettings(options.SettingsFile);
 
   CGameEngine& engine = CGameEngine::getInstance();
-  useSettings(engine, settings, options.SettingsFile);
+  _settings = useSettings(engine, settings, options.SettingsFile);
   startEngine(engine, settings.Config);
   startGameSound(engine);
   registerScriptBindings(engine.getInterpreter());
   runStartupScripts(*engine.getScriptConsole());
-  return new CMenuState;
+  _frontEnd.reset(new CGameFrontEnd(engine, *_settings, options.ScoresFile, firstLevel));
+  _frontEnd->installMenuHooks();
 }
 
-void endGame() { stopGameSound(CGameEngine::getInstance()); }
+CGameSession::~CGameSession() { stopGameSound(CGameEngine::getInstance()); }
+
+IGameState* CGameSession::firstState() const { return new CMenuState; }

@@ -3,18 +3,33 @@
 
 #include "game/GameOptions.h"
 
+#include <memory>
+
+class CGameFrontEnd;
+class CSettingsKeeper;
 class IGameState;
 
-//! Everything the game does before its first frame, once a log sink is
-//! registered: a UTF-8 locale, the name tables, the drivers the options screen
-//! offers, the user's settings, the engine's start-up, the sound, the script
-//! bindings and the start-up scripts. Returns the first screen (the main
-//! menu), for CGameEngine::getInstance().run. Start-up failures ("Could not
-//! create device", ...) are thrown as std::runtime_error.
-//! The programs that drive the game (tools/monkey) start it the same way.
-IGameState* startGame(const SGameOptions& options);
+//! One run of the game, from its start-up to its end. The programs that drive
+//! the game (tools/monkey) start it the same way as the game's main.
+class CGameSession {
+public:
+  //! Everything the game does before its first frame, once a log sink is
+  //! registered: a UTF-8 locale, the name tables, the drivers the options
+  //! screen offers, the user's settings, the engine's start-up, the sound, the
+  //! script bindings, the start-up scripts and the menu's hooks. Start-up
+  //! failures ("Could not create device", ...) are thrown as std::runtime_error.
+  explicit CGameSession(const SGameOptions& options);
+  //! What the game does after its last frame: the sound stops.
+  ~CGameSession();
+  CGameSession(const CGameSession&) = delete;
+  CGameSession& operator=(const CGameSession&) = delete;
 
-//! What the game does after its last frame.
-void endGame();
+  //! The first screen, the main menu, for CGameEngine::run.
+  IGameState* firstState() const;
+
+private:
+  std::shared_ptr<CSettingsKeeper> _settings;
+  std::unique_ptr<CGameFrontEnd> _frontEnd;
+};
 
 #endif

@@ -24,10 +24,8 @@ int main(int argc, char** argv) {
   // The sink comes first: logging without one is a fault.
   cvn::Logger::addLogger(new cvn::CConsoleLogger());
   try {
-    IGameState* first = startGame(options);
-    const bool ended = CGameEngine::getInstance().run(first);
-    endGame();
-    return ended ? 0 : 1;
+    CGameSession session(options);
+    return CGameEngine::getInstance().run(session.firstState()) ? 0 : 1;
   } catch (const std::exception& e) {
     // Start-up failures ("Could not create device", ...) end the program.
     cvn::Logger::log(cvn::Error) << "Could not start the game: " << e.what();

@@ -50,7 +50,9 @@ int runChild(const SChildOptions& options) {
     // options screen's Save must not touch the user's.
     SGameOptions game;
     game.SettingsFile = "monkey-config.xml";
-    IGameState* first = startGame(game);
+    game.ScoresFile = "monkey-scores.xml";
+    CGameSession session(game);
+    IGameState* first = session.firstState();
     CGameEngine& engine = CGameEngine::getInstance();
     irr::IrrlichtDevice* device = engine.getDevice();
     irr::ITimer* timer = device->getTimer();
@@ -84,7 +86,6 @@ int runChild(const SChildOptions& options) {
       if (frame % ReportEvery == 0)
         std::fprintf(status, "frame %u %lu %lu\n", frame, events, residentKilobytes());
     }
-    endGame();
     std::fprintf(journal, "%u end: %s\n", frame, why);
     std::fclose(journal);
     std::fprintf(status, "end %u %lu %lu %s\n", frame, events, residentKilobytes(), why);

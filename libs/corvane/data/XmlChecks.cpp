@@ -1,11 +1,17 @@
 // XML files are parsed with pugixml, which detects the encoding the way the
 // 3D library's reader does (UTF-8, or UTF-16/32 by their byte-order marks).
-// The bitmap font check then looks at what the library's font loader reads
-// without checking: the character and rectangle of every "c" element and the
-// file and index of every "Texture".
+// The bitmap font check then reads the file again with the library's own XML
+// reader, as its font loader will, and looks at what that loader takes without
+// checking: the character and rectangle of every "c" element and the file and
+// index of every "Texture".
 #include "corvane/data/DataChecks.h"
 
+#include <irrXML.h>
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include <cstdlib>
 #include <set>
@@ -62,50 +68,114 @@ bool parseRectangle(const char* text) {
   return *p == 0 && values[0] <= values[2] && values[1] <= values[3];
 }
 
-std::string where(const pugi::xml_node& node) {
-  return " (the element at character " + std::to_string(node.offset_debug()) + ")";
+//! The bytes, as the 3D library's XML reader reads them.
+class CBytesReadCallBack : public irr::io::IFileReadCallBack {
+public:
+  CBytesReadCallBack(const std::uint8_t* data, std::size_t size) : _data(data), _size(size) {}
+  int read(void* buffer, int sizeToRead) override {
+    const std::size_t count = std::min(static_cast<std::size_t>(sizeToRead), _size - _pos);
+    std::memcpy(buffer, _data + _pos, count);
+    _pos += count;
+    return static_cast<int>(count);
+  }
+  long getSize() const override { return static_cast<long>(_size); }
+
+private:
+  const std::uint8_t* _data;
+  std::size_t _size;
+  std::size_t _pos = 0;
+};
+
+typedef irr::io::IrrXMLReaderUTF32 TReader;
+
+//! The reader's text as the font loader narrows it: each character cut to its
+//! low byte (a UTF-8 file without byte-order mark comes through unchanged).
+std::string narrow(const irr::io::char32* text) {
+  std::string out;
+  for (; text && *text; ++text)
+    out += static_cast<char>(static_cast<unsigned>(*text) & 0xFF);
+  return out;
 }
 
-//! The font loader reads elements wherever they are: walks them all.
-struct SFontWalker : pugi::xml_tree_walker {
-  bool for_each(pugi::xml_node& node) override {
-    if (node.type() != pugi::node_element)
-      return true;
-    const std::string name = node.name();
-    if (name == "Texture") {
-      const char* file = node.attribute("filename").value();
-      long index = 0;
-      const pugi::xml_attribute indexAttribute = node.attribute("index");
-      if (!*file)
-        Problem = "a font texture without a file name" + where(node);
-      else if (indexAttribute && !parseInteger(indexAttribute.value(), index))
-        Problem =
-            "a font texture index \"" + std::string(indexAttribute.value()) + "\" that is not a number" + where(node);
-      else if (index < 0 || index >= MaxFontTextures)
-        Problem = "font texture index " + std::to_string(index) + " outside 0 to " +
-                  std::to_string(MaxFontTextures - 1) + where(node);
-      else if (!Textures.insert(index).second)
-        Problem = "two font textures with index " + std::to_string(index) + where(node);
-      else
-        Files.push_back(file);
-    } else if (name == "c") {
-      const pugi::xml_attribute character = node.attribute("c");
-      const pugi::xml_attribute rectangle = node.attribute("r");
-      long number = 0;
-      if (!character || !*character.value())
-        Problem = "a font character without its code (attribute c)" + where(node);
-      else if (!rectangle || !parseRectangle(rectangle.value()))
-        Problem = "a font character without a rectangle \"x1, y1, x2, y2\" (attribute r)" + where(node);
-      for (const char* attribute : {"u", "o", "i"}) {
-        const pugi::xml_attribute value = node.attribute(attribute);
-        if (Problem.empty() && value && !parseInteger(value.value(), number))
-          Problem = std::string("a font character whose ") + attribute + " is not a number" + where(node);
-      }
-      const pugi::xml_attribute texture = node.attribute("i");
-      UsedTextures.insert(texture ? std::strtol(texture.value(), nullptr, 10) : 0);
-      ++Characters;
+bool isNamed(const irr::io::char32* name, const char* wanted) {
+  for (; *wanted; ++name, ++wanted)
+    if (!name || static_cast<unsigned>(*name) != static_cast<unsigned char>(*wanted))
+      return false;
+  return name && *name == 0;
+}
+
+//! The value of an attribute of the current element, or null when it has none.
+const irr::io::char32* attribute(TReader& reader, const char* name) {
+  for (int i = 0; i < static_cast<int>(reader.getAttributeCount()); ++i)
+    if (isNamed(reader.getAttributeName(i), name))
+      return reader.getAttributeValue(i);
+  return nullptr;
+}
+
+//! Checks the elements the font loader reads, as the library's own XML reader
+//! gives them to it (it reads some text otherwise than a strict parser): every
+//! "Texture" and every "c" after the first "font", wherever they are.
+struct SFontWalker {
+  void walk(const std::uint8_t* data, std::size_t size) {
+    CBytesReadCallBack file(data, size);
+    std::unique_ptr<TReader> reader(irr::io::createIrrXMLReaderUTF32(&file));
+    if (!reader) {
+      Problem = "the 3D library cannot read it as XML";
+      return;
     }
-    return Problem.empty();
+    // The library looks for the first "font" element, and its loader reads what follows it.
+    bool inFont = false;
+    while (Problem.empty() && reader->read()) {
+      if (reader->getNodeType() != irr::io::EXN_ELEMENT)
+        continue;
+      if (!inFont) {
+        if (isNamed(reader->getNodeName(), "font")) {
+          if (narrow(attribute(*reader, "type")) != "bitmap")
+            Problem = "not a bitmap font (its first <font> is not of type \"bitmap\" to the 3D library)";
+          inFont = true;
+        }
+      } else if (isNamed(reader->getNodeName(), "Texture")) {
+        texture(*reader);
+      } else if (isNamed(reader->getNodeName(), "c")) {
+        character(*reader);
+      }
+    }
+    if (!inFont && Problem.empty())
+      Problem = "not a bitmap font (the 3D library finds no <font> in it)";
+  }
+
+  void texture(TReader& reader) {
+    const std::string file = narrow(attribute(reader, "filename"));
+    const irr::io::char32* index = attribute(reader, "index");
+    long number = 0;
+    if (file.empty())
+      Problem = "a font texture without a file name";
+    else if (index && !parseInteger(narrow(index).c_str(), number))
+      Problem = "a font texture index \"" + narrow(index) + "\" that is not a number";
+    else if (number < 0 || number >= MaxFontTextures)
+      Problem = "font texture index " + std::to_string(number) + " outside 0 to " + std::to_string(MaxFontTextures - 1);
+    else if (!Textures.insert(number).second)
+      Problem = "two font textures with index " + std::to_string(number);
+    else
+      Files.push_back(file);
+  }
+
+  void character(TReader& reader) {
+    const irr::io::char32* code = attribute(reader, "c");
+    const irr::io::char32* rectangle = attribute(reader, "r");
+    long number = 0;
+    if (!code || !*code)
+      Problem = "a font character without its code (attribute c)";
+    else if (!rectangle || !parseRectangle(narrow(rectangle).c_str()))
+      Problem = "a font character without a rectangle \"x1, y1, x2, y2\" (attribute r)";
+    for (const char* name : {"u", "o", "i"}) {
+      const irr::io::char32* value = attribute(reader, name);
+      if (Problem.empty() && value && !parseInteger(narrow(value).c_str(), number))
+        Problem = std::string("a font character whose ") + name + " is not a number";
+    }
+    const irr::io::char32* texture = attribute(reader, "i");
+    UsedTextures.insert(texture ? std::strtol(narrow(texture).c_str(), nullptr, 10) : 0);
+    ++Characters;
   }
 
   std::string Problem;
@@ -135,7 +205,7 @@ SDataCheck checkBitmapFont(const std::uint8_t* data, std::size_t size) {
     return result;
   }
   SFontWalker walker;
-  document.traverse(walker);
+  walker.walk(data, size);
   if (!walker.Problem.empty()) {
     result.Problem = walker.Problem;
   } else if (walker.Textures.empty()) {

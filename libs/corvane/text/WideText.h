@@ -17,6 +17,9 @@ std::string toUtf8(const wchar_t* text);
 std::wstring toWide(const std::string& utf8Text);
 //! Whether the bytes are UTF-8 text (and so convert without loss).
 bool isUtf8(const std::string& text);
+//! As toWide for text from outside (a file, a path): bytes that are not UTF-8
+//! become replacement characters instead of dropping the text.
+std::wstring toWideReplacing(const std::string& text);
 
 } // namespace cvn
 

@@ -320,19 +320,27 @@ TEST(DataChecksTest, FontsNeedWhatTheFontLoaderReads) {
   const SCase cases[] = {
       {"a small font", "<font type=\"bitmap\">" + texture + R"(<c c="A" r="1, 1, 6, 19" u="1" o="1"/></font>)", ""},
       {"character without a rectangle", "<font type=\"bitmap\">" + texture + R"(<c c="A"/></font>)",
-       "a font character without a rectangle \"x1, y1, x2, y2\" (attribute r) (the element at character 78)"},
+       "a font character without a rectangle \"x1, y1, x2, y2\" (attribute r)"},
       {"character without a code", "<font type=\"bitmap\">" + texture + R"(<c r="1, 1, 6, 19"/></font>)",
-       "a font character without its code (attribute c) (the element at character 78)"},
+       "a font character without its code (attribute c)"},
       {"rectangle upside down", "<font type=\"bitmap\">" + texture + R"(<c c="A" r="1, 19, 6, 1"/></font>)",
-       "a font character without a rectangle \"x1, y1, x2, y2\" (attribute r) (the element at character 78)"},
+       "a font character without a rectangle \"x1, y1, x2, y2\" (attribute r)"},
       {"texture index far away",
        R"(<font type="bitmap"><Texture index="5000" filename="a.png"/><c c="A" r="0,0,1,1"/></font>)",
-       "font texture index 5000 outside 0 to 63 (the element at character 21)"},
+       "font texture index 5000 outside 0 to 63"},
       {"character on a texture the font has not",
        "<font type=\"bitmap\">" + texture + R"(<c c="A" r="0,0,1,1" i="1"/></font>)",
        "font characters on texture 1, which the font does not have"},
       {"no characters", "<font type=\"bitmap\">" + texture + "</font>", "a font without characters"},
       {"not a font", "<config/>", "not a bitmap font (the root is not <font type=\"bitmap\">)"},
+      // The library's reader ends the declaration at its first '>', takes the
+      // next line for an element whose attribute swallows the <font> after it,
+      // and so finds no <font> before the empty one at the end: its loader
+      // would see neither texture nor character, and text drawn with it would crash.
+      {"a font the library reads otherwise",
+       "<?xml a=\"b\">\n<Textre ind?>\n<font type=\"bitmap\">" + texture +
+           "<c c=\"A\" r=\"0,0,1,1\"/></font>\n<font type=\"bitmap\"/>",
+       "a font without a texture"},
   };
   for (const SCase& c : cases)
     EXPECT_EQ(problemOf(EDataKind::BitmapFont, bytesOf(c.Xml)), c.Problem) << c.Name;
