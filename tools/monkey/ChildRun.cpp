@@ -6,6 +6,7 @@
 #include "corvane/logging/Logger.h"
 #include "game/GameSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <unistd.h>
@@ -64,9 +65,14 @@ int runChild(const SChildOptions& options) {
     engine.processPending();
     std::fprintf(status, "start %lu\n", residentKilobytes());
     const char* why = "frames";
+    const auto began = std::chrono::steady_clock::now();
     for (;;) {
       if (frame >= options.Frames)
         break;
+      if (options.Seconds && std::chrono::steady_clock::now() - began >= std::chrono::seconds(options.Seconds)) {
+        why = "time";
+        break;
+      }
       if (!device->run()) {
         why = "closed";
         break;

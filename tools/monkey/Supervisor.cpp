@@ -1,5 +1,6 @@
 #include "Supervisor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -97,7 +98,7 @@ void readReport(const std::string& line, SRun& run) {
 
 //! Starts the program as a child run in the data copy and follows it to its end.
 SRun play(const SSupervisorOptions& options, const std::string& program, const fs::path& data, const fs::path& journal,
-          const fs::path& log, std::uint64_t seed, std::uint32_t frames) {
+          const fs::path& log, std::uint64_t seed, std::uint32_t frames, unsigned seconds) {
   SRun run;
   run.Seed = seed;
   int reports[2];
@@ -106,7 +107,8 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
     run.Detail = std::strerror(errno);
     return run;
   }
-  const std::string seedText = std::to_string(seed), framesText = std::to_string(frames);
+  const std::string seedText = std::to_string(seed), framesText = std::to_string(frames),
+                    secondsText = std::to_string(seconds);
   const pid_t child = fork();
   if (child == 0) {
     dup2(reports[1], 3);
@@ -115,7 +117,7 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
     dup2(output, 2);
     if (chdir(data.c_str()) == 0)
       execl(program.c_str(), program.c_str(), "--child", "--seed", seedText.c_str(), "--frames", framesText.c_str(),
-            "--journal", journal.c_str(), static_cast<char*>(nullptr));
+            "--seconds", secondsText.c_str(), "--journal", journal.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(reports[1]);
@@ -202,7 +204,9 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
     const std::uint64_t seed = runSeed(options.Seed, index);
     const fs::path journal = work / ("run-" + std::to_string(index) + ".journal");
     const fs::path log = work / ("run-" + std::to_string(index) + ".log");
-    SRun run = play(options, program, data, journal, log, seed, options.Frames - played);
+    // A run ends by itself when the time is up: the game may sit on a screen the monkey rarely leaves.
+    const unsigned left = options.Seconds ? std::max(1u, options.Seconds - static_cast<unsigned>(elapsed)) : 0;
+    SRun run = play(options, program, data, journal, log, seed, options.Frames - played, left);
     played += run.Frames;
     events += run.Events;
     ++counts[static_cast<int>(run.Outcome)];

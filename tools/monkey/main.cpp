@@ -4,7 +4,7 @@
 //       runs the game from the data folder (the working directory) until N
 //       frames are played (default 100000) or S seconds have passed,
 //       restarting it whenever it ends
-//   ivromel-monkey --child --seed S --frames N --journal FILE
+//   ivromel-monkey --child --seed S --frames N [--seconds S] --journal FILE
 //       one run of the game, as the supervisor starts it (and to replay one)
 #include "ChildRun.h"
 #include "Supervisor.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     } else if (option == "--frames" && number(value, n) && n > 0 && n < 4000000000ull) {
       supervisor.Frames = run.Frames = static_cast<std::uint32_t>(n);
     } else if (option == "--seconds" && number(value, n)) {
-      supervisor.Seconds = static_cast<unsigned>(n);
+      supervisor.Seconds = run.Seconds = static_cast<unsigned>(n);
     } else {
       return usage();
     }
