@@ -4,6 +4,7 @@
 #   make test-sanitize  the same suite under AddressSanitizer + UBSan (build-sanitize/)
 #   make soak           the monkey under the sanitizers: SOAK_FRAMES frames (100000)
 #   make fuzz           each fuzzer for FUZZ_SECONDS (60), at most FUZZ_RUNS inputs, FUZZ_JOBS at once
+#                       (FUZZ_TARGETS="name ..." for some of them)
 #   make bench          build and run the benchmarks
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -58,7 +59,7 @@ fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-targets
 
 fuzz: fuzz-build
-	@bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_JOBS)
+	@FUZZ_TARGETS="$(FUZZ_TARGETS)" bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_JOBS)
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)

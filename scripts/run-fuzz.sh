@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for a while, each on its corpus.
 #   scripts/run-fuzz.sh <build-fuzz> <seconds per target> [inputs per target] [targets at once]
+#   (FUZZ_TARGETS="name ..." in the environment runs only those)
 # A target stops after its seconds or its inputs (-1: no limit), whichever
 # comes first. The corpus fuzz/corpus/<name>/ is read, never written: what a
 # run finds new goes to <build-fuzz>/corpus/<name>/ (merge it back with
@@ -17,6 +18,11 @@ build="$(cd "$build" && pwd)"
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 shopt -s nullglob
 targets=("$build"/fuzz/fuzz_*)
+# FUZZ_TARGETS="a b" runs only those.
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  targets=()
+  for name in $FUZZ_TARGETS; do targets+=("$build/fuzz/fuzz_$name"); done
+fi
 if [ ${#targets[@]} -eq 0 ]; then
   echo "run-fuzz: no fuzz targets in $build/fuzz (build them: make fuzz-build)" >&2
   exit 1
