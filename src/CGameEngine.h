@@ -3,6 +3,7 @@
 
 #include "corvane/CSingleton.h"
 #include "corvane/logging/ELogLevel.h"
+#include "effects/BoxMipMaps.h"
 #include "events/NPlayerInput.h"
 #include "events/SCachedState.h"
 #include "IGameEngine.h"
@@ -158,6 +159,8 @@ private:
   CJoystickButtons _joystickButtons;
   //! Screenshot files to write from the back buffer of the next frame.
   std::vector<std::string> _pendingScreenshots;
+  //! Mip-maps are made on the CPU (see createDevice): every texture gets averaged ones.
+  CMipMapKeeper _mipMaps;
 };
 
 #endif

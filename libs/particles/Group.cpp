@@ -141,7 +141,6 @@ void Group::setRenderer(Renderer* renderer) {
   hold(renderer);
   release(_renderer);
   _renderer = renderer;
-  _renderBuffer.reset();
 }
 
 Vector3D Group::getPosition(unsigned index) const {

@@ -62,10 +62,12 @@ struct SQuadInput {
   float HalfX, HalfY;
 };
 
-//! Positions and colours of n quads, the orientation's choices made outside the loop.
+//! Positions (in the world) and colours of n quads, the orientation's choices
+//! made outside the loop. right and up are in the world, except for
+//! directional quads, whose axes are found per particle in the particles' space.
 template <bool Directional, bool Rotated>
 void writeQuads(const SQuadInput& in, const Vector3D& right, const Vector3D& up, const SRenderContext& context,
-                irr::video::S3DVertex* __restrict out, unsigned n) {
+                const SWorld& world, irr::video::S3DVertex* __restrict out, unsigned n) {
   for (unsigned i = 0; i < n; ++i, out += 4) {
     Vector3D r = right;
     Vector3D u = up;
@@ -80,11 +82,16 @@ void writeQuads(const SQuadInput& in, const Vector3D& right, const Vector3D& up,
       u = u * c - r * s;
       r = turnedRight;
     }
+    if (Directional) {
+      r = world.vector(r);
+      u = world.vector(u);
+    }
     const float w = in.Size[i] * in.HalfX;
     const float h = in.Size[i] * in.HalfY;
     const float rx = r.X * w, ry = r.Y * w, rz = r.Z * w;
     const float ux = u.X * h, uy = u.Y * h, uz = u.Z * h;
-    const float cx = in.PX[i], cy = in.PY[i], cz = in.PZ[i];
+    const Vector3D centre = world.point(Vector3D(in.PX[i], in.PY[i], in.PZ[i]));
+    const float cx = centre.X, cy = centre.Y, cz = centre.Z;
     out[0].Pos.set(cx - rx + ux, cy - ry + uy, cz - rz + uz);
     out[1].Pos.set(cx + rx + ux, cy + ry + uy, cz + rz + uz);
     out[2].Pos.set(cx + rx - ux, cy + ry - uy, cz + rz - uz);
@@ -96,7 +103,7 @@ void writeQuads(const SQuadInput& in, const Vector3D& right, const Vector3D& up,
 
 } // namespace
 
-void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SBuffer& buffer) const {
+void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context) const {
   const unsigned n = group.getNbParticles();
   if (n == 0)
     return;
@@ -127,6 +134,11 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
     up = unitOr(_look.crossProduct(right), up);
   }
   const bool directional = _orientation == DIRECTION_ALIGNED;
+  const SWorld world(context.World);
+  if (!directional) {
+    right = world.vector(right);
+    up = world.vector(up);
+  }
 
   const SQuadInput input{group.getPositionsX(),
                          group.getPositionsY(),
@@ -140,13 +152,14 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
                          scratch.Colors,
                          0.5f * _scaleX,
                          0.5f * _scaleY};
-  irr::video::S3DVertex* out = buffer.Vertices.data();
+  SBatch& quads = batch(0, materialFor(context), irr::scene::EPT_TRIANGLES);
+  irr::video::S3DVertex* out = extend(quads, static_cast<size_t>(n) * 4);
   if (directional)
-    rotated ? writeQuads<true, true>(input, right, up, context, out, n)
-            : writeQuads<true, false>(input, right, up, context, out, n);
+    rotated ? writeQuads<true, true>(input, right, up, context, world, out, n)
+            : writeQuads<true, false>(input, right, up, context, world, out, n);
   else
-    rotated ? writeQuads<false, true>(input, right, up, context, out, n)
-            : writeQuads<false, false>(input, right, up, context, out, n);
+    rotated ? writeQuads<false, true>(input, right, up, context, world, out, n)
+            : writeQuads<false, false>(input, right, up, context, world, out, n);
 
   if (atlas) {
     const float cellU = 1.0f / static_cast<float>(_atlasX);

@@ -153,9 +153,9 @@ TEST_F(RendererTest, PointSpritesTakeOneVertexEachSizedForTheView) {
   const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
   expectNear(v[0].Pos, Vector3D(1, 2, 3));
   EXPECT_EQ(v[0].Color, irr::video::SColor(0, 255, 255, 255));
-  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 8.0f);
+  EXPECT_FLOAT_EQ(renderer->spriteThickness(context), 8.0f);
   context.PixelsPerUnit = 1.0f;
-  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 1.0f) << "never below a pixel";
+  EXPECT_FLOAT_EQ(renderer->spriteThickness(context), 1.0f) << "never below a pixel";
 }
 
 TEST_F(RendererTest, PointSpritesOfManyParticlesKeepPositionsAndRoundedClampedColours) {
