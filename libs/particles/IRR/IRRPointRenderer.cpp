@@ -68,11 +68,8 @@ void IRRPointRenderer::draw(irr::video::IVideoDriver* driver) const {
   _splatted = false;
 }
 
-void IRRPointRenderer::fillQuads(const Group& group, const SRenderContext& context, const irr::u32* colors) const {
-  const unsigned n = group.getNbParticles();
-  const float* px = group.getPositionsX();
-  const float* py = group.getPositionsY();
-  const float* pz = group.getPositionsZ();
+void IRRPointRenderer::fillQuads(const SRenderContext& context, const SRows3& centres, const irr::u32* colors,
+                                 unsigned n) const {
   const SWorld world(context.World);
   const float half = 0.5f * _size;
   const Vector3D r = world.vector(context.CameraRight * half);
@@ -81,11 +78,11 @@ void IRRPointRenderer::fillQuads(const Group& group, const SRenderContext& conte
   irr::video::S3DVertex* out =
       extend(batch(0, materialFor(context), irr::scene::EPT_TRIANGLES), static_cast<size_t>(n) * 4);
   for (unsigned i = 0; i < n; ++i, out += 4) {
-    const Vector3D c = world.point(Vector3D(px[i], py[i], pz[i]));
-    out[0].Pos.set(c.X + a.X, c.Y + a.Y, c.Z + a.Z);
-    out[1].Pos.set(c.X + b.X, c.Y + b.Y, c.Z + b.Z);
-    out[2].Pos.set(c.X - a.X, c.Y - a.Y, c.Z - a.Z);
-    out[3].Pos.set(c.X - b.X, c.Y - b.Y, c.Z - b.Z);
+    const float cx = centres.X[i], cy = centres.Y[i], cz = centres.Z[i];
+    out[0].Pos.set(cx + a.X, cy + a.Y, cz + a.Z);
+    out[1].Pos.set(cx + b.X, cy + b.Y, cz + b.Z);
+    out[2].Pos.set(cx - a.X, cy - a.Y, cz - a.Z);
+    out[3].Pos.set(cx - b.X, cy - b.Y, cz - b.Z);
     const irr::video::SColor color(colors[i]);
     out[0].Color = out[1].Color = out[2].Color = out[3].Color = color;
   }
@@ -95,16 +92,16 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) c
   const unsigned n = group.getNbParticles();
   if (n == 0)
     return;
-  const irr::u32* colors = computeRatiosAndColors(group, 0).Colors;
+  const SScratch scratch = computeRatiosAndColors(group, 3);
+  const irr::u32* colors = scratch.Colors;
+  const SRows3 centres{scratch.row(1), scratch.row(2), scratch.row(3)};
+  const SWorld world(context.World);
+  worldPositions(world, group, centres);
   if (!context.PointSprites) {
-    fillQuads(group, context, colors);
+    fillQuads(context, centres, colors, n);
     return;
   }
 
-  const float* px = group.getPositionsX();
-  const float* py = group.getPositionsY();
-  const float* pz = group.getPositionsZ();
-  const SWorld world(context.World);
   const float thickness = spriteThickness(context);
   irr::video::SColorf mip;
   const bool plainPoints = smallestMipColour(mip);
@@ -132,7 +129,7 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) c
   irr::video::S3DVertex* spriteOut = extend(sprites, n);
   if (!plainPoints) {
     for (unsigned i = 0; i < n; ++i) {
-      spriteOut[i].Pos = world.point(Vector3D(px[i], py[i], pz[i]));
+      spriteOut[i].Pos.set(centres.X[i], centres.Y[i], centres.Z[i]);
       spriteOut[i].Color = irr::video::SColor(colors[i]);
     }
     return;
@@ -145,18 +142,23 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) c
       static_cast<irr::u32>(mip.b * 255.0f + 0.5f), static_cast<irr::u32>(mip.g * 255.0f + 0.5f),
       static_cast<irr::u32>(mip.r * 255.0f + 0.5f), static_cast<irr::u32>(mip.a * 255.0f + 0.5f)};
   const Vector3D eye = context.CameraPosition;
+  auto far = [&](unsigned i) {
+    const float dx = centres.X[i] - eye.X, dy = centres.Y[i] - eye.Y, dz = centres.Z[i] - eye.Z;
+    return dx * dx + dy * dy + dz * dz >= reachSq;
+  };
   size_t spriteCount = 0;
+  auto sprite = [&](unsigned i) {
+    spriteOut[spriteCount].Pos.set(centres.X[i], centres.Y[i], centres.Z[i]);
+    spriteOut[spriteCount++].Color = irr::video::SColor(colors[i]);
+  };
   // Additive points that write no depth add up the same in any order: the splat takes them.
   IRRPointSplat& splat = IRRPointSplat::get();
   if (getBlending() == BLENDING_ADD && !isRenderingHintEnabled(DEPTH_WRITE) && splat.begin(context.Driver)) {
     for (unsigned i = 0; i < n; ++i) {
-      const Vector3D p = world.point(Vector3D(px[i], py[i], pz[i]));
-      if (p.getDistanceFromSQ(eye) >= reachSq) {
-        splat.add(p, modulate(colors[i], factor));
-      } else {
-        spriteOut[spriteCount].Pos = p;
-        spriteOut[spriteCount++].Color = irr::video::SColor(colors[i]);
-      }
+      if (far(i))
+        splat.add(Vector3D(centres.X[i], centres.Y[i], centres.Z[i]), modulate(colors[i], factor));
+      else
+        sprite(i);
     }
     _splatted = true;
     sprites.Used = spritesBefore + spriteCount;
@@ -168,13 +170,11 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) c
   irr::video::S3DVertex* pointOut = extend(points, n);
   size_t plainCount = 0;
   for (unsigned i = 0; i < n; ++i) {
-    const Vector3D p = world.point(Vector3D(px[i], py[i], pz[i]));
-    if (p.getDistanceFromSQ(eye) >= reachSq) {
-      pointOut[plainCount].Pos = p;
+    if (far(i)) {
+      pointOut[plainCount].Pos.set(centres.X[i], centres.Y[i], centres.Z[i]);
       pointOut[plainCount++].Color = irr::video::SColor(modulate(colors[i], factor));
     } else {
-      spriteOut[spriteCount].Pos = p;
-      spriteOut[spriteCount++].Color = irr::video::SColor(colors[i]);
+      sprite(i);
     }
   }
   points.Used = pointsBefore + plainCount;

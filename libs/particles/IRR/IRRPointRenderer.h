@@ -41,7 +41,7 @@ private:
   IRRPointRenderer(irr::IrrlichtDevice* device, float size) : IRRRenderer(device), _size(size) {}
   IRRPointRenderer(const IRRPointRenderer& other) : IRRRenderer(other), _size(other._size) {}
 
-  void fillQuads(const Group& group, const SRenderContext& context, const irr::u32* colors) const;
+  void fillQuads(const SRenderContext& context, const SRows3& centres, const irr::u32* colors, unsigned n) const;
   //! The colour of the texture's one-pixel mip-map (white without a texture);
   //! false when it cannot be known (no mip-maps, or a texture that cannot be read).
   bool smallestMipColour(irr::video::SColorf& colour) const;

@@ -1,6 +1,7 @@
 #include "particles/IRR/IRRRenderer.h"
 
 #include "particles/IRR/IRRRenderQueue.h"
+#include "particles/Wide.h"
 
 #include <algorithm>
 
@@ -68,7 +69,26 @@ void packColors(const float* red, const float* green, const float* blue, const f
     out[i] = (byte(alpha[i]) << 24) | (byte(red[i]) << 16) | (byte(green[i]) << 8) | byte(blue[i]);
 }
 
+SPK_WIDE void transformRows(const SWorld& world, const float* __restrict px, const float* __restrict py,
+                            const float* __restrict pz, SRows3 out, unsigned n) {
+  const float xx = world.X.X, xy = world.X.Y, xz = world.X.Z, yx = world.Y.X, yy = world.Y.Y, yz = world.Y.Z;
+  const float zx = world.Z.X, zy = world.Z.Y, zz = world.Z.Z, tx = world.T.X, ty = world.T.Y, tz = world.T.Z;
+  float* __restrict cx = out.X;
+  float* __restrict cy = out.Y;
+  float* __restrict cz = out.Z;
+  for (unsigned i = 0; i < n; ++i) {
+    cx[i] = xx * px[i] + yx * py[i] + zx * pz[i] + tx;
+    cy[i] = xy * px[i] + yy * py[i] + zy * pz[i] + ty;
+    cz[i] = xz * px[i] + yz * py[i] + zz * pz[i] + tz;
+  }
+}
+
 } // namespace
+
+void IRRRenderer::worldPositions(const SWorld& world, const Group& group, SRows3 out) {
+  transformRows(world, group.getPositionsX(), group.getPositionsY(), group.getPositionsZ(), out,
+                group.getNbParticles());
+}
 
 IRRRenderer::IRRRenderer(const IRRRenderer& other)
     : Renderer(other), _device(other._device), _texture(other._texture), _texturingMode(other._texturingMode) {}

@@ -41,6 +41,11 @@ struct SWorld {
   Vector3D X, Y, Z, T;
 };
 
+//! Rows of per-particle values, one coordinate each.
+struct SRows3 {
+  float *X, *Y, *Z;
+};
+
 //! A renderer that draws groups through the 3D library (as textured quads of
 //! four vertices unless it says otherwise), with a material made from the
 //! blending and the hints. Vertices are written in world space into batches of
@@ -115,6 +120,9 @@ protected:
   //! Life ratios into row 0 of the scratch and the particles' colours, with
   //! extraParams more rows (from row 1 on) for the caller; valid until the next fill.
   SScratch computeRatiosAndColors(const Group& group, unsigned extraParams) const;
+
+  //! The places in the world of the group's particles.
+  static void worldPositions(const SWorld& world, const Group& group, SRows3 out);
 
   irr::IrrlichtDevice* getDevice() const { return _device; }
 
