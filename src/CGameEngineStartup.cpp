@@ -148,10 +148,14 @@ bool CGameEngine::run(IGameState* firstState) {
   pushState(firstState);
   try {
     processPending();
-    while (_device->run() && _running) {
+    for (unsigned frames = 1; _device->run() && _running; ++frames) {
       processPending();
       update();
       draw();
+      if (frames == _frameBudget)
+        _running = false;
+      else
+        _frameLimiter.frameDone();
     }
     return true;
   } catch (const std::bad_alloc&) {
