@@ -4,7 +4,7 @@
 #include "CFrameLimiter.h"
 #include "corvane/CSingleton.h"
 #include "corvane/logging/ELogLevel.h"
-#include "effects/BoxMipMaps.h"
+#include "effects/MipMaps.h"
 #include "events/NPlayerInput.h"
 #include "events/SCachedState.h"
 #include "IGameEngine.h"

@@ -3,6 +3,7 @@
 #include "audio/ISoundManager.h"
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
+#include "effects/MipMaps.h"
 #include "states/CCreditsState.h"
 #include "states/MenuLayout.h"
 
@@ -18,7 +19,8 @@ const irr::core::vector3df Origin(0.f, 0.f, 0.f);
 const char* const SkyboxFolder = "images/irrSkyBox/";
 
 irr::video::ITexture* skyboxFace(irr::video::IVideoDriver* driver, const char* face) {
-  return driver->getTexture((std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
+  // The faces are only ever seen magnified: mip-maps would be made for nothing.
+  return loadWithoutMipMaps(driver, (std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
 }
 
 } // namespace

@@ -92,6 +92,7 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) c
   const unsigned n = group.getNbParticles();
   if (n == 0)
     return;
+  // Rows: ratio, the places in the world (3).
   const SScratch scratch = computeRatiosAndColors(group, 3);
   const irr::u32* colors = scratch.Colors;
   const SRows3 centres{scratch.row(1), scratch.row(2), scratch.row(3)};
@@ -154,12 +155,19 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) c
   // Additive points that write no depth add up the same in any order: the splat takes them.
   IRRPointSplat& splat = IRRPointSplat::get();
   if (getBlending() == BLENDING_ADD && !isRenderingHintEnabled(DEPTH_WRITE) && splat.begin(context.Driver)) {
+    // Near points become sprites, and add nothing to the splat.
+    if (_splatColours.size() < n)
+      _splatColours.resize(n);
+    irr::u32* splatColours = _splatColours.data();
     for (unsigned i = 0; i < n; ++i) {
-      if (far(i))
-        splat.add(Vector3D(centres.X[i], centres.Y[i], centres.Z[i]), modulate(colors[i], factor));
-      else
+      if (far(i)) {
+        splatColours[i] = modulate(colors[i], factor);
+      } else {
+        splatColours[i] = 0;
         sprite(i);
+      }
     }
+    splat.add(centres.X, centres.Y, centres.Z, splatColours, n);
     _splatted = true;
     sprites.Used = spritesBefore + spriteCount;
     return;

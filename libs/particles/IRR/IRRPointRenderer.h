@@ -3,6 +3,8 @@
 
 #include "particles/IRR/IRRRenderer.h"
 
+#include <vector>
+
 namespace SPK {
 namespace IRR {
 
@@ -49,6 +51,8 @@ private:
   float _size;
   //! Whether points went to the splat since the last draw.
   mutable bool _splatted = false;
+  //! The colours of a group's points as the splat takes them.
+  mutable std::vector<irr::u32> _splatColours;
   mutable irr::video::ITexture* _mipOf = nullptr;
   mutable bool _mipKnown = false;
   mutable bool _mipFound = false;

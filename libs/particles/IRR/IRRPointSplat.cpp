@@ -1,5 +1,7 @@
 #include "particles/IRR/IRRPointSplat.h"
 
+#include "particles/Wide.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -153,25 +155,81 @@ bool IRRPointSplat::begin(irr::video::IVideoDriver* driver) {
   return true;
 }
 
-void IRRPointSplat::addInside(float x, float y, float z, irr::u32 colour) {
-  // The driver's viewport transform; a one-pixel point covers the pixel its
-  // centre falls in, once snapped to the rasteriser's grid of 1/256 pixel.
-  const float windowX = (x + 1.0f) * 0.5f * _viewWidth + _viewX;
-  const float windowY = (y + 1.0f) * 0.5f * _viewHeight + _viewY;
-  if (!(windowX >= 0.0f && windowY >= 0.0f))
+namespace {
+
+struct SView {
+  const float* M;
+  float X, Y, Width, Height;
+  int Columns, Rows;
+};
+
+//! The pixel of each point (-1 when the driver would not draw it) and its depth
+//! in 24 bits: the view volume as the driver clips points (-w <= x, y, z <= w),
+//! its viewport transform, and the pixel a one-pixel point covers, its centre
+//! snapped to the rasteriser's grid of 1/256 pixel.
+SPK_WIDE void projectPoints(const SView& view, const float* __restrict px, const float* __restrict py,
+                            const float* __restrict pz, irr::s32* __restrict columns, irr::s32* __restrict rows,
+                            irr::u32* __restrict depths, unsigned n) {
+  const float* m = view.M;
+  for (unsigned i = 0; i < n; ++i) {
+    const float x = m[0] * px[i] + m[4] * py[i] + m[8] * pz[i] + m[12];
+    const float y = m[1] * px[i] + m[5] * py[i] + m[9] * pz[i] + m[13];
+    const float z = m[2] * px[i] + m[6] * py[i] + m[10] * pz[i] + m[14];
+    const float w = m[3] * px[i] + m[7] * py[i] + m[11] * pz[i] + m[15];
+    const bool inside = w > 0.0f && x >= -w && x <= w && y >= -w && y <= w && z >= -w && z <= w;
+    const float invW = inside ? 1.0f / w : 0.0f;
+    const float windowX = (x * invW + 1.0f) * 0.5f * view.Width + view.X;
+    const float windowY = (y * invW + 1.0f) * 0.5f * view.Height + view.Y;
+    const int column = static_cast<int>(windowX * 256.0f + 0.5f) >> 8;
+    const int row = static_cast<int>(windowY * 256.0f + 0.5f) >> 8;
+    const bool onTarget = inside && windowX >= 0.0f && windowY >= 0.0f && column < view.Columns && row < view.Rows;
+    columns[i] = onTarget ? column : -1;
+    rows[i] = row;
+    depths[i] = static_cast<irr::u32>(((z * invW) * 0.5f + 0.5f) * 16777215.0f + 0.5f);
+  }
+}
+
+} // namespace
+
+void IRRPointSplat::add(const float* x, const float* y, const float* z, const irr::u32* colours, unsigned n) {
+  if (!_begun || n == 0)
     return;
-  const int px = static_cast<int>(windowX * 256.0f + 0.5f) >> 8;
-  const int py = static_cast<int>(windowY * 256.0f + 0.5f) >> 8;
-  if (px >= static_cast<int>(_size.Width) || py >= static_cast<int>(_size.Height))
-    return;
-  const irr::u32 depth = static_cast<irr::u32>((z * 0.5f + 0.5f) * 16777215.0f + 0.5f);
-  // What the blending adds: each channel times alpha, rounded.
+  if (_columns.size() < n) {
+    _columns.resize(n);
+    _rows.resize(n);
+    _pointDepths.resize(n);
+  }
+  const SView view{_viewProjection,
+                   _viewX,
+                   _viewY,
+                   _viewWidth,
+                   _viewHeight,
+                   static_cast<int>(_size.Width),
+                   static_cast<int>(_size.Height)};
+  projectPoints(view, x, y, z, _columns.data(), _rows.data(), _pointDepths.data(), n);
+  for (unsigned i = 0; i < n; ++i) {
+    const int column = _columns[i];
+    if (column < 0)
+      continue;
+    const int row = _rows[i];
+    if (addPixel(static_cast<size_t>(row) * _size.Width + static_cast<size_t>(column), _pointDepths[i], colours[i])) {
+      _minX = std::min(_minX, column);
+      _maxX = std::max(_maxX, column);
+      _minY = std::min(_minY, row);
+      _maxY = std::max(_maxY, row);
+    }
+  }
+}
+
+bool IRRPointSplat::addPixel(size_t at, irr::u32 depth, irr::u32 colour) {
+  // What the blending adds: each channel times alpha, rounded; a point that
+  // adds nothing is left out, so that its depth hides nothing.
   const irr::u32 alpha = colour >> 24;
   const irr::u32 red = (((colour >> 16) & 0xFF) * alpha + 127) / 255;
   const irr::u32 green = (((colour >> 8) & 0xFF) * alpha + 127) / 255;
   const irr::u32 blue = ((colour & 0xFF) * alpha + 127) / 255;
-
-  const size_t at = static_cast<size_t>(py) * _size.Width + static_cast<size_t>(px);
+  if ((red | green | blue) == 0)
+    return false;
   const irr::u32 before = _colourPixels[at];
   if (before >> 24) {
     _colourPixels[at] = 0xFF000000u | (addClamped((before >> 16) & 0xFF, red) << 16) |
@@ -181,10 +239,7 @@ void IRRPointSplat::addInside(float x, float y, float z, irr::u32 colour) {
     _colourPixels[at] = 0xFF000000u | (red << 16) | (green << 8) | blue;
     _depthPixels[at] = depth;
   }
-  _minX = std::min(_minX, px);
-  _maxX = std::max(_maxX, px);
-  _minY = std::min(_minY, py);
-  _maxY = std::max(_maxY, py);
+  return true;
 }
 
 void IRRPointSplat::draw() {

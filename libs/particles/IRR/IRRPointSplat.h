@@ -5,6 +5,8 @@
 
 #include <irrlicht.h>
 
+#include <vector>
+
 namespace SPK {
 namespace IRR {
 
@@ -27,19 +29,10 @@ public:
   //! target and view (a no-op after the first call of a frame); false when the
   //! driver cannot draw the splat, and nothing may be added.
   bool begin(irr::video::IVideoDriver* driver);
-  //! Adds a point at a place in the world with a colour (0xAARRGGBB, drawn with
-  //! source-alpha, one blending) to the frame begun.
-  void add(const Vector3D& position, irr::u32 colour) {
-    const float* m = _viewProjection;
-    const float x = m[0] * position.X + m[4] * position.Y + m[8] * position.Z + m[12];
-    const float y = m[1] * position.X + m[5] * position.Y + m[9] * position.Z + m[13];
-    const float z = m[2] * position.X + m[6] * position.Y + m[10] * position.Z + m[14];
-    const float w = m[3] * position.X + m[7] * position.Y + m[11] * position.Z + m[15];
-    // The view volume, as the driver clips points: -w <= x, y, z <= w.
-    if (!(w > 0.0f) || x < -w || x > w || y < -w || y > w || z < -w || z > w)
-      return;
-    addInside(x / w, y / w, z / w, colour);
-  }
+  //! Adds n points, at places in the world given by rows of coordinates, with
+  //! their colours (0xAARRGGBB, drawn with source-alpha, one blending) to the
+  //! frame begun. A point whose colour adds nothing is left out.
+  void add(const float* x, const float* y, const float* z, const irr::u32* colours, unsigned n);
   //! Draws the points added since begin over the render target and empties the pictures.
   void draw();
   //! Whether points wait to be drawn.
@@ -51,7 +44,8 @@ public:
 private:
   IRRPointSplat() = default;
 
-  void addInside(float x, float y, float z, irr::u32 colour);
+  //! Adds a point's colour to the pixel at; false when it adds nothing.
+  bool addPixel(size_t at, irr::u32 depth, irr::u32 colour);
   bool makeTextures(const irr::core::dimension2du& size);
   void forgetDriver();
 
@@ -69,6 +63,10 @@ private:
   float _viewX = 0, _viewY = 0, _viewWidth = 0, _viewHeight = 0;
   irr::u32* _colourPixels = nullptr;
   irr::u32* _depthPixels = nullptr;
+  //! Per point of an add: its pixel's column (or -1 off the target) and row, and its depth.
+  std::vector<irr::s32> _columns;
+  std::vector<irr::s32> _rows;
+  std::vector<irr::u32> _pointDepths;
   //! Rows and columns touched since begin (empty when the low is above the high).
   int _minX = 0, _minY = 0, _maxX = -1, _maxY = -1;
 };

@@ -1,5 +1,5 @@
-#ifndef EFFECTS_BOXMIPMAPS_H
-#define EFFECTS_BOXMIPMAPS_H
+#ifndef EFFECTS_MIPMAPS_H
+#define EFFECTS_MIPMAPS_H
 
 #include <ITexture.h>
 #include <IVideoDriver.h>
@@ -17,6 +17,11 @@
 //! Each level goes through its own lock: the library's regenerateMipMapLevels
 //! with data of one's own writes into whichever texture is bound at the time.
 bool buildBoxMipMaps(irr::video::ITexture* texture);
+
+//! The texture of that file, made without mip-maps if it is not loaded yet: for
+//! textures only ever drawn at their size or larger (a skybox's faces), which
+//! never show a mip-map.
+irr::video::ITexture* loadWithoutMipMaps(irr::video::IVideoDriver* driver, const irr::io::path& file);
 
 //! Gives every texture of a driver box mip-maps once (see buildBoxMipMaps).
 class CMipMapKeeper {

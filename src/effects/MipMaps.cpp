@@ -1,4 +1,4 @@
-#include "effects/BoxMipMaps.h"
+#include "effects/MipMaps.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,6 +47,14 @@ bool buildBoxMipMaps(irr::video::ITexture* texture) {
     height = nextHeight;
   }
   return true;
+}
+
+irr::video::ITexture* loadWithoutMipMaps(irr::video::IVideoDriver* driver, const irr::io::path& file) {
+  const bool mipMaps = driver->getTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS);
+  driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
+  irr::video::ITexture* texture = driver->getTexture(file);
+  driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, mipMaps);
+  return texture;
 }
 
 void CMipMapKeeper::update(irr::video::IVideoDriver* driver) {

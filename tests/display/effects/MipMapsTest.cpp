@@ -1,4 +1,4 @@
-#include "effects/BoxMipMaps.h"
+#include "effects/MipMaps.h"
 
 #include "support/DeviceFixtures.h"
 
@@ -75,6 +75,14 @@ TEST_F(BoxMipMapsTest, SkipsTexturesWithoutMipMapsAndRenderTargets) {
   _driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, true);
   EXPECT_FALSE(buildBoxMipMaps(_driver->addRenderTargetTexture(core::dimension2du(16, 16), "target")));
   EXPECT_FALSE(buildBoxMipMaps(nullptr));
+}
+
+TEST_F(BoxMipMapsTest, MagnifiedTexturesLoadWithoutMipMaps) {
+  video::ITexture* face = loadWithoutMipMaps(_driver, "images/irrSkyBox/irrlicht2_up.jpg");
+  ASSERT_NE(face, nullptr);
+  EXPECT_FALSE(face->hasMipMaps());
+  EXPECT_TRUE(_driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS)) << "the driver's setting is kept";
+  EXPECT_TRUE(_driver->getTexture("images/explosion/point.bmp")->hasMipMaps());
 }
 
 TEST_F(BoxMipMapsTest, KeeperRebuildsEachTextureOnce) {
