@@ -213,6 +213,14 @@ bool IRRRenderer::hasQueued() const {
   return false;
 }
 
+size_t IRRRenderer::getQueuedVertices(irr::scene::E_PRIMITIVE_TYPE primitive) const {
+  size_t total = 0;
+  for (const SBatch& b : _batches)
+    if (b.Primitive == primitive)
+      total += b.Used;
+  return total;
+}
+
 void IRRRenderer::clearBatches() const {
   for (SBatch& b : _batches)
     b.Used = 0;

@@ -77,6 +77,8 @@ public:
   void render(const Group& group, const SRenderContext& context) const;
   //! Whether queue has gathered anything since the last draw.
   virtual bool hasQueued() const;
+  //! The vertices queue has gathered since the last draw for that primitive.
+  size_t getQueuedVertices(irr::scene::E_PRIMITIVE_TYPE primitive) const;
 
   const IRRRenderer* asIRRRenderer() const override { return this; }
 
