@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   libgl-dev
+  libpugixml-dev libx11-dev
+  libopenal-dev libvorbis-dev
   xvfb xauth xdotool libgl1-mesa-dri
 )
 

@@ -5,6 +5,9 @@ set -uo pipefail
 build=${1:-build}
 jobs=${2:-$(nproc)}
 status=0
+# The suite makes no sound on a machine with speakers: the game and the engine
+# play into OpenAL Soft's null output, and the tests that listen set their own.
+export ALSOFT_DRIVERS=null
 
 echo "== tests without a display"
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -L unit -j "$jobs" --output-on-failure || status=1

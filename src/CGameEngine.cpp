@@ -1,7 +1,10 @@
 #include "CGameEngine.h"
 
+#include "audio/ISoundManager.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
+#include "script/CScriptConsole.h"
+#include "states/COptionsState.h"
 #include "states/IGameState.h"
 
 #include "corvane/text/WideText.h"
@@ -19,6 +22,12 @@ void logSceneGraph(irr::scene::ISceneNode* node) {
   cvn::Logger::log(cvn::Notice) << " Scene node: " << node->getName();
   for (irr::scene::ISceneNode* child : node->getChildren())
     logSceneGraph(child);
+}
+
+bool isInGUI(irr::gui::IGUIElement* element, irr::gui::IGUIElement* root) {
+  while (element && element != root)
+    element = element->getParent();
+  return element == root;
 }
 
 irr::ELOG_LEVEL toDeviceLevel(const cvn::ELogLevel& level) {
@@ -45,6 +54,10 @@ CGameEngine::CGameEngine()
 }
 
 CGameEngine::~CGameEngine() {
+  // The states' GUI and scenes live in the device: release them first. A
+  // state's unload may still ask the sound manager for silence.
+  releaseStates();
+  delete _soundManager;
   if (_device)
     _device->drop();
 }
@@ -54,6 +67,24 @@ void CGameEngine::useDevice(irr::IrrlichtDevice* device) {
   _driver = device->getVideoDriver();
   _sceneManager = device->getSceneManager();
   _gui = device->getGUIEnvironment();
+}
+
+void CGameEngine::useSoundManager(audio::ISoundManager* soundManager) {
+  if (soundManager == _soundManager)
+    return;
+  delete _soundManager;
+  _soundManager = soundManager;
+  applyVolume();
+}
+
+void CGameEngine::setUserSettings(const SUserSettings& settings) {
+  _userSettings = settings;
+  applyVolume();
+}
+
+void CGameEngine::applyVolume() {
+  if (_soundManager)
+    _soundManager->setMasterVolume(static_cast<float>(_userSettings.Volume) / SUserSettings::MaxVolume);
 }
 
 void CGameEngine::takeScreenshot(const std::wstring& baseName) {
@@ -101,6 +132,20 @@ void CGameEngine::onTopChanged(IGameState* top) {
   setCursorVisible(top->showsCursor());
   if (top->getMainTab())
     top->getMainTab()->setVisible(true);
+  releaseFocusBelow(top);
+}
+
+void CGameEngine::releaseFocusBelow(IGameState* top) {
+  irr::gui::IGUIElement* focus = _gui->getFocus();
+  if (!focus)
+    return;
+  // Removed with a state that left the stack.
+  bool release = !isInGUI(focus, _gui->getRootGUIElement());
+  for (IGameState* state : _states)
+    if (state != top && state->holdsGUIElement(focus))
+      release = true;
+  if (release)
+    _gui->removeFocus(focus);
 }
 
 // Event routing comes with the engine's event handling.
@@ -119,7 +164,13 @@ bool CGameEngine::loadState(IGameState* previousTop, IGameState* state) {
   } else {
     created = _sceneManager->createNewSceneManager(state->clonesSceneManager());
   }
-  return state->load(created);
+  if (state->load(created))
+    return true;
+  // A state that fails to load is deleted without being unloaded; unless it
+  // took the scene manager (its destructor releases it then), nobody would.
+  if (state->getSceneManager() != created)
+    created->drop();
+  return false;
 }
 
 void CGameEngine::onCleanup() { cvn::Logger::log(cvn::Notice) << "Clean-up of the engine achieved"; }
@@ -147,7 +198,22 @@ irr::core::position2di CGameEngine::getCenteredPosition(const irr::core::dimensi
 bool CGameEngine::saveConfig(const SEngineConfig& config) {
   cvn::Logger::log(cvn::Notice) << "Config saved";
   _config = config;
+  if (_configSaved)
+    _configSaved(_config, _userSettings);
   return true;
+}
+
+void CGameEngine::openOptions() {
+  irr::video::ITexture* capture = nullptr;
+  if (IGameState* top = getTopState()) {
+    capture = _driver->addRenderTargetTexture(getScreenSize(), top->getName().c_str(), irr::video::ECF_UNKNOWN);
+    // Drivers without render targets give none: the options then show no picture.
+    if (capture)
+      top->renderToTexture(capture);
+    else
+      cvn::Logger::log(cvn::Warning) << "Could not capture state [" << top->getName() << "] for the options";
+  }
+  pushState(new COptionState(_config, capture));
 }
 
 void CGameEngine::setLogLevel(const cvn::ELogLevel& level) {

@@ -11,15 +11,19 @@
 #include "platform/CJoystickButtons.h"
 #include "SEngineConfig.h"
 #include "states/IStateManager.h"
+#include "SUserSettings.h"
 
 #include <irrlicht.h>
 
 #include <boost/optional.hpp>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CScriptConsole;
 class CWalkyrieYF19;
 class CPostProcessor;
 class CParticleManager;
@@ -88,15 +92,28 @@ public:
   //! Flips debug flag index, or sets it to value; returns the new value.
   bool toggleDebugFlag(const int& index, boost::optional<bool> value = boost::none);
   bool getDebugFlag(const int& index) const { return _debugFlags.test(index); }
+  //! Flips debug flag index as its hot key does: flag 0 shows or hides the
+  //! console, flag 2 the debug panel. Returns the new value.
+  bool switchDebugFlag(int index);
+  //! Shows the console with the keyboard focus in its entry line, or hides it
+  //! and gives the focus back.
+  void showConsole(bool shown);
+
+  //! The interpreter that runs the console's commands and the scripts.
+  cvn::CLuaVM& getInterpreter() { return _interpreter; }
+  //! Runs lines and scripts in the interpreter and shows what they give in the
+  //! console; null before start-up.
+  CScriptConsole* getScriptConsole() const { return _scriptConsole.get(); }
 
   static CParticleManager* getParticleManager();
-
-  //! The console's GUI id: its enter events carry a command.
-  static const irr::s32 ConsoleId = 1;
 
   //! Holds device (taking over the caller's reference) and the handles taken
   //! from it. The engine must hold no device yet.
   void useDevice(irr::IrrlichtDevice* device);
+
+  //! Replaces the sound manager (start-up makes the silent driver): the engine
+  //! deletes the one it had and owns soundManager from now on.
+  void useSoundManager(audio::ISoundManager* soundManager);
 
   irr::IrrlichtDevice* getDevice() const { return _device; }
   irr::video::IVideoDriver* getVideoDriver() const { return _driver; }
@@ -127,7 +144,21 @@ public:
   //! The top-left corner that centres a box of that size on the screen.
   irr::core::position2di getCenteredPosition(const irr::core::dimension2du& size) const;
 
+  //! Copies config into the engine's record, then hands the record and the
+  //! user settings to the handler that setConfigSavedHandler installed.
   bool saveConfig(const SEngineConfig& config);
+  //! Pushes the options screen over a picture of the top state.
+  void openOptions();
+
+  //! Called by every saveConfig once the record is copied: a program that keeps
+  //! its settings in a file writes them here. None by default.
+  typedef std::function<void(const SEngineConfig&, const SUserSettings&)> TConfigSavedHandler;
+  void setConfigSavedHandler(const TConfigSavedHandler& handler) { _configSaved = handler; }
+  //! The choices the options screen shows and saves beside the record (the
+  //! device settings of the next start, the volume).
+  const SUserSettings& getUserSettings() const { return _userSettings; }
+  //! Also applies the volume to the sound manager.
+  void setUserSettings(const SUserSettings& settings);
   //! Sets the log threshold and the device logger's level to match.
   void setLogLevel(const cvn::ELogLevel& level);
   //! Makes the font the skin's default; without it, the built-in font becomes the tool-tip font.
@@ -137,12 +168,19 @@ public:
 private:
   CGameEngine();
   CGameEngine(const CGameEngine&) = delete;
+  //! The stored volume, on the sound manager.
+  void applyVolume();
   void createCraft();
+  //! Takes the keyboard focus from an element of a covered state or of a state
+  //! that left: a focused button would take Return and Space as clicks.
+  void releaseFocusBelow(IGameState* top);
   //! The main handler, then the top state.
   bool routeEvent(const irr::SEvent& event);
   bool handleGuiEvent(const irr::SEvent::SGUIEvent& event);
   bool handleKeyPress(irr::EKEY_CODE key);
-  void runConsoleCommand(const std::string& code);
+  void runConsoleCommand(const wchar_t* typed);
+  //! Fills the debug panel with live figures, a few times a second while it is shown.
+  void refreshDebugPanel();
   void writePendingScreenshots();
   CGameEngine& operator=(const CGameEngine&) = delete;
 
@@ -170,6 +208,12 @@ private:
   CMipMapKeeper _mipMaps;
   CFrameLimiter _frameLimiter;
   unsigned _frameBudget = 0;
+  SUserSettings _userSettings;
+  TConfigSavedHandler _configSaved;
+  std::unique_ptr<CScriptConsole> _scriptConsole;
+  //! Device time of the debug panel's last refresh.
+  irr::u32 _debugPanelRefreshed = 0;
+  bool _debugPanelFilled = false;
 };
 
 #endif

@@ -4,7 +4,9 @@
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "gui/IGUIConsole.h"
+#include "GuiIds.h"
 #include "platform/KeyState.h"
+#include "script/CScriptConsole.h"
 #include "states/IGameState.h"
 
 namespace {
@@ -46,6 +48,15 @@ bool CGameEngine::routeEvent(const irr::SEvent& event) {
     cvn::Logger::log(cvn::Notice) << "Event processed by main handler";
     return true;
   }
+  // Keys typed into the console are for the console only. Its entry line
+  // would take Page Up and Page Down, which scroll the console's output.
+  if (event.EventType == irr::EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown && _console && _console->isVisible() &&
+      _console->hasFocus()) {
+    if (event.KeyInput.Key != irr::KEY_PRIOR && event.KeyInput.Key != irr::KEY_NEXT)
+      return false;
+    _console->scrollOutputPages(event.KeyInput.Key == irr::KEY_PRIOR ? -1 : 1);
+    return true;
+  }
   IGameState* top = getTopState();
   if (top && top->OnEvent(event)) {
     cvn::Logger::log(cvn::Notice) << "Event processed by state";
@@ -73,8 +84,9 @@ bool CGameEngine::handleGuiEvent(const irr::SEvent::SGUIEvent& event) {
     return false;
   case irr::gui::EGET_EDITBOX_ENTER:
     cvn::Logger::log(cvn::Notice) << "EVENT EGET_EDITBOX_ENTER RECEIVED";
-    if (caller->getID() == ConsoleId)
-      runConsoleCommand(cvn::toUtf8(caller->getText()));
+    // A hidden console runs nothing that reaches it.
+    if (caller->getID() == NGuiId::Console && caller->isVisible())
+      runConsoleCommand(caller->getText());
     return false;
   case irr::gui::EGET_MESSAGEBOX_OK:
     cvn::Logger::log(cvn::Notice) << "Message box ok detected !";
@@ -94,36 +106,32 @@ bool CGameEngine::handleGuiEvent(const irr::SEvent::SGUIEvent& event) {
 
 bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
   switch (key) {
-  case irr::KEY_F1: {
+  case irr::KEY_F1:
     cvn::Logger::log(cvn::Notice) << "Switch console";
-    const bool shown = toggleDebugFlag(0);
-    _console->setVisible(shown);
-    if (shown)
-      _gui->getRootGUIElement()->bringToFront(_console);
+    switchDebugFlag(NDebugFlag::Console);
     return true;
-  }
   case irr::KEY_F2:
     cvn::Logger::log(cvn::Notice) << "Switch debug infos";
-    _debugText->setVisible(toggleDebugFlag(2));
+    switchDebugFlag(NDebugFlag::DebugPanel);
     return true;
   case irr::KEY_F3:
     cvn::Logger::log(cvn::Notice) << "Switch bullet time";
-    toggleDebugFlag(9);
+    toggleDebugFlag(NDebugFlag::BulletTime);
     return true;
   case irr::KEY_F5:
     cvn::Logger::log(cvn::Notice) << "switchin' to fullscreen mode (disabled)";
-    toggleDebugFlag(4);
+    toggleDebugFlag(NDebugFlag::Fullscreen);
     return true;
   case irr::KEY_F6:
   case irr::KEY_F7:
-    toggleDebugFlag(2);
+    toggleDebugFlag(NDebugFlag::DebugPanel);
     return true;
   case irr::KEY_F8:
     cvn::Logger::log(cvn::Notice) << "switching between wireframe mode etC.. ";
     return true;
   case irr::KEY_F9:
     cvn::Logger::log(cvn::Notice) << "switching display of hitboxes";
-    toggleDebugFlag(7);
+    toggleDebugFlag(NDebugFlag::Hitboxes);
     return true;
   case irr::KEY_F10:
     return true;
@@ -143,6 +151,27 @@ bool CGameEngine::toggleDebugFlag(const int& index, boost::optional<bool> value)
   return _debugFlags.test(index);
 }
 
+bool CGameEngine::switchDebugFlag(int index) {
+  const bool value = toggleDebugFlag(index);
+  if (index == NDebugFlag::Console)
+    showConsole(value);
+  else if (index == NDebugFlag::DebugPanel && _debugText)
+    _debugText->setVisible(value);
+  return value;
+}
+
+void CGameEngine::showConsole(bool shown) {
+  if (!_console)
+    return;
+  _console->setVisible(shown);
+  if (shown) {
+    _gui->getRootGUIElement()->bringToFront(_console);
+    _console->takeFocus();
+  } else {
+    _console->releaseFocus();
+  }
+}
+
 void CGameEngine::showMessageBox(const wchar_t* caption, const wchar_t* text) {
   _mode = Modal;
   irr::gui::IGUIWindow* box = _gui->addMessageBox(caption, text, true, irr::gui::EMBF_OK, _messageLayer, -1, nullptr);
@@ -157,12 +186,10 @@ void CGameEngine::showMessageBox(const wchar_t* caption, const std::string& text
   showMessageBox(caption, cvn::toWide(text).c_str());
 }
 
-void CGameEngine::runConsoleCommand(const std::string& code) {
-  if (code.empty())
+void CGameEngine::runConsoleCommand(const wchar_t* typed) {
+  if (!typed || !*typed || !_scriptConsole)
     return;
+  const std::wstring command(typed);
   _console->pushCommandToHistory();
-  const std::string::size_type errorsBefore = _interpreter.errors().size();
-  if (_interpreter.loadString(code.c_str()) && _interpreter.execute())
-    return;
-  cvn::Logger::log(cvn::Error) << "Console command failed: " << _interpreter.errors().substr(errorsBefore);
+  _scriptConsole->runLine(command);
 }

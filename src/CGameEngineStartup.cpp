@@ -10,7 +10,9 @@
 #include "entities/CWalkyrieYF19.h"
 #include "entities/SCraftModel.h"
 #include "gui/IGUIConsole.h"
+#include "GuiIds.h"
 #include "platform/KeyState.h"
+#include "script/CScriptConsole.h"
 #include "SEngineConfig.h"
 #include "states/IGameState.h"
 
@@ -23,7 +25,6 @@ const wchar_t* const WindowCaption = L"Ivromel rocks your soul";
 const char* const CraftNodeName = "YF19";
 const char* const GuiFont = "images/hud.xml";
 const irr::s32 ConsoleHeight = 100;
-const irr::s32 DebugPanelId = 2;
 const irr::s32 DebugPanelWidth = 300;
 const irr::video::SColor OverlayBackground(100, 100, 100, 100);
 
@@ -45,8 +46,6 @@ bool CGameEngine::init(const SEngineConfig& config) {
 
   _mode = Running;
   _running = true;
-  // The first frame's elapsed time counts from here, not from the timer's origin.
-  _lastTime = _device->getTimer()->getTime();
 
   if (!_driver->queryFeature(irr::video::EVDF_TEXTURE_NSQUARE))
     cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
@@ -55,6 +54,12 @@ bool CGameEngine::init(const SEngineConfig& config) {
 
   _mipMaps.update(_driver);
   cvn::Logger::log(cvn::Notice) << "Engine created";
+  // The first frame's elapsed time counts from the end of start-up. The device
+  // timer only advances when the device runs, which it last did before the
+  // console, the managers, the craft and the post-processing were built.
+  irr::ITimer* timer = _device->getTimer();
+  timer->tick();
+  _lastTime = timer->getTime();
   return true;
 }
 
@@ -90,13 +95,17 @@ bool CGameEngine::createDevice() {
 
   const irr::core::dimension2du screen = _driver->getScreenSize();
   irr::gui::IGUIElement* root = _gui->getRootGUIElement();
-  _console = new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, ConsoleId);
+  _console =
+      new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, NGuiId::Console);
   _console->setVisible(false);
   _console->setBackgroundColor(OverlayBackground);
   _console->addCommand(L"Test", L"print('Test reussi')");
+  // The old console's runner lets go of the interpreter before the new one takes it.
+  _scriptConsole.reset();
+  _scriptConsole.reset(new CScriptConsole(_interpreter, _console));
 
   _debugText = _gui->addStaticText(L"temp", irr::core::recti(0, 0, DebugPanelWidth, screen.Height), false, true,
-                                   nullptr, DebugPanelId, false);
+                                   nullptr, NGuiId::DebugPanel, false);
   _debugText->setVisible(false);
   _debugText->setBackgroundColor(OverlayBackground);
 
@@ -200,6 +209,8 @@ void CGameEngine::draw() {
     top->draw();
   _driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, false, false, irr::video::SColor(0, 0, 0, 0));
   _console->draw();
+  if (_debugText->isVisible())
+    refreshDebugPanel();
   _debugText->draw();
   _messageLayer->draw();
   writePendingScreenshots();

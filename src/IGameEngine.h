@@ -2,6 +2,7 @@
 #define IVROMEL_IGAMEENGINE_H
 
 #include "corvane/lua/CLuaVM.h"
+#include "DebugFlags.h"
 
 #include <bitset>
 #include <string>
@@ -29,7 +30,7 @@ protected:
   cvn::CLuaVM _interpreter;
   EEngineMode _mode;
   //! Switches toggled by the debug hot keys.
-  std::bitset<11> _debugFlags;
+  std::bitset<NDebugFlag::Count> _debugFlags;
 };
 
 #endif

@@ -1,26 +1,30 @@
 #include "CGameEngine.h"
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/Logger.h"
+#include "game/GameOptions.h"
+#include "game/GameSound.h"
+#include "game/GameStartup.h"
+#include "game/SettingsFile.h"
 #include "InputNames.h"
-#include "SEngineConfig.h"
-#include "SGameOptions.h"
+#include "script/CScriptConsole.h"
+#include "script/ScriptBindings.h"
+#include "script/StartupScripts.h"
 #include "states/CMenuState.h"
 
-#include <cstdio>
 #include <exception>
-#include <string>
+#include <iostream>
 
 // Runs the game from the data folder: the main menu first, until "Quit" or the
-// window is closed.
+// window is closed. The settings come from the user's settings file.
 int main(int argc, char** argv) {
   SGameOptions options;
   std::string error;
   if (!parseGameOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "ivromel-game: %s\n%s", error.c_str(), GameUsage);
+    std::cerr << "ivromel-game: " << error << "\n" << GameUsage;
     return 2;
   }
   if (options.Help) {
-    std::fputs(GameUsage, stdout);
+    std::cout << GameUsage;
     return 0;
   }
 
@@ -28,13 +32,22 @@ int main(int argc, char** argv) {
   cvn::Logger::addLogger(new cvn::CConsoleLogger());
   fillKeyNames();
   fillInputTypeNames();
+  registerGameDriverNames();
+  const SGameSettings settings = readSettings(options.SettingsFile);
 
   try {
     CGameEngine& engine = CGameEngine::getInstance();
-    engine.init(SEngineConfig());
-    engine.setFrameRateLimit(options.FrameRate);
+    useSettings(engine, settings, options.SettingsFile);
+    bool vsyncOn = false;
+    startEngine(engine, settings.Config, &vsyncOn);
+    engine.setFrameRateLimit(frameRateLimit(options, vsyncOn));
     engine.stopAfterFrames(options.Frames);
-    return engine.run(new CMenuState) ? 0 : 1;
+    startGameSound(engine);
+    registerScriptBindings(engine.getInterpreter());
+    runStartupScripts(*engine.getScriptConsole());
+    const bool ended = engine.run(new CMenuState);
+    stopGameSound(engine);
+    return ended ? 0 : 1;
   } catch (const std::exception& e) {
     // Start-up failures ("Could not create device", ...) end the program.
     cvn::Logger::log(cvn::Error) << "Could not start the game: " << e.what();

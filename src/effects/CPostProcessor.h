@@ -34,6 +34,10 @@ public:
   //! Draws the screen-sized top-left part of texture over the whole screen.
   void drawFullScreen(irr::video::ITexture* texture);
 
+  //! The shader compile targets that setup chose for the driver.
+  irr::video::E_VERTEX_SHADER_TYPE getVertexShaderType() const { return _vertexShaderType; }
+  irr::video::E_PIXEL_SHADER_TYPE getPixelShaderType() const { return _pixelShaderType; }
+
 private:
   //! The first pass, source into "TempRTT0", which stays the render target.
   void horizontalPass(irr::video::ITexture* source);

@@ -46,5 +46,7 @@ bool ITransformer::playToFrame(const irr::s32& keyFrame) {
   }
   _animatedNode->setAnimationEndCallback(this);
   _transforming = true;
+  if (_onStart)
+    _onStart();
   return true;
 }

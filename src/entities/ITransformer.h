@@ -3,6 +3,8 @@
 
 #include <irrlicht.h>
 
+#include <functional>
+
 //! Plays one animated node between key frames and notices when it gets there.
 class ITransformer : public irr::scene::IAnimationEndCallBack {
 public:
@@ -22,9 +24,15 @@ public:
   //! Returns whether an animation started.
   bool playToFrame(const irr::s32& keyFrame);
 
+  //! Called each time an animation starts (a transformation sound, say); none by default.
+  void setOnTransformationStart(std::function<void()> handler) { _onStart = std::move(handler); }
+
 protected:
   bool _transforming = false;
   irr::scene::IAnimatedMeshSceneNode* _animatedNode = nullptr;
+
+private:
+  std::function<void()> _onStart;
 };
 
 #endif

@@ -4,11 +4,6 @@
 
 #include <stdexcept>
 
-namespace NPlayerInput {
-const wchar_t* const actionNames[ActionCount] = {L"Left",  L"Right",  L"Forward", L"Backward",
-                                                 L"Shoot", L"shoot2", L"Mode up", L"Mode down"};
-} // namespace NPlayerInput
-
 using NPlayerInput::TBindId;
 
 CBindCollectionPlayer::CBindCollectionPlayer() : _id(0) {}
@@ -66,21 +61,12 @@ void CBindCollectionPlayer::updateStates(irr::u32 currentTime,
 }
 
 void CBindCollectionPlayer::addDefaultBindings() {
-  struct SDefault {
-    NPlayerInput::EId Action;
-    const wchar_t* KeyName;
-  };
-  const SDefault defaults[] = {
-      {NPlayerInput::Left, L"left"},     {NPlayerInput::Right, L"right"}, {NPlayerInput::Forward, L"up"},
-      {NPlayerInput::Backward, L"down"}, {NPlayerInput::ModeUp, L"z"},    {NPlayerInput::ModeDown, L"e"},
-      {NPlayerInput::Shoot, L"q"},       {NPlayerInput::Shoot2, L"d"},
-  };
   try {
-    for (const SDefault& row : defaults) {
-      const TBindId target(row.Action, 0);
-      TBindId found(row.Action, 0);
+    for (const NPlayerInput::SActionRow& row : NPlayerInput::Actions) {
+      const TBindId target(row.Id, 0);
+      TBindId found(row.Id, 0);
       CBindDescriptor desc;
-      desc.setKeyName(row.KeyName);
+      desc.setKeyName(row.DefaultKey);
       if (findId(desc, found) && found != target) {
         cvn::Logger::log(cvn::Error) << "Descriptor already registered with id " << static_cast<int>(found.first) << "/"
                                      << found.second;

@@ -36,6 +36,10 @@ bool CBindDescriptor::setJoystickAxis(irr::s32 axis, irr::s32 direction) {
 
 void CBindDescriptor::setJoystickPov(irr::u32 value) { _input = SJoyPov{value}; }
 
+void CBindDescriptor::setMouseWheel(irr::u8 value) { _input = SMouseWheel{value}; }
+
+void CBindDescriptor::setMouseButton(irr::u32 button) { _input = SMouseButton{button}; }
+
 void CBindDescriptor::setUnknown() { _input = SUnknown(); }
 
 void CBindDescriptor::setRepeatInterval(irr::u32 milliseconds) { _repeatInterval = milliseconds; }
@@ -52,6 +56,29 @@ irr::u32 CBindDescriptor::getRepeatInterval() const {
 EInputType CBindDescriptor::getType() const { return static_cast<EInputType>(_input.which()); }
 
 bool CBindDescriptor::isUnknown() const { return getType() == Unknown; }
+
+namespace {
+
+//! The alternative a getter reads; asserts that the descriptor holds it.
+template <class TAlternative, class TVariant> const TAlternative& held(const TVariant& input) {
+  const TAlternative* alternative = boost::get<TAlternative>(&input);
+  assert(alternative && "the descriptor holds another kind of input");
+  return *alternative;
+}
+
+} // namespace
+
+irr::EKEY_CODE CBindDescriptor::getKey() const { return held<SKey>(_input).Code; }
+
+irr::u32 CBindDescriptor::getJoystickButton() const { return held<SJoyButton>(_input).Button; }
+
+std::pair<irr::s32, irr::s32> CBindDescriptor::getJoystickAxis() const { return held<SJoyAxis>(_input).Axis; }
+
+irr::u32 CBindDescriptor::getJoystickPov() const { return held<SJoyPov>(_input).Value; }
+
+irr::u8 CBindDescriptor::getMouseWheel() const { return held<SMouseWheel>(_input).Value; }
+
+irr::u32 CBindDescriptor::getMouseButton() const { return held<SMouseButton>(_input).Button; }
 
 bool CBindDescriptor::operator==(const CBindDescriptor& other) const { return _input == other._input; }
 

@@ -25,6 +25,9 @@ public:
   bool setJoystickButton(irr::u16 button);
   bool setJoystickAxis(irr::s32 axis, irr::s32 direction);
   void setJoystickPov(irr::u32 value);
+  //! Mouse inputs come from no event; a settings file may hold them.
+  void setMouseWheel(irr::u8 value);
+  void setMouseButton(irr::u32 button);
   void setUnknown();
 
   void setRepeatInterval(irr::u32 milliseconds);
@@ -35,6 +38,14 @@ public:
 
   EInputType getType() const;
   bool isUnknown() const;
+
+  //! The data of the input held; each asserts that the descriptor holds that kind.
+  irr::EKEY_CODE getKey() const;
+  irr::u32 getJoystickButton() const;
+  std::pair<irr::s32, irr::s32> getJoystickAxis() const;
+  irr::u32 getJoystickPov() const;
+  irr::u8 getMouseWheel() const;
+  irr::u32 getMouseButton() const;
 
   //! Same kind and same data; the repeat interval is not compared.
   bool operator==(const CBindDescriptor& other) const;

@@ -1,6 +1,7 @@
 #include "states/CCreditsState.h"
 
 #include "CGameEngine.h"
+#include "GuiIds.h"
 #include "states/MenuLayout.h"
 
 const wchar_t* const CCreditsState::Text = L"=== Staff === \n"
@@ -10,13 +11,6 @@ const wchar_t* const CCreditsState::Text = L"=== Staff === \n"
                                            L"Composer (music)\n"
                                            L"Designer (game designer)\n"
                                            L"HUD artist (HUD designer)\n";
-
-namespace {
-
-//! The GUI id whose closing the credits take for themselves.
-const irr::s32 ClosedElementId = 20;
-
-} // namespace
 
 CCreditsState::CCreditsState()
     : IGameState("Credits", true, true, false, true, true), _creditsBox(nullptr), _leaving(false) {}
@@ -53,7 +47,7 @@ bool CCreditsState::OnEvent(const irr::SEvent& event) {
     return false;
   case irr::EET_GUI_EVENT:
     return event.GUIEvent.EventType == irr::gui::EGET_ELEMENT_CLOSED && event.GUIEvent.Caller &&
-           event.GUIEvent.Caller->getID() == ClosedElementId;
+           event.GUIEvent.Caller->getID() == NGuiId::CreditsClosed;
   default:
     return false;
   }

@@ -1,10 +1,13 @@
 #include "states/CMenuState.h"
 
 #include "audio/ISoundManager.h"
+#include "audio/SoundNames.h"
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
 #include "effects/MipMaps.h"
+#include "GuiIds.h"
 #include "states/CCreditsState.h"
+#include "states/CDummyPlayState.h"
 #include "states/MenuLayout.h"
 
 #include <luabind/version.hpp>
@@ -47,23 +50,23 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
   _tab->setDrawBackground(true);
 
   irr::core::recti rect = DefaultButtonRect;
-  gui->addButton(rect, _tab, PlayButton, L"Play", L"Launches a new game");
+  gui->addButton(rect, _tab, NGuiId::MenuPlay, L"Play", L"Launches a new game");
   rect += ButtonStep;
-  gui->addButton(rect, _tab, OptionsButton, L"Options", L"Tweak graphics, sound & controls");
+  gui->addButton(rect, _tab, NGuiId::MenuOptions, L"Options", L"Tweak graphics, sound & controls");
   rect += ButtonStep;
-  gui->addButton(rect, _tab, ScoresButton, L"Scores", L"View scores");
+  gui->addButton(rect, _tab, NGuiId::MenuScores, L"Scores", L"View scores");
   rect += ButtonStep;
-  gui->addButton(rect, _tab, CreditsButton, L"Credits", L"Staff members");
+  gui->addButton(rect, _tab, NGuiId::MenuCredits, L"Credits", L"Staff members");
   rect += ButtonStep;
-  gui->addButton(rect, _tab, QuitButton, L"Quit", L"Exits Program");
+  gui->addButton(rect, _tab, NGuiId::MenuQuit, L"Quit", L"Exits Program");
 
   rect += irr::core::vector2di(100, 50);
-  gui->addButton(rect, _tab, YF19Button, L"YF-19", L"Change plane");
+  gui->addButton(rect, _tab, NGuiId::MenuYF19, L"YF-19", L"Change plane");
   rect += irr::core::vector2di(rect.getWidth() + 30, 0);
-  gui->addButton(rect, _tab, YF21Button, L"YF-21", L"Change plane");
+  gui->addButton(rect, _tab, NGuiId::MenuYF21, L"YF-21", L"Change plane");
 
-  _versionText =
-      gui->addStaticText(versionText().c_str(), irr::core::recti(0, 0, 300, 80), false, true, _tab, VersionText, false);
+  _versionText = gui->addStaticText(versionText().c_str(), irr::core::recti(0, 0, 300, 80), false, true, _tab,
+                                    NGuiId::MenuVersionText, false);
   // Bottom-right corner of the screen. The text is a child of the tab, which
   // does not start at the screen's corner, so its offset is taken out.
   const irr::core::dimension2du screen = driver->getScreenSize();
@@ -93,7 +96,15 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
   irr::video::ITexture* up = skyboxFace(driver, "up");
   _skybox = sceneManager->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, -1);
   _skybox->setName("Main menu skybox");
+
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->playMusic(audio::sounds::MenuMusic);
   return true;
+}
+
+void CMenuState::playEffect(const char* name) {
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->playEffect(name);
 }
 
 bool CMenuState::OnEvent(const irr::SEvent& event) {
@@ -106,20 +117,28 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
 
   switch (event.GUIEvent.EventType) {
   case irr::gui::EGET_ELEMENT_HOVERED:
-    if (caller->getType() == irr::gui::EGUIET_BUTTON)
+    if (caller->getType() == irr::gui::EGUIET_BUTTON) {
       cvn::Logger::log(cvn::Notice) << "button hovered";
+      playEffect(audio::sounds::Hover);
+    }
     return false;
   case irr::gui::EGET_BUTTON_CLICKED:
+    playEffect(audio::sounds::Click);
     switch (id) {
-    case CreditsButton:
+    case NGuiId::MenuPlay:
+      _engine->pushState(new CDummyPlayState);
+      return true;
+    case NGuiId::MenuOptions:
+      _engine->openOptions();
+      return false;
+    case NGuiId::MenuCredits:
       _engine->pushState(new CCreditsState);
       return false;
-    case QuitButton:
+    case NGuiId::MenuQuit:
       cvn::Logger::log(cvn::Notice) << "user asked to quit";
       _engine->quit();
       return true;
     default:
-      // Play and Options open screens that are not part of the game yet;
       // Scores and the two craft buttons do nothing.
       return false;
     }

@@ -12,23 +12,12 @@
 //! camera circling the origin, and the version text in the bottom-right corner.
 class CMenuState : public IGameState {
 public:
-  //! GUI ids of the menu's elements.
-  enum EGuiId {
-    PlayButton = 10,
-    OptionsButton = 11,
-    ScoresButton = 12,
-    CreditsButton = 13,
-    QuitButton = 14,
-    VersionText = 15,
-    YF19Button = 16,
-    YF21Button = 17
-  };
-
   CMenuState();
   ~CMenuState() override;
 
   bool OnEvent(const irr::SEvent& event) override;
-  //! Builds the GUI, the circling camera and the skybox; always succeeds.
+  //! Builds the GUI, the circling camera and the skybox, and asks for the menu
+  //! music; always succeeds.
   bool load(irr::scene::ISceneManager* sceneManager) override;
   //! Removes the tab and silences the sound; the scene stays in the scene manager.
   void unload() override;
@@ -42,6 +31,9 @@ public:
   static std::wstring versionText();
 
 protected:
+  //! Through the engine's sound manager, which the silent driver ignores.
+  void playEffect(const char* name);
+
   irr::gui::IGUITab* _tab;
   irr::scene::ISceneNode* _skybox;
   irr::gui::IGUIStaticText* _versionText;

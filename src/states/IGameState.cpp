@@ -74,7 +74,13 @@ IGameState::IGameState(const std::string& name, const bool& showCursor, const bo
     registerElement(&_sceneManager, "Scene mgr");
 }
 
-IGameState::~IGameState() = default;
+IGameState::~IGameState() {
+  // The scene manager the stack gave this state, when unloading did not
+  // release it: a state without a 3D scene of its own does not register it,
+  // and some states unload without the base.
+  if (_sceneManager)
+    _sceneManager->drop();
+}
 
 void IGameState::registerElement(const TElementSlot& slot, const char* name) { _elements.emplace(slot, name); }
 
@@ -89,6 +95,10 @@ bool IGameState::isLoaded() {
 }
 
 bool IGameState::load(irr::scene::ISceneManager* sceneManager) {
+  // A state holds the last scene manager it was given: one that a failed load
+  // took, or that unloading left, goes.
+  if (_sceneManager && _sceneManager != sceneManager)
+    _sceneManager->drop();
   _sceneManager = sceneManager;
   return true;
 }
@@ -102,6 +112,19 @@ void IGameState::unload() {
 }
 
 irr::gui::IGUIEnvironment* IGameState::getGUIEnvironment() const { return _engine->getGUIEnvironment(); }
+
+bool IGameState::holdsGUIElement(irr::gui::IGUIElement* element) const {
+  const auto holds = [element](irr::gui::IGUIElement* own) {
+    return own && (own == element || own->isMyChild(element));
+  };
+  if (holds(_mainTab))
+    return true;
+  for (const TElementMap::value_type& entry : _elements)
+    if (irr::gui::IGUIElement** const* slot = std::get_if<irr::gui::IGUIElement**>(&entry.first))
+      if (holds(**slot))
+        return true;
+  return false;
+}
 
 void IGameState::renderToTexture(irr::video::ITexture* target) {
   irr::video::IVideoDriver* driver = _sceneManager->getVideoDriver();

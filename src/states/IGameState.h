@@ -28,10 +28,12 @@ public:
 
   IGameState(const std::string& name, const bool& showCursor, const bool& drawGUI, const bool& draw3D,
              const bool& cloneSceneManager, const bool& fifthFlag);
+  //! Releases the scene manager if unloading did not; nothing else.
   virtual ~IGameState();
 
   bool OnEvent(const irr::SEvent& event) override = 0;
-  //! Stores the scene manager; concrete states call this first, then build their scene and GUI.
+  //! Stores the scene manager (releasing one still held); concrete states call
+  //! this first, then build their scene and GUI.
   bool load(irr::scene::ISceneManager* sceneManager) override;
   //! Releases every registered element: GUI elements are removed, scene nodes,
   //! cameras and scene managers lose the one reference the registry holds.
@@ -43,6 +45,8 @@ public:
   irr::scene::ISceneManager* getSceneManager() const { return _sceneManager; }
   irr::gui::IGUIElement* getMainTab() const { return _mainTab; }
   irr::gui::IGUIEnvironment* getGUIEnvironment() const;
+  //! Whether element is the main element, a registered GUI element, or inside one of them.
+  bool holdsGUIElement(irr::gui::IGUIElement* element) const;
 
   //! Draws the scene into a render-target texture and writes that texture to "Test.png".
   void renderToTexture(irr::video::ITexture* target);

@@ -3,6 +3,7 @@
 #include "corvane/logging/Logger.h"
 #include "states/IGameState.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -14,11 +15,21 @@ void hideMainTab(IGameState* state) {
     state->getMainTab()->setVisible(false);
 }
 
+//! Unloads a state that leaves the stack other than by a pop: no pop records.
+void unloadQuietly(IGameState* state) {
+  hideMainTab(state);
+  state->unload();
+}
+
+template <class T> bool contains(const std::vector<T>& list, const T& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
 } // namespace
 
 IStateManager::IStateManager() = default;
 
-IStateManager::~IStateManager() = default;
+IStateManager::~IStateManager() { releaseStates(); }
 
 // The two assertions of this file report their condition texts and line
 // numbers, which tools and tests match: keep both.
@@ -45,24 +56,28 @@ IGameState* IStateManager::getTopState() const { return _states.empty() ? nullpt
 void IStateManager::processPending() {
   // Every state below this index was on the stack before this batch and still is.
   std::size_t lowWater = _states.size();
-  // By index: loading or unloading a state may queue further requests.
-  for (std::size_t i = 0; i < _pending.size(); ++i) {
-    switch (_pending[i].first) {
+  TLeaving leaving;
+  // By index: loading or unloading a state may queue further requests, which
+  // belong to this batch.
+  std::size_t applied = 0;
+  for (; applied < _pending.size(); ++applied) {
+    const std::pair<EStateAction, IGameState*> request = _pending[applied];
+    switch (request.first) {
     case Push:
-      applyPush(_pending[i].second);
+      applyPush(request.second, leaving);
       break;
     case Pop:
-      applyPop(lowWater);
+      applyPop(lowWater, leaving);
       break;
     case Clear:
-      applyClear();
+      applyClear(leaving);
       break;
     }
   }
 
   if (_states.empty()) {
     onEmptyStack();
-  } else if (!_pending.empty()) {
+  } else if (applied > 0) {
     for (std::size_t i = 0; i + 1 < _states.size(); ++i)
       hideMainTab(_states[i]);
     if (_states.size() == lowWater) {
@@ -73,12 +88,15 @@ void IStateManager::processPending() {
     }
     onTopChanged(getTopState());
   }
-  _pending.clear();
+  _pending.erase(_pending.begin(), _pending.begin() + applied);
+  deleteLeaving(leaving);
 }
 
-void IStateManager::applyPush(IGameState* state) {
+void IStateManager::applyPush(IGameState* state, TLeaving& leaving) {
+  // Whatever happens to the request, the stack now owns the state.
+  leaving.push_back(state);
   cvn::Logger::log(cvn::Notice) << "Trying to push state [" << state->getName() << "]";
-  // A loaded state is on the stack already (or was dropped from it): never push it twice.
+  // A loaded state is on the stack already: never push it twice.
   if (state->isLoaded())
     return;
   cvn::Logger::log(cvn::Notice) << "State unloaded. Trying to load it...";
@@ -87,18 +105,20 @@ void IStateManager::applyPush(IGameState* state) {
     _states.push_back(state);
   } else {
     cvn::Logger::log(cvn::Error) << "Loading state failed " << state->getName();
-    delete state;
   }
 }
 
-void IStateManager::applyClear() {
-  // Dropped states stay loaded and alive; only their GUI is hidden.
-  for (IGameState* state : _states)
-    hideMainTab(state);
-  _states.clear();
+void IStateManager::applyClear(TLeaving& leaving) {
+  // Top first, as pops would go.
+  while (!_states.empty()) {
+    IGameState* state = _states.back();
+    _states.pop_back();
+    unloadQuietly(state);
+    leaving.push_back(state);
+  }
 }
 
-void IStateManager::applyPop(std::size_t& lowWater) {
+void IStateManager::applyPop(std::size_t& lowWater, TLeaving& leaving) {
   cvn::Logger::log(cvn::Notice) << "Trying to pop state ";
   if (_states.empty()) {
     cvn::Logger::log(cvn::Warning) << " which is not at the top of stack";
@@ -107,6 +127,7 @@ void IStateManager::applyPop(std::size_t& lowWater) {
   IGameState* state = _states.back();
   cvn::Logger::log(cvn::Notice) << "Popping state [" << state->getName() << "]";
   _states.pop_back();
+  leaving.push_back(state);
   if (_states.size() < lowWater)
     lowWater = _states.size();
 #line 202
@@ -116,4 +137,27 @@ void IStateManager::applyPop(std::size_t& lowWater) {
   cvn::Logger::log(cvn::Notice) << "State unloaded !";
   if (state->isLoaded())
     cvn::Logger::log(cvn::Error) << "Once unloaded, isLoaded should return false";
+}
+
+void IStateManager::deleteLeaving(const TLeaving& leaving) {
+  std::vector<IGameState*> kept(_states);
+  for (const std::pair<EStateAction, IGameState*>& request : _pending)
+    if (request.first == Push)
+      kept.push_back(request.second);
+  for (IGameState* state : leaving)
+    if (!contains(kept, state)) {
+      // Once only, however often the batch handled it.
+      kept.push_back(state);
+      delete state;
+    }
+}
+
+void IStateManager::releaseStates() {
+  TLeaving leaving;
+  applyClear(leaving);
+  for (const std::pair<EStateAction, IGameState*>& request : _pending)
+    if (request.first == Push)
+      leaving.push_back(request.second);
+  _pending.clear();
+  deleteLeaving(leaving);
 }

@@ -8,7 +8,13 @@ class IGameState;
 
 //! The stack of game states. Requests are only queued; processPending applies
 //! them at the start of a frame, so a state may ask for its own removal from
-//! inside its event handler or update. The stack does not own its states.
+//! inside its event handler or update.
+//!
+//! The stack owns every state handed to pushState. A state that a batch of
+//! requests pops, drops with a clear or cannot load is deleted once that batch
+//! has been applied (unless the batch pushed it back), so nothing may keep a
+//! pointer to it past the next processPending. States still held when the
+//! manager ends are unloaded and deleted then.
 class IStateManager {
 public:
   enum EStateAction { Push = 0, Pop = 1, Clear = 2 };
@@ -17,6 +23,7 @@ public:
 
   //! Prepares and loads a state about to be pushed; previousTop is the current top or null.
   virtual bool loadState(IGameState* previousTop, IGameState* state) = 0;
+  //! Unloads and deletes the states still on the stack, and deletes those still queued.
   virtual ~IStateManager();
   //! The stack is empty after applying the requests.
   virtual void onEmptyStack() = 0;
@@ -24,27 +31,40 @@ public:
   virtual void onTopChanged(IGameState* top) = 0;
   virtual void onCleanup() = 0;
 
+  //! Hands state over to the stack.
   void pushState(IGameState* state);
   void popState();
   //! Pops the top, then pushes state.
   void changeState(IGameState* state);
-  //! Drops the whole stack without unloading it, then pushes state.
+  //! Drops the whole stack (unloading it without the pop records), then pushes state.
   void resetState(IGameState* state);
 
   IGameState* getTopState() const;
 
-  //! Applies and empties the request queue.
+  //! Applies the queued requests. Requests queued by the hooks it calls are
+  //! kept for the next processing.
   void processPending();
 
 protected:
+  //! Unloads the states on the stack, top first and without the pop records,
+  //! and deletes them with the states still queued for a push. Safe to call
+  //! more than once; a manager whose hooks need its device calls it before
+  //! releasing that device.
+  void releaseStates();
+
   //! Bottom first; every state on it is loaded.
   std::vector<IGameState*> _states;
   std::vector<std::pair<EStateAction, IGameState*>> _pending;
 
 private:
-  void applyPush(IGameState* state);
-  void applyPop(std::size_t& lowWater);
-  void applyClear();
+  //! The states a batch handed over or took off the stack: deleted at its end
+  //! unless they are on the stack or queued again by then.
+  typedef std::vector<IGameState*> TLeaving;
+
+  void applyPush(IGameState* state, TLeaving& leaving);
+  void applyPop(std::size_t& lowWater, TLeaving& leaving);
+  void applyClear(TLeaving& leaving);
+  void deleteLeaving(const TLeaving& leaving);
 };
 
 #endif

@@ -12,4 +12,7 @@ inline const irr::core::vector2di ButtonStep(5, 42);
 //! The middle 60 % of the screen in each direction, as a proportional rectangle.
 inline const irr::core::rectf CentralScreenRect(0.2f, 0.2f, 0.8f, 0.8f);
 
+//! Where the options panel stands: the same middle of the screen.
+inline const irr::core::rectf& OptionsPanelRect = CentralScreenRect;
+
 #endif

@@ -22,7 +22,7 @@ SUITE(TestStateLoading) {
     // Nothing of the menu exists before the state stack loads it.
     CHECK_EQUAL(state->isLoaded(), false);
 
-    // The stack does not own its states; the menu lives as long as the process.
+    // The stack owns the menu from here on; no frame applies the push.
     engine.pushState(state);
   }
 

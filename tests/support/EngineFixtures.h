@@ -5,6 +5,7 @@
 
 #include "CGameEngine.h"
 #include "InputNames.h"
+#include "SEngineConfig.h"
 #include "states/IGameState.h"
 #include "support/DeviceFixtures.h"
 
@@ -105,6 +106,30 @@ protected:
   }
 
   CGameEngine* _engine = nullptr;
+};
+
+//! The engine started by init on the null driver (no window, no display), from
+//! the data folder: the device, overlays, message layer, craft, managers and
+//! event routing of the game; the post-processing set-up fails (no GLSL) and
+//! says so. ScreenSize, when set before SetUp, sizes the screen.
+class StartedNullEngineTest : public EngineLoggedTest {
+protected:
+  void SetUp() override {
+    EngineLoggedTest::SetUp();
+    _engine = &CGameEngine::getInstance();
+    irr::SIrrlichtCreationParameters parameters = _engine->getCreationParameters();
+    parameters.DriverType = irr::video::EDT_NULL;
+    parameters.WindowSize = ScreenSize;
+    _engine->setCreationParameters(parameters);
+    ASSERT_TRUE(_engine->init(SEngineConfig()));
+    _device = _engine->getDevice();
+    _gui = _engine->getGUIEnvironment();
+  }
+
+  irr::core::dimension2du ScreenSize{800, 600};
+  CGameEngine* _engine = nullptr;
+  irr::IrrlichtDevice* _device = nullptr;
+  irr::gui::IGUIEnvironment* _gui = nullptr;
 };
 
 } // namespace test

@@ -66,6 +66,16 @@ public:
     mouse(irr::EMIE_LMOUSE_LEFT_UP, at, _buttons);
   }
 
+  //! Presses the left button at from, moves to to and releases it there.
+  void drag(const irr::core::position2di& from, const irr::core::position2di& to) {
+    moveTo(from);
+    _buttons = irr::EMBSM_LEFT;
+    mouse(irr::EMIE_LMOUSE_PRESSED_DOWN, from, _buttons);
+    mouse(irr::EMIE_MOUSE_MOVED, to, _buttons);
+    _buttons = 0;
+    mouse(irr::EMIE_LMOUSE_LEFT_UP, to, _buttons);
+  }
+
   //! Clicks the middle of the GUI element with that id.
   void clickElement(irr::gui::IGUIEnvironment* gui, irr::s32 id) {
     irr::gui::IGUIElement* element = gui->getRootGUIElement()->getElementFromId(id, true);

@@ -1,9 +1,14 @@
 #include "CAssetWriter.h"
 
+#include "CBatteryBuilder.h"
 #include "CBmpWriter.h"
 #include "CCraftBuilder.h"
 #include "CFontBuilder.h"
+#include "CMusicBuilder.h"
+#include "COggWriter.h"
+#include "CSeaBuilder.h"
 #include "CSkyBuilder.h"
+#include "CSoundBuilder.h"
 #include "CTextureBuilder.h"
 
 #include <cstdio>
@@ -73,6 +78,14 @@ bool CAssetWriter::write(const std::string& group) {
     return writeHud();
   if (group == "explosion")
     return writeExplosion();
+  if (group == "batteries")
+    return writeBatteries();
+  if (group == "sea")
+    return writeSea();
+  if (group == "skies")
+    return writeSkies();
+  if (group == "sounds")
+    return writeSounds();
   return false;
 }
 
@@ -99,7 +112,7 @@ bool CAssetWriter::writeSky() {
   bool ok = true;
   for (const char* folder : {"images/irrSkyBox/", "images/irrSkybox/"})
     for (int face = 0; face < CSkyBuilder::FaceCount; ++face) {
-      irr::video::IImage* image = CSkyBuilder::renderFace(*this, face, 512);
+      irr::video::IImage* image = CSkyBuilder::renderFace(*this, stockSkyStyle(), face, 512);
       ok = saveImage(image, std::string(folder) + CSkyBuilder::faceFileName(face), 92) && ok;
       image->drop();
     }
@@ -130,6 +143,82 @@ bool CAssetWriter::writeExplosion() {
     irr::video::IImage* image = e.Make(*this);
     ok = saveBmp(image, std::string("images/explosion/") + e.Name) && ok;
     image->drop();
+  }
+  return ok;
+}
+
+bool CAssetWriter::writeBatteries() {
+  struct SEntry {
+    const char* Path;
+    CMeshBuilder (*Make)();
+  };
+  const SEntry entries[] = {{"models/turret.b3d", &CBatteryBuilder::turret},
+                            {"models/launcher.b3d", &CBatteryBuilder::launcher},
+                            {"models/bullet_enemy.b3d", &CBatteryBuilder::enemyBullet},
+                            {"models/bullet_player.b3d", &CBatteryBuilder::playerBullet},
+                            {"models/missile.b3d", &CBatteryBuilder::missile}};
+  bool ok = true;
+  for (const SEntry& e : entries) {
+    const std::string name = std::filesystem::path(e.Path).stem().string();
+    ok = saveBytes(e.Make().buildStaticB3D(name), e.Path) && ok;
+  }
+  return ok;
+}
+
+bool CAssetWriter::writeSea() {
+  irr::video::IImage* tile = CSeaBuilder::renderTile(*this, 512);
+  irr::video::IImage* opaque = _driver->createImage(irr::video::ECF_R8G8B8, tile->getDimension());
+  tile->copyTo(opaque);
+  const bool ok = saveImage(opaque, "images/sea.png");
+  opaque->drop();
+  tile->drop();
+  return ok;
+}
+
+bool CAssetWriter::writeSkies() {
+  struct SEntry {
+    const char* Name;
+    SSkyStyle (*Style)();
+  };
+  const SEntry entries[] = {{"day", &daySkyStyle}, {"dusk", &duskSkyStyle}, {"night", &nightSkyStyle}};
+  bool ok = true;
+  for (const SEntry& e : entries) {
+    const SSkyStyle style = e.Style();
+    for (int face = 0; face < CSkyBuilder::FaceCount; ++face) {
+      irr::video::IImage* image = CSkyBuilder::renderFace(*this, style, face, 512);
+      ok = saveImage(image, std::string("images/skies/") + e.Name + "/" + CSkyBuilder::faceFileName(face), 92) && ok;
+      image->drop();
+    }
+  }
+  return ok;
+}
+
+bool CAssetWriter::writeSounds() {
+  struct SEntry {
+    const char* Name;
+    SSound (*Make)();
+    float Quality;
+  };
+  // The file names are the ones the engine plays (src/audio/SoundNames.h).
+  const SEntry entries[] = {{"shot.ogg", &CSoundBuilder::shot, 0.5f},
+                            {"hit.ogg", &CSoundBuilder::hit, 0.5f},
+                            {"explosion.ogg", &CSoundBuilder::explosion, 0.5f},
+                            {"missile.ogg", &CSoundBuilder::missileLaunch, 0.5f},
+                            {"click.ogg", &CSoundBuilder::click, 0.5f},
+                            {"hover.ogg", &CSoundBuilder::hover, 0.5f},
+                            {"transform.ogg", &CSoundBuilder::transformation, 0.5f},
+                            {"gameover.ogg", &CSoundBuilder::gameOver, 0.5f},
+                            {"menu_music.ogg", &CMusicBuilder::menuLoop, 0.4f},
+                            {"level_music.ogg", &CMusicBuilder::levelLoop, 0.4f}};
+  bool ok = true;
+  for (const SEntry& e : entries) {
+    const std::vector<uint8_t> bytes = COggWriter::encode(e.Make(), e.Quality);
+    if (bytes.empty()) {
+      std::fprintf(stderr, "assetgen: could not encode %s\n", e.Name);
+      ok = false;
+      continue;
+    }
+    ok = saveBytes(bytes, std::string("sounds/") + e.Name) && ok;
   }
   return ok;
 }

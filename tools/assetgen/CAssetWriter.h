@@ -18,7 +18,8 @@ public:
   CAssetWriter(const CAssetWriter&) = delete;
   CAssetWriter& operator=(const CAssetWriter&) = delete;
 
-  //! group: "craft", "font", "sky", "hud" or "explosion". False when a file could not be written.
+  //! group: "craft", "font", "sky", "hud", "explosion", "batteries", "sea", "skies" or "sounds".
+  //! False when a file could not be written.
   bool write(const std::string& group);
 
   //! Saves through the library's writer for the file's extension (png, jpg).
@@ -36,6 +37,10 @@ private:
   bool writeSky();
   bool writeHud();
   bool writeExplosion();
+  bool writeBatteries();
+  bool writeSea();
+  bool writeSkies();
+  bool writeSounds();
 
   std::string _dataDir;
   std::string _fontFile;

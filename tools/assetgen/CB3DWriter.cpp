@@ -38,6 +38,19 @@ void CB3DWriter::writeString(const std::string& text) {
   _bytes.push_back(0);
 }
 
+void CB3DWriter::writeVec(const SVec3& v) {
+  writeFloat(v.X);
+  writeFloat(v.Y);
+  writeFloat(v.Z);
+}
+
+void CB3DWriter::writeQuat(const SQuat& q) {
+  writeFloat(q.W);
+  writeFloat(-q.X);
+  writeFloat(-q.Y);
+  writeFloat(-q.Z);
+}
+
 bool CB3DWriter::save(const std::string& path) const {
   assert(_open.empty());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -14,8 +14,6 @@ namespace {
 // camera's view (the jet is about 27 units long, the robot about 24 units tall).
 const float Scale = 2.0f;
 
-const SVec3 LightDirection = SVec3(0.3f, 1.0f, -0.55f).normalized();
-
 float smoothStep(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   return t * t * (3.0f - 2.0f * t);
@@ -24,22 +22,7 @@ float smoothStep(float t) {
 //! A rounded rectangular cross-section (a superellipse) in the plane z = const.
 std::vector<SVec3> ring(float cx, float cy, float z, float halfWidth, float halfHeight, float exponent,
                         int segments = 12) {
-  std::vector<SVec3> points;
-  for (int i = 0; i < segments; ++i) {
-    const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
-    const float c = std::cos(a), s = std::sin(a);
-    const float x = std::copysign(std::pow(std::fabs(c), 2.0f / exponent), c);
-    const float y = std::copysign(std::pow(std::fabs(s), 2.0f / exponent), s);
-    points.push_back({cx + halfWidth * x, cy + halfHeight * y, z});
-  }
-  return points;
-}
-
-SVec3 centroid(const std::vector<SVec3>& points) {
-  SVec3 sum;
-  for (const SVec3& p : points)
-    sum = sum + p;
-  return sum * (1.0f / static_cast<float>(points.size()));
+  return superellipse({cx, cy, z}, {1, 0, 0}, {0, 1, 0}, halfWidth, halfHeight, exponent, segments);
 }
 
 SVec3 mirrorX(const SVec3& v) { return {-v.X, v.Y, v.Z}; }
@@ -80,7 +63,7 @@ SCraftStyle yf21Style() {
 
 CCraftBuilder::CCraftBuilder(const SCraftStyle& style) : _style(style) {
   buildSkeleton();
-  _parts.resize(_bones.size());
+  _mesh.resizeParts(static_cast<int>(_bones.size()));
   buildGeometry();
 }
 
@@ -169,35 +152,35 @@ void CCraftBuilder::buildGeometry() {
   const int pelvis = 0, torso = 1, nose = 2, head = 3;
 
   // Centre fuselage, capped at both ends: the ends show once the craft stands up.
-  addLoft(torso,
-          {ring(0, 0, -1, 0.85f, 0.6f, 3.5f), ring(0, 0, 1, 0.82f, 0.6f, 3.5f), ring(0, 0, 3, 0.75f, 0.55f, 3.5f)},
-          c.Body, &c.Trim, &c.Trim);
-  addPlate(torso, {{-0.22f, 0.57f, -0.9f}, {0.22f, 0.57f, -0.9f}, {0.2f, 0.53f, 2.9f}, {-0.2f, 0.53f, 2.9f}},
-           {0, 0.07f, 0}, c.Accent);
-  addPlate(torso, {{-0.5f, -0.62f, -0.6f}, {0.5f, -0.62f, -0.6f}, {0.45f, -0.58f, 2.6f}, {-0.45f, -0.58f, 2.6f}},
-           {0, -0.05f, 0}, c.Trim);
+  _mesh.addLoft(
+      torso, {ring(0, 0, -1, 0.85f, 0.6f, 3.5f), ring(0, 0, 1, 0.82f, 0.6f, 3.5f), ring(0, 0, 3, 0.75f, 0.55f, 3.5f)},
+      c.Body, &c.Trim, &c.Trim);
+  _mesh.addPlate(torso, {{-0.22f, 0.57f, -0.9f}, {0.22f, 0.57f, -0.9f}, {0.2f, 0.53f, 2.9f}, {-0.2f, 0.53f, 2.9f}},
+                 {0, 0.07f, 0}, c.Accent);
+  _mesh.addPlate(torso, {{-0.5f, -0.62f, -0.6f}, {0.5f, -0.62f, -0.6f}, {0.45f, -0.58f, 2.6f}, {-0.45f, -0.58f, 2.6f}},
+                 {0, -0.05f, 0}, c.Trim);
 
   // Nose and cockpit.
-  addLoft(nose,
-          {ring(0, 0, 3.0f, 0.75f, 0.55f, 3.5f), ring(0, -0.05f, 5.4f, 0.55f, 0.42f, 3.0f),
-           ring(0, -0.15f, 7.2f, 0.22f, 0.2f, 2.2f), ring(0, -0.18f, 8.1f, 0.04f, 0.04f, 2.0f)},
-          c.Body, &c.Trim, nullptr);
-  addLoft(nose,
-          {ring(0, 0.5f, 3.3f, 0.28f, 0.14f, 2.0f), ring(0, 0.55f, 4.2f, 0.4f, 0.36f, 2.0f),
-           ring(0, 0.45f, 5.3f, 0.3f, 0.22f, 2.0f), ring(0, 0.36f, 5.9f, 0.06f, 0.05f, 2.0f)},
-          c.Glass, &c.Glass, &c.Glass);
-  addLoft(nose, {ring(0, -0.12f, 7.25f, 0.23f, 0.21f, 2.2f), ring(0, -0.16f, 7.8f, 0.12f, 0.12f, 2.2f)}, c.Trim,
-          nullptr, nullptr);
+  _mesh.addLoft(nose,
+                {ring(0, 0, 3.0f, 0.75f, 0.55f, 3.5f), ring(0, -0.05f, 5.4f, 0.55f, 0.42f, 3.0f),
+                 ring(0, -0.15f, 7.2f, 0.22f, 0.2f, 2.2f), ring(0, -0.18f, 8.1f, 0.04f, 0.04f, 2.0f)},
+                c.Body, &c.Trim, nullptr);
+  _mesh.addLoft(nose,
+                {ring(0, 0.5f, 3.3f, 0.28f, 0.14f, 2.0f), ring(0, 0.55f, 4.2f, 0.4f, 0.36f, 2.0f),
+                 ring(0, 0.45f, 5.3f, 0.3f, 0.22f, 2.0f), ring(0, 0.36f, 5.9f, 0.06f, 0.05f, 2.0f)},
+                c.Glass, &c.Glass, &c.Glass);
+  _mesh.addLoft(nose, {ring(0, -0.12f, 7.25f, 0.23f, 0.21f, 2.2f), ring(0, -0.16f, 7.8f, 0.12f, 0.12f, 2.2f)}, c.Trim,
+                nullptr, nullptr);
 
   // Head, hidden in the fuselage until the robot raises it.
-  addBox(head, {0, 0, 2.3f}, {0.3f, 0.26f, 0.28f}, c.Body);
-  addBox(head, {0, 0, 1.95f}, {0.15f, 0.15f, 0.3f}, c.Engine);
-  addBox(head, {0, -0.25f, 2.36f}, {0.22f, 0.045f, 0.08f}, c.Visor);
-  addBox(head, {-0.19f, 0.08f, 2.62f}, {0.04f, 0.04f, 0.12f}, c.Trim);
-  addBox(head, {0.19f, 0.08f, 2.62f}, {0.04f, 0.04f, 0.12f}, c.Trim);
+  _mesh.addBox(head, {0, 0, 2.3f}, {0.3f, 0.26f, 0.28f}, c.Body);
+  _mesh.addBox(head, {0, 0, 1.95f}, {0.15f, 0.15f, 0.3f}, c.Engine);
+  _mesh.addBox(head, {0, -0.25f, 2.36f}, {0.22f, 0.045f, 0.08f}, c.Visor);
+  _mesh.addBox(head, {-0.19f, 0.08f, 2.62f}, {0.04f, 0.04f, 0.12f}, c.Trim);
+  _mesh.addBox(head, {0.19f, 0.08f, 2.62f}, {0.04f, 0.04f, 0.12f}, c.Trim);
 
   // Rear fuselage.
-  addLoft(
+  _mesh.addLoft(
       pelvis,
       {ring(0, 0, -1, 0.85f, 0.6f, 3.5f), ring(0, 0, -3.0f, 0.6f, 0.45f, 3.0f), ring(0, 0, -4.0f, 0.3f, 0.25f, 2.5f)},
       c.Body, nullptr, &c.Nozzle);
@@ -221,102 +204,36 @@ void CCraftBuilder::buildGeometry() {
     const float sweep = c.WingSweep;
     const SVec3 rootLead{0.75f, 0.09f, 2.2f}, tipLead{5.2f, 0.09f, -1.6f * sweep};
     const SVec3 tipTrail{5.2f, 0.09f, -1.6f * sweep - 0.8f}, rootTrail{0.75f, 0.09f, -1.2f};
-    addPlate(wing, mAll({rootLead, tipLead, tipTrail, rootTrail}), {0, 0.12f, 0}, c.Body);
+    _mesh.addPlate(wing, mAll({rootLead, tipLead, tipTrail, rootTrail}), {0, 0.12f, 0}, c.Body);
     const float k = (4.3f - 0.75f) / (5.2f - 0.75f);
     SVec3 midLead = lerp(rootLead, tipLead, k), midTrail = lerp(rootTrail, tipTrail, k);
     midLead.Y = midTrail.Y = 0.21f;
     SVec3 tl = tipLead, tt = tipTrail;
     tl.Y = tt.Y = 0.21f;
-    addPlate(wing, mAll({midLead, tl, tt, midTrail}), {0, 0.025f, 0}, c.Accent);
+    _mesh.addPlate(wing, mAll({midLead, tl, tt, midTrail}), {0, 0.025f, 0}, c.Accent);
 
     // Arm stowed under the belly: shoulder, upper arm, forearm, hand.
-    addBox(arm, m({0.45f, -0.75f, 2.0f}), {0.24f, 0.24f, 0.24f}, c.Body);
-    addBox(arm, m({0.45f, -0.75f, 1.2f}), {0.19f, 0.19f, 0.8f}, c.Engine);
-    addBox(fore, m({0.45f, -0.75f, -0.4f}), {0.22f, 0.22f, 0.8f}, c.Body);
-    addBox(fore, m({0.45f, -0.75f, -1.35f}), {0.16f, 0.18f, 0.15f}, c.Nozzle);
+    _mesh.addBox(arm, m({0.45f, -0.75f, 2.0f}), {0.24f, 0.24f, 0.24f}, c.Body);
+    _mesh.addBox(arm, m({0.45f, -0.75f, 1.2f}), {0.19f, 0.19f, 0.8f}, c.Engine);
+    _mesh.addBox(fore, m({0.45f, -0.75f, -0.4f}), {0.22f, 0.22f, 0.8f}, c.Body);
+    _mesh.addBox(fore, m({0.45f, -0.75f, -1.35f}), {0.16f, 0.18f, 0.15f}, c.Nozzle);
 
     // Engine nacelle: intake and front half (thigh), rear half with nozzle and fin (leg).
-    addLoft(thigh,
-            {ring(cx, -0.35f, 1.6f, 0.5f, 0.5f, 5.0f), ring(cx, -0.35f, 0.2f, 0.52f, 0.52f, 3.0f),
-             ring(cx, -0.35f, -1.4f, 0.5f, 0.5f, 2.5f)},
-            c.Body, &c.Nozzle, nullptr);
-    addLoft(leg,
-            {ring(cx, -0.35f, -1.4f, 0.5f, 0.5f, 2.5f), ring(cx, -0.35f, -3.0f, 0.55f, 0.55f, 2.5f),
-             ring(cx, -0.35f, -4.6f, 0.52f, 0.52f, 2.2f)},
-            c.Engine, nullptr, nullptr);
-    addLoft(leg, {ring(cx, -0.35f, -4.6f, 0.46f, 0.46f, 2.0f), ring(cx, -0.35f, -5.5f, 0.58f, 0.58f, 2.0f)}, c.Nozzle,
-            nullptr, &c.Exhaust);
+    _mesh.addLoft(thigh,
+                  {ring(cx, -0.35f, 1.6f, 0.5f, 0.5f, 5.0f), ring(cx, -0.35f, 0.2f, 0.52f, 0.52f, 3.0f),
+                   ring(cx, -0.35f, -1.4f, 0.5f, 0.5f, 2.5f)},
+                  c.Body, &c.Nozzle, nullptr);
+    _mesh.addLoft(leg,
+                  {ring(cx, -0.35f, -1.4f, 0.5f, 0.5f, 2.5f), ring(cx, -0.35f, -3.0f, 0.55f, 0.55f, 2.5f),
+                   ring(cx, -0.35f, -4.6f, 0.52f, 0.52f, 2.2f)},
+                  c.Engine, nullptr, nullptr);
+    _mesh.addLoft(leg, {ring(cx, -0.35f, -4.6f, 0.46f, 0.46f, 2.0f), ring(cx, -0.35f, -5.5f, 0.58f, 0.58f, 2.0f)},
+                  c.Nozzle, nullptr, &c.Exhaust);
     const float cant = 0.28f;
     auto finPoint = [&](float y, float z) { return SVec3{cx + s * cant * (y - 0.1f), y, z}; };
-    addPlate(leg, {finPoint(0.1f, -2.4f), finPoint(0.1f, -4.5f), finPoint(2.1f, -5.1f), finPoint(2.1f, -4.3f)},
-             {0.09f, 0, 0}, c.Accent);
+    _mesh.addPlate(leg, {finPoint(0.1f, -2.4f), finPoint(0.1f, -4.5f), finPoint(2.1f, -5.1f), finPoint(2.1f, -4.3f)},
+                   {0.09f, 0, 0}, c.Accent);
   }
-}
-
-void CCraftBuilder::addPolygon(int boneIndex, std::vector<SVec3> points, const SVec3& inside, const SVec3& colour) {
-  SVec3 normal;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const SVec3& a = points[i];
-    const SVec3& b = points[(i + 1) % points.size()];
-    normal = normal + SVec3{(a.Y - b.Y) * (a.Z + b.Z), (a.Z - b.Z) * (a.X + b.X), (a.X - b.X) * (a.Y + b.Y)};
-  }
-  // Newell's normal follows the points' order (counter-clockwise round it); order the points
-  // so that it faces outwards, which is the winding the library draws as front faces.
-  normal = normal.normalized();
-  if (normal.dot(centroid(points) - inside) < 0) {
-    std::reverse(points.begin(), points.end());
-    normal = normal * -1.0f;
-  }
-  const float light = std::max(0.0f, normal.dot(LightDirection));
-  const float shade = std::min(1.0f, 0.45f + 0.6f * light + 0.1f * std::max(0.0f, -normal.Y));
-  SPart& part = _parts[static_cast<size_t>(boneIndex)];
-  const uint32_t base = static_cast<uint32_t>(part.Vertices.size());
-  for (const SVec3& p : points)
-    part.Vertices.push_back({p, normal, colour * shade});
-  for (uint32_t i = 1; i + 1 < points.size(); ++i) {
-    part.Indices.push_back(base);
-    part.Indices.push_back(base + i);
-    part.Indices.push_back(base + i + 1);
-  }
-}
-
-void CCraftBuilder::addLoft(int boneIndex, const std::vector<std::vector<SVec3>>& rings, const SVec3& colour,
-                            const SVec3* startCap, const SVec3* endCap) {
-  for (size_t r = 0; r + 1 < rings.size(); ++r) {
-    const std::vector<SVec3>& a = rings[r];
-    const std::vector<SVec3>& b = rings[r + 1];
-    const SVec3 inside = (centroid(a) + centroid(b)) * 0.5f;
-    for (size_t i = 0; i < a.size(); ++i) {
-      const size_t j = (i + 1) % a.size();
-      addPolygon(boneIndex, {a[i], a[j], b[j], b[i]}, inside, colour);
-    }
-  }
-  if (startCap)
-    addPolygon(boneIndex, rings.front(), centroid(rings[1]), *startCap);
-  if (endCap)
-    addPolygon(boneIndex, rings.back(), centroid(rings[rings.size() - 2]), *endCap);
-}
-
-void CCraftBuilder::addPlate(int boneIndex, const std::vector<SVec3>& outline, const SVec3& thickness,
-                             const SVec3& colour) {
-  std::vector<SVec3> top;
-  for (const SVec3& p : outline)
-    top.push_back(p + thickness);
-  const SVec3 inside = centroid(outline) + thickness * 0.5f;
-  addPolygon(boneIndex, outline, inside, colour);
-  addPolygon(boneIndex, top, inside, colour);
-  for (size_t i = 0; i < outline.size(); ++i) {
-    const size_t j = (i + 1) % outline.size();
-    addPolygon(boneIndex, {outline[i], outline[j], top[j], top[i]}, inside, colour);
-  }
-}
-
-void CCraftBuilder::addBox(int boneIndex, const SVec3& centre, const SVec3& half, const SVec3& colour) {
-  const SVec3& h = half;
-  addPlate(boneIndex,
-           {centre + SVec3{-h.X, -h.Y, -h.Z}, centre + SVec3{h.X, -h.Y, -h.Z}, centre + SVec3{h.X, -h.Y, h.Z},
-            centre + SVec3{-h.X, -h.Y, h.Z}},
-           {0, 2 * h.Y, 0}, colour);
 }
 
 void CCraftBuilder::blendPose(const SBone& b, float frame, SVec3& offset, SVec3& angles) const {
@@ -358,70 +275,16 @@ SQuat CCraftBuilder::localRotation(const SBone& b, float frame) const {
 
 std::vector<uint8_t> CCraftBuilder::buildB3D() const {
   CB3DWriter w;
-  auto writeVec = [&w](const SVec3& v) {
-    w.writeFloat(v.X);
-    w.writeFloat(v.Y);
-    w.writeFloat(v.Z);
-  };
-  // The library's loader turns a file rotation into the inverse of what q v q* does, so the
-  // file gets the conjugate (checked by loading the mesh and reading back its poses).
-  auto writeQuat = [&w](const SQuat& q) {
-    w.writeFloat(q.W);
-    w.writeFloat(-q.X);
-    w.writeFloat(-q.Y);
-    w.writeFloat(-q.Z);
-  };
-
   w.beginChunk("BB3D");
   w.writeInt(1);
-
-  // One brush: white, full-bright (lighting off), colours taken from the vertices.
-  w.beginChunk("BRUS");
-  w.writeInt(0);
-  w.writeString(_style.Name);
-  for (int i = 0; i < 4; ++i)
-    w.writeFloat(1.0f);
-  w.writeFloat(0.0f); // shininess
-  w.writeInt(1);      // blend
-  w.writeInt(1 | 2);  // full-bright, vertex colours
-  w.endChunk();
+  CMeshBuilder::writeBrush(w, _style.Name);
 
   w.beginChunk("NODE");
   w.writeString(_style.Name);
-  writeVec({0, 0, 0});
-  writeVec({1, 1, 1});
-  writeQuat({});
-
-  std::vector<uint32_t> firstVertex;
-  w.beginChunk("MESH");
-  w.writeInt(-1);
-  w.beginChunk("VRTS");
-  w.writeInt(1 | 2); // normals, colours
-  w.writeInt(1);     // one set of texture coordinates ...
-  w.writeInt(2);     // ... of two values
-  uint32_t count = 0;
-  for (const SPart& part : _parts) {
-    firstVertex.push_back(count);
-    for (const SVertex& v : part.Vertices) {
-      writeVec(v.Pos * Scale);
-      writeVec(v.Normal);
-      w.writeFloat(std::min(1.0f, v.Colour.X));
-      w.writeFloat(std::min(1.0f, v.Colour.Y));
-      w.writeFloat(std::min(1.0f, v.Colour.Z));
-      w.writeFloat(1.0f);
-      w.writeFloat(0.0f);
-      w.writeFloat(0.0f);
-    }
-    count += static_cast<uint32_t>(part.Vertices.size());
-  }
-  w.endChunk();
-  w.beginChunk("TRIS");
-  w.writeInt(0);
-  for (size_t p = 0; p < _parts.size(); ++p)
-    for (uint32_t index : _parts[p].Indices)
-      w.writeInt(static_cast<int32_t>(firstVertex[p] + index));
-  w.endChunk();
-  w.endChunk(); // MESH
+  w.writeVec({0, 0, 0});
+  w.writeVec({1, 1, 1});
+  w.writeQuat({});
+  const std::vector<uint32_t> firstVertex = _mesh.writeMesh(w, Scale);
 
   w.beginChunk("ANIM");
   w.writeInt(0);
@@ -434,12 +297,12 @@ std::vector<uint8_t> CCraftBuilder::buildB3D() const {
     const SBone& b = _bones[index];
     w.beginChunk("NODE");
     w.writeString(b.Name);
-    writeVec(localTranslation(b, 0));
-    writeVec({1, 1, 1});
-    writeQuat(localRotation(b, 0));
+    w.writeVec(localTranslation(b, 0));
+    w.writeVec({1, 1, 1});
+    w.writeQuat(localRotation(b, 0));
 
     w.beginChunk("BONE");
-    for (uint32_t v = 0; v < _parts[index].Vertices.size(); ++v) {
+    for (uint32_t v = 0; v < _mesh.parts()[index].Vertices.size(); ++v) {
       w.writeInt(static_cast<int32_t>(firstVertex[index] + v));
       w.writeFloat(1.0f);
     }
@@ -449,8 +312,8 @@ std::vector<uint8_t> CCraftBuilder::buildB3D() const {
     w.writeInt(1 | 4); // position, rotation
     for (int frame = 0; frame <= LastFrame; ++frame) {
       w.writeInt(frame + 1);
-      writeVec(localTranslation(b, static_cast<float>(frame)));
-      writeQuat(localRotation(b, static_cast<float>(frame)));
+      w.writeVec(localTranslation(b, static_cast<float>(frame)));
+      w.writeQuat(localRotation(b, static_cast<float>(frame)));
     }
     w.endChunk();
 

@@ -1,6 +1,7 @@
 #ifndef TOOLS_ASSETGEN_CCRAFTBUILDER_H
 #define TOOLS_ASSETGEN_CCRAFTBUILDER_H
 
+#include "CMeshBuilder.h"
 #include "SQuat.h"
 #include "SVec3.h"
 
@@ -49,22 +50,9 @@ private:
     SPose Poses[3];     //!< jet, walker, robot
     float Window[2][2]; //!< part of each transformation (0..1) in which this bone moves
   };
-  struct SVertex {
-    SVec3 Pos, Normal, Colour;
-  };
-  struct SPart {
-    std::vector<SVertex> Vertices;
-    std::vector<uint32_t> Indices;
-  };
 
   int addBone(const std::string& name, int parent, const SVec3& joint);
   SBone& bone(int index) { return _bones[static_cast<size_t>(index)]; }
-
-  void addPolygon(int boneIndex, std::vector<SVec3> points, const SVec3& inside, const SVec3& colour);
-  void addLoft(int boneIndex, const std::vector<std::vector<SVec3>>& rings, const SVec3& colour, const SVec3* startCap,
-               const SVec3* endCap);
-  void addPlate(int boneIndex, const std::vector<SVec3>& outline, const SVec3& thickness, const SVec3& colour);
-  void addBox(int boneIndex, const SVec3& centre, const SVec3& half, const SVec3& colour);
 
   void buildSkeleton();
   void buildGeometry();
@@ -75,7 +63,7 @@ private:
 
   SCraftStyle _style;
   std::vector<SBone> _bones;
-  std::vector<SPart> _parts; //!< one per bone
+  CMeshBuilder _mesh; //!< one part per bone
 };
 
 } // namespace assetgen

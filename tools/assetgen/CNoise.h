@@ -14,9 +14,14 @@ public:
   float value(float x, float y, float z) const;
   //! Sum of octaves, normalised to [0, 1].
   float fractal(float x, float y, float z, int octaves) const;
+  //! Like fractal, but repeating every periodX along x and periodY along y (whole numbers), for tiles.
+  float tiledFractal(float x, float y, float z, int octaves, int32_t periodX, int32_t periodY) const;
+  //! A value in [0, 1] for each lattice point.
+  float lattice(int32_t x, int32_t y, int32_t z) const;
 
 private:
-  float lattice(int32_t x, int32_t y, int32_t z) const;
+  //! value, with the lattice wrapped every periodX along x and periodY along y when they are > 0.
+  float sample(float x, float y, float z, int32_t periodX, int32_t periodY) const;
   uint32_t _seed;
 };
 

@@ -1,5 +1,6 @@
-// assetgen: generates the game's models, images and font into a data folder.
-//   assetgen <group> <data folder> [font file]   group: craft, font, sky, hud, explosion or all
+// assetgen: generates the game's models, images, font and sounds into a data folder.
+//   assetgen <group> <data folder> [font file]
+//   group: craft, font, sky, hud, explosion, batteries, sea, skies, sounds or all
 // The font file defaults to the DejaVu Sans found when the build was configured.
 #include "CAssetWriter.h"
 
@@ -9,12 +10,13 @@
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: assetgen <craft|font|sky|hud|explosion|all> <data folder> [font file]\n");
+    std::fprintf(stderr, "usage: assetgen <craft|font|sky|hud|explosion|batteries|sea|skies|sounds|all> <data folder> "
+                         "[font file]\n");
     return 2;
   }
   const std::string group = argv[1];
   assetgen::CAssetWriter writer(argv[2], argc == 4 ? argv[3] : ASSETGEN_DEFAULT_FONT);
-  const char* groups[] = {"craft", "font", "sky", "hud", "explosion"};
+  const char* groups[] = {"craft", "font", "sky", "hud", "explosion", "batteries", "sea", "skies", "sounds"};
   bool known = false, ok = true;
   for (const char* g : groups)
     if (group == "all" || group == g) {

@@ -51,6 +51,11 @@ private:
       return "Logger: unknown Exception !";
     }
   }
+  // Text goes to the sinks as it is, without a stream (a null pointer is a failed conversion).
+  static std::string convert(const std::string& value) { return value; }
+  static std::string convert(const char* value) {
+    return value ? std::string(value) : std::string("Logger: Exception thrown while converting !");
+  }
 
   //! Checks that a sink exists, then tells whether the current record is written.
   static bool beginInsertion();

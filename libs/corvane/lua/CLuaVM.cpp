@@ -10,6 +10,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -22,40 +23,105 @@ CLuaVM::CLuaVM(lua_State* state) : _luaState(state ? state : createState()) { lu
 CLuaVM::~CLuaVM() = default;
 
 bool CLuaVM::execute() {
+  int resultCount = 0;
+  return protectedCall(0, resultCount);
+}
+
+bool CLuaVM::executeForResults(int& resultCount) { return protectedCall(LUA_MULTRET, resultCount); }
+
+bool CLuaVM::protectedCall(int wantedResults, int& resultCount) {
+  _lastError.clear();
+  resultCount = 0;
+  const int chunk = lua_gettop(_luaState);
+  if (chunk == 0) {
+    // The handler would go to index 0, which is no index, and run as the chunk.
+    appendError("execute: nothing to run, no chunk is loaded");
+    return false;
+  }
+  if (!lua_checkstack(_luaState, 2)) {
+    appendError("execute: no room left on the Lua stack");
+    return false;
+  }
   int handlerIndex = 0;
   if (luaErrorHandler) {
-    handlerIndex = lua_gettop(_luaState);
+    handlerIndex = chunk;
     lua_pushcclosure(_luaState, luaErrorHandler, 0);
     lua_insert(_luaState, handlerIndex);
   }
-  const int status = lua_pcallk(_luaState, 0, 0, handlerIndex, 0, nullptr);
+  const int status = lua_pcallk(_luaState, 0, wantedResults, handlerIndex, 0, nullptr);
   if (handlerIndex != 0)
     lua_remove(_luaState, handlerIndex);
-  if (status == LUA_OK)
+  if (status == LUA_OK) {
+    resultCount = lua_gettop(_luaState) - (chunk - 1);
     return true;
+  }
   reportError(status);
+  lua_pop(_luaState, 1);
   return false;
 }
 
 bool CLuaVM::loadString(const char* code) {
+  _lastError.clear();
   const int status = luaL_loadstring(_luaState, code);
   if (status == LUA_OK)
     return true;
   reportError(status);
-  _errors << "Error while luaL_loadstring( " << code << ")";
+  appendError(std::string("Error while luaL_loadstring( ") + code + ")");
+  lua_pop(_luaState, 1);
+  return false;
+}
+
+namespace {
+
+//! Hands Lua "return " and then the code, without joining them first.
+struct SExpressionPieces {
+  const char* Code;
+  int Next;
+};
+
+const char* readExpression(lua_State*, void* data, std::size_t* size) {
+  SExpressionPieces* pieces = static_cast<SExpressionPieces*>(data);
+  static const char prefix[] = "return ";
+  switch (pieces->Next++) {
+  case 0:
+    *size = sizeof prefix - 1;
+    return prefix;
+  case 1:
+    *size = std::strlen(pieces->Code);
+    return pieces->Code;
+  default:
+    *size = 0;
+    return nullptr;
+  }
+}
+
+} // namespace
+
+bool CLuaVM::loadExpression(const char* code) {
+  SExpressionPieces pieces{code, 0};
+  if (lua_load(_luaState, &readExpression, &pieces, code, nullptr) == LUA_OK)
+    return true;
+  lua_pop(_luaState, 1);
   return false;
 }
 
 bool CLuaVM::loadFile(const char* path, const char* mode) {
+  _lastError.clear();
   const int status = luaL_loadfilex(_luaState, path, mode);
   if (status == LUA_OK)
     return true;
   reportError(status);
-  _errors << "Error while luaL_loadfilex( " << path << ")";
+  appendError(std::string("Error while luaL_loadfilex( ") + path + ")");
+  lua_pop(_luaState, 1);
   return false;
 }
 
 bool CLuaVM::runFile(const char* path) { return loadFile(path, "bt") && execute(); }
+
+void CLuaVM::appendError(const std::string& text) {
+  _errors << text;
+  _lastError += text;
+}
 
 void CLuaVM::reportError(int status) {
   _errors.clear();
@@ -85,7 +151,7 @@ void CLuaVM::reportError(int status) {
   }
   if (status == LUA_ERRRUN || status == LUA_ERRSYNTAX)
     appendStackTopMessage(message);
-  _errors << message;
+  appendError(message);
 }
 
 bool CLuaVM::appendStackTopMessage(std::string& message) {
@@ -98,8 +164,6 @@ bool CLuaVM::appendStackTopMessage(std::string& message) {
 }
 
 bool CLuaVM::describeError(std::string& out) {
-  luabind::object error(luabind::from_stack(_luaState, -1));
-
   lua_Debug ar;
   if (lua_getstack(_luaState, 1, &ar) != 1) {
     out = "Could not retrieve item from stack at level [1]. Dump stack... ";
@@ -118,15 +182,14 @@ bool CLuaVM::describeError(std::string& out) {
     text << "In code \n";
   text << ar.short_src << "\nDescription of the problem:\t"
        << "\n";
-  try {
-    // luabind only marks the stream when the value has no text form: make that an exception.
-    text.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+  std::string error;
+  if (lua_gettop(_luaState) > 0 && safeToString(_luaState, -1, error)) {
     text << error;
     if (ar.name)
       text << "(" << ar.namewhat << " " << ar.name << ")";
     else
       text << "d.name == 0";
-  } catch (const std::exception&) {
+  } else {
     Logger::log(Error) << "Lua error:";
   }
   out = text.str();
@@ -192,46 +255,118 @@ lua_State* CLuaVM::createState() {
   return state;
 }
 
+namespace {
+
+// Lua calls may leave a C function by a long jump, past the destructors of
+// whatever C++ objects it holds: the calls below that can fail run in
+// protected mode instead, each in a function that holds none.
+int pushToString(lua_State* state) {
+  luaL_tolstring(state, 1, nullptr);
+  return 1;
+}
+
+int pushText(lua_State* state) {
+  const std::string* text = static_cast<const std::string*>(lua_touserdata(state, 1));
+  lua_pushlstring(state, text->data(), text->size());
+  return 1;
+}
+
+//! Pushes text; false (and nothing pushed) when Lua cannot make the string.
+bool pushTextProtected(lua_State* state, const std::string& text) {
+  if (!lua_checkstack(state, 2))
+    return false;
+  lua_pushcfunction(state, &pushText);
+  lua_pushlightuserdata(state, const_cast<std::string*>(&text));
+  if (lua_pcall(state, 1, 1, 0) == LUA_OK)
+    return true;
+  lua_pop(state, 1);
+  return false;
+}
+
+//! What the handler writes of the value at index (Part of its stack description).
+void describeValue(lua_State* state, int i, std::ostringstream& description) {
+  const int type = lua_type(state, i);
+  description << "Level [" << i << "] of type [" << lua_typename(state, type) << "]";
+  switch (type) {
+  case LUA_TNIL:
+    description << "Nil value";
+    break;
+  case LUA_TBOOLEAN:
+    description << lua_toboolean(state, i);
+    break;
+  case LUA_TNUMBER:
+    description << static_cast<double>(lua_tonumberx(state, i, nullptr));
+    break;
+  case LUA_TSTRING:
+    description << lua_tolstring(state, i, nullptr);
+    break;
+  case LUA_TTABLE:
+    description << "Table";
+    break;
+  case LUA_TTHREAD:
+    description << "Thread";
+    break;
+  default:
+    description << "Unhandled case ";
+    break;
+  }
+  description << "\n";
+}
+
+} // namespace
+
+bool CLuaVM::safeToString(lua_State* state, int index, std::string& text) {
+  index = lua_absindex(state, index);
+  if (!lua_checkstack(state, 2)) {
+    text = "(no room left on the Lua stack to write the value)";
+    return false;
+  }
+  lua_pushcfunction(state, &pushToString);
+  lua_pushvalue(state, index);
+  const int status = lua_pcall(state, 1, 1, 0);
+  if (status == LUA_OK) {
+    std::size_t length = 0;
+    const char* chars = lua_tolstring(state, -1, &length);
+    text.assign(chars, length);
+    lua_pop(state, 1);
+    return true;
+  }
+  text = std::string("(a ") + luaL_typename(state, index) + " value that could not be written as text";
+  if (lua_type(state, -1) == LUA_TSTRING)
+    text += std::string(": ") + lua_tostring(state, -1);
+  text += ")";
+  lua_pop(state, 1);
+  return false;
+}
+
 int CLuaVM::onLuaError(lua_State* state) {
   Logger::log(Error) << "onLuaError called";
 
-  std::ostringstream description;
-  const int size = lua_gettop(state);
-  if (size == 0)
-    description << "Stack empty\n";
-  else
-    description << "Stack size (lua_gettop() value ) : [" << size << "]\n";
-  for (int i = 1; i <= size; ++i) {
-    const int type = lua_type(state, i);
-    description << "Level [" << i << "] of type [" << lua_typename(state, type) << "]";
-    switch (type) {
-    case LUA_TNIL:
-      description << "Nil value";
-      break;
-    case LUA_TBOOLEAN:
-      description << lua_toboolean(state, i);
-      break;
-    case LUA_TNUMBER:
-      description << static_cast<double>(lua_tonumberx(state, i, nullptr));
-      break;
-    case LUA_TSTRING:
-      description << lua_tolstring(state, i, nullptr);
-      break;
-    case LUA_TTABLE:
-      description << "Table";
-      break;
-    case LUA_TTHREAD:
-      description << "Thread";
-      break;
-    default:
-      description << "Unhandled case ";
-      break;
-    }
-    description << "\n";
+  std::string description;
+  {
+    std::ostringstream text;
+    const int size = lua_gettop(state);
+    if (size == 0)
+      text << "Stack empty\n";
+    else
+      text << "Stack size (lua_gettop() value ) : [" << size << "]\n";
+    for (int i = 1; i <= size; ++i)
+      describeValue(state, i, text);
+    description = text.str();
   }
 
-  Logger::log(Error) << luaL_tolstring(state, -1, nullptr);
-  lua_pushstring(state, description.str().c_str());
+  std::string error;
+  if (lua_gettop(state) > 0)
+    safeToString(state, -1, error);
+  Logger::log(Error) << error;
+
+  // Should Lua have no memory left for the description, the error goes on as raised.
+  if (!pushTextProtected(state, description)) {
+    if (lua_gettop(state) > 0)
+      lua_pushvalue(state, -1);
+    else
+      lua_pushnil(state);
+  }
   return 1;
 }
 

@@ -29,11 +29,20 @@ public:
   ~CLuaVM() override;
 
   //! Runs the chunk on top of the stack in protected mode, without arguments
-  //! or results, with luaErrorHandler as message handler.
+  //! or results, with luaErrorHandler as message handler. The stack is left
+  //! as it stood below the chunk, also on failure. With nothing on the stack
+  //! it fails without running anything.
   virtual bool execute();
+  //! Like execute, but leaves every value the chunk returns on the stack, in
+  //! place of the chunk, and tells how many there are.
+  bool executeForResults(int& resultCount);
 
-  //! Compiles code and leaves the chunk on the stack.
+  //! Compiles code and leaves the chunk on the stack; on failure the stack is
+  //! left as it was.
   bool loadString(const char* code);
+  //! Compiles "return " + code, named as loadString names code, and leaves the
+  //! chunk on the stack. A failure reports nothing and leaves the stack as it was.
+  bool loadExpression(const char* code);
   //! Compiles a file (mode as for luaL_loadfilex) and leaves the chunk on the stack.
   bool loadFile(const char* path, const char* mode);
   bool runFile(const char* path);
@@ -61,6 +70,10 @@ public:
 
   //! Everything reported so far; the log is never emptied.
   std::string errors() const { return _errors.str(); }
+  //! What the latest load or run added to the error log (empty after a success).
+  const std::string& lastError() const { return _lastError; }
+
+  lua_State* getState() const { return _luaState; }
 
   //! A new state with the standard libraries and luabind opened.
   static lua_State* createState();
@@ -71,11 +84,19 @@ public:
   //! Prints the whole stack to standard output.
   static void dumpStack(lua_State* state);
 
+  //! The text of the value at index as tostring gives it, computed in
+  //! protected mode: false (and a note of what went wrong in text) when the
+  //! value's __tostring fails. The stack is left as it was.
+  static bool safeToString(lua_State* state, int index, std::string& text);
+
 private:
   static int logNewIndex(lua_State* state);
+  bool protectedCall(int wantedResults, int& resultCount);
+  void appendError(const std::string& text);
 
   lua_State* _luaState;
   std::ostringstream _errors;
+  std::string _lastError;
 };
 
 //! The message handler that execute() installs; none when null.

@@ -5,6 +5,7 @@
 // references instead of comparing.
 #include "CGameEngine.h"
 #include "effects/CParticleManager.h"
+#include "GuiIds.h"
 #include "particles/SPK.h"
 #include "SEngineConfig.h"
 #include "states/CMenuState.h"
@@ -210,7 +211,7 @@ TEST_F(ReferencePicturesTest, MainMenu) {
   ASSERT_EQ(_engine->getTopState(), menu);
   // The version text holds the build date.
   irr::gui::IGUIElement* version =
-      _engine->getGUIEnvironment()->getRootGUIElement()->getElementFromId(CMenuState::VersionText, true);
+      _engine->getGUIEnvironment()->getRootGUIElement()->getElementFromId(NGuiId::MenuVersionText, true);
   ASSERT_NE(version, nullptr);
   version->setVisible(false);
   _driver->beginScene(true, true, irr::video::SColor(255, 0, 0, 0));

@@ -6,11 +6,13 @@
 #include "gui/IGUIConsole.h"
 #include "SEngineConfig.h"
 #include "support/EngineProbe.h"
+#include "support/RecordingSound.h"
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -184,14 +186,43 @@ TEST_F(StartupTest, FrameWithAnEmptyStackUpdatesInputStatesAndDrawsOverlays) {
   image->drop();
 }
 
-TEST_F(StartupTest, TheFirstFrameCountsItsTimeFromStartUp) {
-  test::CProbeState* probe = new test::CProbeState();
+TEST_F(StartupTest, ARunningFrameUpdatesTheSoundTwiceAndAModalOneNotAtAll) {
+  test::CProbeState* probe = startWithProbe();
+  test::CRecordingSound* sound = new test::CRecordingSound(nullptr);
+  _engine->useSoundManager(sound);
+  test::runFrame(*_engine);
+  EXPECT_EQ(sound->Updates, 2);
+  _engine->showMessageBox(L"Caption", L"Text");
+  test::runFrame(*_engine);
+  EXPECT_EQ(sound->Updates, 2);
+  EXPECT_EQ(probe->Updates, 2);
+}
+
+//! Notes the real time of its first update.
+class CTimedProbe : public test::CProbeState {
+public:
+  void update(const irr::u32& elapsed) override {
+    if (Updates == 0)
+      FirstUpdate = std::chrono::steady_clock::now();
+    CProbeState::update(elapsed);
+  }
+
+  std::chrono::steady_clock::time_point FirstUpdate;
+};
+
+TEST_F(StartupTest, TheFirstFrameCountsItsTimeFromTheEndOfStartUp) {
+  CTimedProbe* probe = new CTimedProbe();
   start();
+  const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   device()->sleep(20);
   _engine->pushState(probe);
   test::runFrame(*_engine);
+  ASSERT_EQ(probe->Updates, 1);
+  const long long real = std::chrono::duration_cast<std::chrono::milliseconds>(probe->FirstUpdate - started).count();
   EXPECT_GE(probe->LastElapsed, 20u);
-  EXPECT_LT(probe->LastElapsed, 5000u) << "not the timer's whole count";
+  // Start-up itself takes far longer than this margin (the console, the
+  // managers, the craft, the font and the shaders).
+  EXPECT_LE(probe->LastElapsed, real + 5) << "real time since init returned: " << real << " ms";
 }
 
 TEST_F(StartupTest, ModalModeFreezesTheStateButNotTheBindings) {
@@ -251,8 +282,10 @@ TEST_F(StartupTest, F1ShowsThenHidesTheConsoleAndItsReleaseReachesTheState) {
             static_cast<irr::gui::IGUIElement*>(_engine->getConsole()));
   input().tap(irr::KEY_F1, 0);
   EXPECT_FALSE(_engine->getConsole()->isVisible());
-  EXPECT_THAT(texts(), ElementsAre("Switch console", "Event processed by main handler", "Switch console",
-                                   "Event processed by main handler"));
+  // Showing it gives its entry line the focus, which the engine logs as any focus.
+  EXPECT_THAT(texts(),
+              ElementsAre("Switch console", "caller textConsole", "caller ID-1", "editBox",
+                          "Event processed by main handler", "Switch console", "Event processed by main handler"));
   EXPECT_THAT(probe->keys(), ElementsAre(std::make_pair(irr::KEY_F1, false), std::make_pair(irr::KEY_F1, false)));
 }
 
@@ -362,11 +395,9 @@ TEST_F(StartupTest, ConsoleCommandsRunInTheInterpreter) {
   irr::gui::IGUIConsole* console = _engine->getConsole();
   irr::gui::IGUIElement* testButton = test::findButton(console, L"Test");
   ASSERT_NE(testButton, nullptr);
-  testing::internal::CaptureStdout();
   input().click(test::centreOf(testButton));
-  const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(logged(cvn::Notice, "EVENT EGET_EDITBOX_ENTER RECEIVED"));
-  EXPECT_THAT(printed, HasSubstr("Test reussi"));
+  EXPECT_TRUE(logged(cvn::Notice, "Lua output: Test reussi")) << "printed output is a record of its own";
   EXPECT_STREQ(console->getText(), L"") << "the command went into the history";
 
   console->setCommandText(L"error('broken')");

@@ -1,5 +1,6 @@
 // The main menu as it appears on an OpenGL window.
 #include "CGameEngine.h"
+#include "GuiIds.h"
 #include "InputNames.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
@@ -42,7 +43,7 @@ TEST_F(MenuDrawTest, SkyAboveTheTabAndTheVersionTextInTheCorner) {
   ASSERT_EQ(engine.getTopState(), menu);
 
   irr::gui::IGUIStaticText* version = static_cast<irr::gui::IGUIStaticText*>(
-      _gui->getRootGUIElement()->getElementFromId(CMenuState::VersionText, true));
+      _gui->getRootGUIElement()->getElementFromId(NGuiId::MenuVersionText, true));
   ASSERT_NE(version, nullptr);
   const irr::core::recti textArea = version->getAbsoluteClippingRect();
   ASSERT_FALSE(textArea.getArea() == 0) << "the version text is off the screen";
@@ -61,7 +62,7 @@ TEST_F(MenuDrawTest, SkyAboveTheTabAndTheVersionTextInTheCorner) {
 
   // The buttons are drawn with their captions.
   const irr::core::recti play =
-      _gui->getRootGUIElement()->getElementFromId(CMenuState::PlayButton, true)->getAbsolutePosition();
+      _gui->getRootGUIElement()->getElementFromId(NGuiId::MenuPlay, true)->getAbsolutePosition();
   EXPECT_GT(count(shot, play, [](const irr::video::SColor& c) { return !dark(c); }), play.getArea() * 8u / 10u);
   EXPECT_GT(count(shot, play, [](const irr::video::SColor& c) { return dark(c); }), 10u);
 

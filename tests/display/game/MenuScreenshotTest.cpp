@@ -1,5 +1,6 @@
 // F12 on the running main menu writes the picture that is on the screen.
 #include "CGameEngine.h"
+#include "GuiIds.h"
 #include "SEngineConfig.h"
 #include "states/CMenuState.h"
 #include "support/EngineProbe.h"
@@ -38,10 +39,8 @@ TEST_F(MenuScreenshotTest, F12WritesTheMenuAsShown) {
 
   const irr::core::recti sky(0, 0, 800, 230);
   EXPECT_GT(countIn(shot, sky, false), sky.getArea() * 9u / 10u) << "the sky is missing: a black picture?";
-  const irr::core::recti play = engine.getGUIEnvironment()
-                                    ->getRootGUIElement()
-                                    ->getElementFromId(CMenuState::PlayButton, true)
-                                    ->getAbsolutePosition();
+  const irr::core::recti play =
+      engine.getGUIEnvironment()->getRootGUIElement()->getElementFromId(NGuiId::MenuPlay, true)->getAbsolutePosition();
   EXPECT_GT(countIn(shot, play, false), play.getArea() * 8u / 10u) << "the Play button's face";
   EXPECT_GT(countIn(shot, play, true), 10u) << "the Play button's caption";
   shot->drop();

@@ -36,7 +36,9 @@ TEST(GeneratorTest, SecondRunReproducesTheBuildsFilesByteForByte) {
     EXPECT_FALSE(again.empty()) << relative;
     EXPECT_TRUE(again == readAll(built)) << relative << " differs between two runs";
   }
-  EXPECT_EQ(files, 23); // 2 models, font and page, 12 sky faces, 2 HUD images, 5 explosion images
+  // 2 craft models, font and page, 12 sky faces, 2 HUD images, 5 explosion images;
+  // for the levels 5 models, the sea and 18 sky faces; 10 sounds
+  EXPECT_EQ(files, 57);
   fs::remove_all(out);
 }
 

@@ -1,5 +1,6 @@
 #include "corvane/logging/Logger.h"
 #include "support/EngineFixtures.h"
+#include "support/RecordingSound.h"
 
 #include <gmock/gmock.h>
 
@@ -84,6 +85,21 @@ TEST_F(FreshEngineTest, CachedStateOfAnActionWithoutOneIsAddedZeroed) {
 
 class EngineTest : public test::NullEngineTest {};
 
+TEST_F(EngineTest, UseSoundManagerDeletesTheOneItHadAndKeepsTheNewOne) {
+  std::vector<std::string> first, second;
+  test::CRecordingSound* one = new test::CRecordingSound(&first);
+  test::CRecordingSound* other = new test::CRecordingSound(&second);
+  _engine->useSoundManager(one);
+  _engine->useSoundManager(one);
+  EXPECT_TRUE(first.empty()) << "the same manager again is kept";
+  _engine->useSoundManager(other);
+  EXPECT_THAT(first, ElementsAre("delete"));
+  EXPECT_EQ(_engine->getSoundManager(), other);
+  _engine->useSoundManager(nullptr);
+  EXPECT_THAT(second, ElementsAre("delete"));
+  EXPECT_EQ(_engine->getSoundManager(), nullptr);
+}
+
 TEST_F(EngineTest, ScreenGeometryOn800By600) {
   EXPECT_EQ(_engine->getScreenSize(), irr::core::dimension2du(800, 600));
   EXPECT_EQ(_engine->toScreenPosition(0.5f, 0.25f), irr::core::position2di(400, 150));
@@ -165,6 +181,39 @@ TEST_F(EngineTest, NextStateLogsTheSceneGraphAndTakesOverTheCamera) {
   EXPECT_EQ(next.getSceneManager()->getSceneNodeFromName("a"), nullptr);
 }
 
+//! A state whose load fails after it has looked at its scene manager.
+class CFailingState : public CJournalState {
+public:
+  CFailingState() : CJournalState("Failing", nullptr) {}
+  bool load(irr::scene::ISceneManager* sceneManager) override {
+    Given = sceneManager;
+    Given->grab();
+    return false;
+  }
+  irr::scene::ISceneManager* Given = nullptr;
+};
+
+TEST_F(EngineTest, AFailedLoadLeavesNoSceneManagerBehind) {
+  // Not taken by the state: the engine releases it.
+  CFailingState failing;
+  EXPECT_FALSE(_engine->loadState(nullptr, &failing));
+  ASSERT_NE(failing.Given, nullptr);
+  EXPECT_EQ(failing.Given->getReferenceCount(), 1) << "only the test's own grab is left";
+  failing.Given->drop();
+
+  // Taken by the state: released with it.
+  CJournalState* taking = new CJournalState("Taking", nullptr);
+  taking->LoadResult = false;
+  EXPECT_FALSE(_engine->loadState(nullptr, taking));
+  irr::scene::ISceneManager* taken = taking->getSceneManager();
+  ASSERT_NE(taken, nullptr);
+  taken->grab();
+  EXPECT_EQ(taken->getReferenceCount(), 2);
+  delete taking;
+  EXPECT_EQ(taken->getReferenceCount(), 1);
+  taken->drop();
+}
+
 //! A camera animator that takes every event the camera passes on.
 class CEventCounter : public irr::scene::ISceneNodeAnimator {
 public:
@@ -234,6 +283,27 @@ TEST_F(EngineTest, StateThatFailsToLoadOnAnEmptyStackEndsTheGame) {
   EXPECT_EQ(_engine->getTopState(), nullptr);
   EXPECT_TRUE(logged(cvn::Error, "Loading state failed Broken"));
   EXPECT_TRUE(logged(cvn::Warning, "User asked to leave game"));
+}
+
+// Nothing ends the engine in the game; should something do so, the states it
+// still holds go first, while their GUI and scenes are still there.
+TEST_F(EngineTest, TheEnginesEndUnloadsAndDeletesItsStatesQuietly) {
+  std::vector<std::string> journal;
+  _engine->pushState(new CJournalState("Below", &journal));
+  _engine->pushState(new CJournalState("Top", &journal));
+  _engine->processPending();
+  _engine->pushState(new CJournalState("Queued", &journal));
+  journal.clear();
+  clearLog();
+
+  // The singleton's pointer dangles from here: nothing in this test process uses it again.
+  delete _engine;
+  _engine = nullptr;
+
+  EXPECT_THAT(journal, ElementsAre("unload Top", "unload Below", "delete Top", "delete Below", "delete Queued"));
+  EXPECT_EQ(indexOf("Trying to pop state "), -1);
+  EXPECT_EQ(indexOf("Unloading State..."), -1);
+  EXPECT_EQ(_gui->getRootGUIElement()->getChildren().size(), 0u) << "the states' tabs are removed";
 }
 
 } // namespace

@@ -37,16 +37,25 @@ protected:
 
   //! A state whose tab covers rect and holds one button with that id in the tab's top-left corner.
   CJournalState* newState(const char* name, const irr::core::recti& rect, irr::s32 id) {
-    CJournalState* state = new CJournalState(name, nullptr);
+    CJournalState* state = new CJournalState(name, &_journal);
     state->TabRect = rect;
     state->ButtonId = id;
     state->ButtonRect = irr::core::recti(10, 10, 110, 40);
     return state;
   }
 
+  //! The centre of the button's place.
+  static irr::core::position2di buttonPlaceOf(const CJournalState* state) {
+    return state->TabRect.UpperLeftCorner + state->ButtonRect.getCenter();
+  }
+
   //! The clicks that a press and release at the centre of the button's place produce.
   std::vector<irr::gui::IGUIElement*> clickButtonOf(const CJournalState* state) {
-    const irr::core::position2di at = state->TabRect.UpperLeftCorner + state->ButtonRect.getCenter();
+    return clickAt(buttonPlaceOf(state));
+  }
+
+  //! The clicks that a press and release there produce.
+  std::vector<irr::gui::IGUIElement*> clickAt(const irr::core::position2di& at) {
     _recorder.Clicked.clear();
     for (irr::EMOUSE_INPUT_EVENT kind : {irr::EMIE_LMOUSE_PRESSED_DOWN, irr::EMIE_LMOUSE_LEFT_UP}) {
       irr::SEvent event{};
@@ -65,6 +74,7 @@ protected:
   }
 
   CClickRecorder _recorder;
+  std::vector<std::string> _journal;
 };
 
 TEST_F(GhostButtonTest, StatesDroppedByAResetNoLongerTakeClicks) {
@@ -76,17 +86,19 @@ TEST_F(GhostButtonTest, StatesDroppedByAResetNoLongerTakeClicks) {
   _engine->processPending();
   ASSERT_THAT(clickButtonOf(pause), ElementsAre(buttonOf(pause)));
 
+  // The reset deletes the pause state: remember where its button was.
+  const irr::core::position2di pauseButton = buttonPlaceOf(pause);
   CJournalState* menu = newState("Menu", left, 14);
   _engine->resetState(menu);
   _engine->processPending();
 
   ASSERT_EQ(_engine->getTopState(), menu);
-  EXPECT_THAT(clickButtonOf(pause), IsEmpty());
+  EXPECT_THAT(clickAt(pauseButton), IsEmpty());
   EXPECT_THAT(clickButtonOf(menu), ElementsAre(buttonOf(menu)));
-  EXPECT_FALSE(pause->getMainTab()->isVisible());
-  EXPECT_FALSE(level->getMainTab()->isVisible());
-  // Dropped, not unloaded.
-  EXPECT_TRUE(pause->isLoaded());
+  // Their GUI left with them.
+  EXPECT_EQ(_gui->getRootGUIElement()->getElementFromId(99, true), nullptr);
+  EXPECT_EQ(_gui->getRootGUIElement()->getElementFromId(14, true), buttonOf(menu));
+  EXPECT_THAT(_journal, testing::IsSupersetOf({"unload Pause", "unload Level", "delete Pause", "delete Level"}));
 }
 
 TEST_F(GhostButtonTest, CoveredStateTakesClicksAgainOnceBackOnTop) {

@@ -128,6 +128,41 @@ TEST_F(GameStateTest, UnloadRemovesTheGUIAndDropsOneReferenceOfEachSceneObject) 
   EXPECT_EQ(texts(cvn::Warning).size(), 4u);
 }
 
+// Whether the state unloaded through the base (which releases a registered
+// scene manager) or not, deleting it releases the scene manager once in all.
+TEST_F(GameStateTest, DeletingAStateReleasesTheSceneManagerUnloadingLeft) {
+  struct SCase {
+    const char* Name;
+    bool Draw3D;
+    bool Unload;
+  };
+  for (const SCase& c : {SCase{"registered, unloaded", true, true}, SCase{"registered, never unloaded", true, false},
+                         SCase{"not registered, unloaded", false, true}}) {
+    SCOPED_TRACE(c.Name);
+    CJournalState* state = new CJournalState("State", nullptr, true, c.Draw3D);
+    irr::scene::ISceneManager* own = _smgr->createNewSceneManager(false);
+    ASSERT_TRUE(state->load(own));
+    own->grab();
+    if (c.Unload)
+      state->unload();
+    delete state;
+    EXPECT_EQ(own->getReferenceCount(), 1);
+    own->drop();
+  }
+}
+
+TEST_F(GameStateTest, LoadingAgainReleasesTheSceneManagerStillHeld) {
+  // Without a 3D scene the scene manager is not registered, so unloading keeps it.
+  CJournalState state("State", nullptr, true, false);
+  irr::scene::ISceneManager* first = _smgr->createNewSceneManager(false);
+  ASSERT_TRUE(state.load(first));
+  first->grab();
+  state.unload();
+  ASSERT_TRUE(state.load(_smgr->createNewSceneManager(false)));
+  EXPECT_EQ(first->getReferenceCount(), 1);
+  first->drop();
+}
+
 class GameStateDeathTest : public test::EngineLoggedTest {};
 
 TEST_F(GameStateDeathTest, ReleasingASlotWithoutAddressAsserts) {

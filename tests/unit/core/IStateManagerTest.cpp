@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 using test::CJournalState;
@@ -18,13 +20,28 @@ public:
 
   bool loadState(IGameState* previousTop, IGameState* state) override {
     _journal.push_back("load " + state->getName() + (previousTop ? " over " + previousTop->getName() : ""));
-    return state->load(_sceneManager->createNewSceneManager(false));
+    irr::scene::ISceneManager* created = _sceneManager->createNewSceneManager(false);
+    if (state->load(created))
+      return true;
+    if (state->getSceneManager() != created)
+      created->drop();
+    return false;
   }
   void onEmptyStack() override { _journal.push_back("empty"); }
-  void onTopChanged(IGameState* top) override { _journal.push_back("top " + top->getName()); }
+  void onTopChanged(IGameState* top) override {
+    _journal.push_back("top " + top->getName());
+    if (RequestOnTopChange) {
+      popState();
+      RequestOnTopChange = false;
+    }
+  }
   void onCleanup() override {}
 
+  using IStateManager::_pending;
   using IStateManager::_states;
+
+  //! Queues a pop from inside the next onTopChanged.
+  bool RequestOnTopChange = false;
 
 private:
   irr::scene::ISceneManager* _sceneManager;
@@ -52,6 +69,23 @@ protected:
   void SetUp() override {
     test::NullStateTest::SetUp();
     _manager = std::make_unique<CJournalManager>(_smgr, _journal);
+  }
+
+  //! The manager's end unloads what it still holds: before the device goes.
+  void TearDown() override {
+    _manager.reset();
+    test::NullStateTest::TearDown();
+  }
+
+  //! Whether any record of the pop protocol was logged.
+  bool loggedPopRecords() {
+    for (const char* text : {"Trying to pop state ", "Unloading State...", "State unloaded !"})
+      if (indexOf(text) != -1)
+        return true;
+    for (const std::string& text : texts())
+      if (text.rfind("Popping state [", 0) == 0)
+        return true;
+    return false;
   }
 
   std::vector<std::string> _journal;
@@ -104,8 +138,8 @@ TEST_F(StateStackTest, PopOverTwoUnloadsTheTopAndResumesTheOneBelow) {
   _manager->popState();
   _manager->processPending();
   EXPECT_THAT(_manager->_states, ElementsAre(s[0]));
-  // Unloaded, not deleted.
-  EXPECT_THAT(_journal, ElementsAre("unload B", "resume A", "top A"));
+  // Unloaded at once, deleted once the batch has been applied.
+  EXPECT_THAT(_journal, ElementsAre("unload B", "resume A", "top A", "delete B"));
   EXPECT_THAT(texts(), ElementsAre("Trying to pop state ", "Popping state [B]", "Unloading State...",
                                    "Unloading Main tab", "Unloading Scene mgr", "State unloaded !",
                                    "Element Main tab not loaded yet", "Element Scene mgr not loaded yet"));
@@ -130,15 +164,17 @@ TEST_F(StateStackTest, EveryProcessingOfAnEmptyStackReportsIt) {
   EXPECT_TRUE(records().empty());
 }
 
-TEST_F(StateStackTest, ResetDropsTheStackWithoutUnloadingIt) {
-  std::vector<CJournalState*> s = stack({"A", "B", "C"});
+TEST_F(StateStackTest, ResetUnloadsTheOldStackQuietlyAndDeletesIt) {
+  stack({"A", "B", "C"});
   CJournalState* d = newState("D");
   _manager->resetState(d);
   _manager->processPending();
   EXPECT_THAT(_manager->_states, ElementsAre(d));
-  EXPECT_THAT(_journal, ElementsAre("load D", "top D"));
-  for (CJournalState* old : s)
-    EXPECT_TRUE(old->isLoaded()) << old->getName();
+  // Top first, as pops would go; the new state gets no resume or pause.
+  EXPECT_THAT(_journal,
+              ElementsAre("unload C", "unload B", "unload A", "load D", "top D", "delete C", "delete B", "delete A"));
+  EXPECT_FALSE(loggedPopRecords()) << testing::PrintToString(texts());
+  EXPECT_TRUE(texts(cvn::Error).empty());
 }
 
 TEST_F(StateStackTest, PushThenPopInOneFrameLeavesTheStackAsItWas) {
@@ -148,9 +184,7 @@ TEST_F(StateStackTest, PushThenPopInOneFrameLeavesTheStackAsItWas) {
   _manager->popState();
   _manager->processPending();
   EXPECT_THAT(_manager->_states, ElementsAre(s[0]));
-  EXPECT_THAT(_journal, ElementsAre("load B over A", "unload B", "resume A", "top A"));
-  clearLog();
-  EXPECT_FALSE(b->isLoaded());
+  EXPECT_THAT(_journal, ElementsAre("load B over A", "unload B", "resume A", "top A", "delete B"));
 }
 
 TEST_F(StateStackTest, ChangeReplacesTheTop) {
@@ -159,7 +193,7 @@ TEST_F(StateStackTest, ChangeReplacesTheTop) {
   _manager->changeState(b);
   _manager->processPending();
   EXPECT_THAT(_manager->_states, ElementsAre(b));
-  EXPECT_THAT(_journal, ElementsAre("unload A", "load B", "top B"));
+  EXPECT_THAT(_journal, ElementsAre("unload A", "load B", "top B", "delete A"));
 }
 
 TEST_F(StateStackTest, StateThatFailsToLoadIsDeletedAndTheStackStays) {
@@ -169,7 +203,7 @@ TEST_F(StateStackTest, StateThatFailsToLoadIsDeletedAndTheStackStays) {
   _manager->pushState(b);
   _manager->processPending();
   EXPECT_THAT(_manager->_states, ElementsAre(s[0]));
-  EXPECT_THAT(_journal, ElementsAre("load B over A", "delete B", "resume A", "top A"));
+  EXPECT_THAT(_journal, ElementsAre("load B over A", "resume A", "top A", "delete B"));
   ASSERT_EQ(texts(cvn::Error).size(), 1u);
   const test::SLogRecord& error = records()[indexOf("Loading state failed B")];
   EXPECT_EQ(error.Level, cvn::Error);
@@ -183,6 +217,112 @@ TEST_F(StateStackTest, StateStillLoadedAfterUnloadIsReportedAndPopped) {
   _manager->processPending();
   EXPECT_THAT(_manager->_states, ElementsAre(s[0]));
   EXPECT_THAT(texts(cvn::Error), ElementsAre("Once unloaded, isLoaded should return false"));
+}
+
+// The batches that could hand a state to the stack twice, or use one after it
+// left: every state is deleted exactly once, and only once off the stack.
+TEST_F(StateStackTest, EveryStateIsDeletedOnceAndNeverWhileOnTheStack) {
+  struct SCase {
+    const char* Name;
+    std::vector<std::string> Requests; // "push X", "pop", "reset X"
+    std::vector<std::string> Stack;    // after the batch, over "A"
+    std::vector<std::string> Deleted;  // by the batch
+  };
+  const SCase cases[] = {
+      {"pushed twice", {"push B", "push B"}, {"A", "B"}, {}},
+      {"pushed again once on the stack", {"push A"}, {"A"}, {}},
+      {"popped, then pushed back", {"pop", "push A"}, {"A"}, {}},
+      {"pushed, popped, pushed back", {"push B", "pop", "push B"}, {"A", "B"}, {}},
+      {"pushed and popped twice", {"push B", "pop", "push B", "pop"}, {"A"}, {"B"}},
+      {"pushed twice over a reset", {"push B", "reset B"}, {"B"}, {"A"}},
+      {"failing twice", {"push F", "push F"}, {"A"}, {"F"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    _manager = std::make_unique<CJournalManager>(_smgr, _journal);
+    std::map<std::string, CJournalState*> made;
+    const auto state = [&](const std::string& name) {
+      if (!made.count(name)) {
+        made[name] = newState(name);
+        made[name]->LoadResult = name != "F";
+      }
+      return made[name];
+    };
+    _manager->pushState(state("A"));
+    _manager->processPending();
+    _journal.clear();
+    for (const std::string& request : c.Requests) {
+      if (request == "pop")
+        _manager->popState();
+      else if (request.rfind("push ", 0) == 0)
+        _manager->pushState(state(request.substr(5)));
+      else
+        _manager->resetState(state(request.substr(6)));
+    }
+    _manager->processPending();
+
+    std::vector<std::string> onStack, deleted;
+    for (IGameState* s : _manager->_states)
+      onStack.push_back(s->getName());
+    for (const std::string& entry : _journal)
+      if (entry.rfind("delete ", 0) == 0)
+        deleted.push_back(entry.substr(7));
+    EXPECT_EQ(onStack, c.Stack);
+    EXPECT_EQ(deleted, c.Deleted);
+    for (IGameState* s : _manager->_states) {
+      clearLog();
+      EXPECT_TRUE(s->isLoaded()) << s->getName();
+    }
+    _journal.clear();
+  }
+}
+
+TEST_F(StateStackTest, TheManagersEndUnloadsAndDeletesWhatItStillHolds) {
+  stack({"A", "B"});
+  _manager->pushState(newState("Queued"));
+  _manager.reset();
+  EXPECT_THAT(_journal, ElementsAre("unload B", "unload A", "delete B", "delete A", "delete Queued"));
+  EXPECT_FALSE(loggedPopRecords());
+}
+
+TEST_F(StateStackTest, ARequestQueuedByAHookWaitsForTheNextProcessing) {
+  std::vector<CJournalState*> s = stack({"A"});
+  _manager->RequestOnTopChange = true;
+  _manager->pushState(newState("B"));
+  _manager->processPending();
+  ASSERT_EQ(_manager->getTopState()->getName(), "B");
+  EXPECT_EQ(_manager->_pending.size(), 1u);
+  _manager->processPending();
+  EXPECT_THAT(_manager->_states, ElementsAre(s[0]));
+  EXPECT_THAT(_journal, ElementsAre("load B over A", "top B", "unload B", "resume A", "top A", "delete B"));
+}
+
+// Every state made for a long run of pushes, pops and resets is deleted by
+// the stack, and none before it leaves.
+TEST_F(StateStackTest, NoStateOutlivesItsPlaceOnTheStack) {
+  int made = 0;
+  const auto fresh = [&] { return newState("S" + std::to_string(++made)); };
+  _manager->pushState(fresh());
+  _manager->processPending();
+  for (int cycle = 0; cycle < 20; ++cycle) {
+    _manager->pushState(fresh());
+    _manager->processPending();
+    _manager->pushState(fresh());
+    _manager->processPending();
+    _manager->popState();
+    _manager->processPending();
+    _manager->resetState(fresh());
+    _manager->processPending();
+  }
+  const auto deletions = [&] {
+    return std::count_if(_journal.begin(), _journal.end(),
+                         [](const std::string& entry) { return entry.rfind("delete ", 0) == 0; });
+  };
+  EXPECT_EQ(deletions(), made - 1);
+  ASSERT_EQ(_manager->_states.size(), 1u);
+  EXPECT_EQ(_manager->getTopState()->getName(), "S" + std::to_string(made));
+  _manager.reset();
+  EXPECT_EQ(deletions(), made);
 }
 
 class StateStackDeathTest : public StateStackTest {};

@@ -138,6 +138,22 @@ TEST_F(WalkyrieTest, TransformingToTheFrameShownIsRefused) {
   EXPECT_THAT(records()[0].Texts, ElementsAre("Frames are equal"));
 }
 
+TEST_F(WalkyrieTest, TheStartHandlerHearsEveryTransformationThatStartsAndNoRefusedOne) {
+  int started = 0;
+  _craft->setOnTransformationStart([&started] { ++started; });
+  _craft->init(_node, EWM_MODE_1);
+  EXPECT_EQ(started, 1);
+  finish();
+  EXPECT_EQ(started, 1) << "the end is not a start";
+  EXPECT_FALSE(_craft->transformTo(EWM_MODE_1));
+  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(_craft->transformTo(EWM_MODE_2));
+  EXPECT_EQ(started, 2);
+  _craft->setOnTransformationStart(nullptr);
+  EXPECT_TRUE(_craft->transformTo(EWM_MODE_0));
+  EXPECT_EQ(started, 2);
+}
+
 TEST_F(WalkyrieTest, SingleModeListHasNoNextOrPreviousMode) {
   _craft->init(_node, EWM_MODE_1);
   finish();

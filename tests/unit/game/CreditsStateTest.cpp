@@ -1,8 +1,10 @@
 #include "corvane/text/WideText.h"
+#include "GuiIds.h"
 #include "InputNames.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
 #include "support/EngineFixtures.h"
+#include "support/EngineProbe.h"
 #include "support/StateInput.h"
 
 #include <gmock/gmock.h>
@@ -75,7 +77,7 @@ TEST_P(CreditsKeyTest, PressReturnsToTheMenuWithoutTakingTheKey) {
   _engine->processPending();
   EXPECT_EQ(_engine->getTopState(), _menu);
   EXPECT_GE(indexOf("Popping state [Credits]"), 0);
-  EXPECT_EQ(_credits->getMainTab(), nullptr) << "the box is removed";
+  EXPECT_EQ(test::findChild(_gui->getRootGUIElement(), irr::gui::EGUIET_EDIT_BOX), nullptr) << "the box is removed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CreditsKeyTest,
@@ -109,12 +111,64 @@ TEST_F(CreditsTest, ComingBackLaterLeavesOnTheFirstKeyAgain) {
   _engine->processPending();
   ASSERT_EQ(_engine->getTopState(), _menu);
 
-  _engine->pushState(_credits);
+  input().clickElement(_gui, NGuiId::MenuCredits);
   _engine->processPending();
-  ASSERT_EQ(_engine->getTopState(), _credits);
+  ASSERT_NE(dynamic_cast<CCreditsState*>(_engine->getTopState()), nullptr);
   input().tap(irr::KEY_KEY_B, L'b');
   _engine->processPending();
   EXPECT_EQ(_engine->getTopState(), _menu);
 }
+
+} // namespace
+
+namespace {
+
+//! The main menu, with the engine receiving the device's events as in the game.
+class CreditsFromTheMenuTest : public test::NullEngineTest, public ::testing::WithParamInterface<SKeyCase> {
+protected:
+  void SetUp() override {
+    NullEngineTest::SetUp();
+    _device->setEventReceiver(_engine);
+    _menu = new CMenuState;
+    _engine->pushState(_menu);
+    _engine->processPending();
+    clearLog();
+  }
+
+  void TearDown() override {
+    _device->setEventReceiver(nullptr);
+    NullEngineTest::TearDown();
+  }
+
+  CMenuState* _menu = nullptr;
+};
+
+// The click leaves the keyboard focus on the menu's "Credits" button; the key
+// that closes the credits must not reach that button once the menu is back.
+TEST_P(CreditsFromTheMenuTest, TheKeyThatClosesTheCreditsDoesNotOpenThemAgain) {
+  test::CUserInput user(_device);
+  user.clickElement(_gui, NGuiId::MenuCredits);
+  _engine->processPending();
+  ASSERT_NE(dynamic_cast<CCreditsState*>(_engine->getTopState()), nullptr);
+
+  user.key(GetParam().Key, GetParam().Char, true);
+  _engine->processPending();
+  ASSERT_EQ(_engine->getTopState(), _menu);
+  clearLog();
+  user.key(GetParam().Key, GetParam().Char, false);
+  _engine->processPending();
+
+  EXPECT_EQ(_engine->getTopState(), _menu);
+  EXPECT_EQ(indexOf("Trying to push state [Credits]"), -1);
+  // The button still answers the mouse.
+  user.clickElement(_gui, NGuiId::MenuCredits);
+  _engine->processPending();
+  EXPECT_NE(dynamic_cast<CCreditsState*>(_engine->getTopState()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CreditsFromTheMenuTest,
+                         ::testing::Values(SKeyCase{"Return", irr::KEY_RETURN, L'\r'},
+                                           SKeyCase{"Space", irr::KEY_SPACE, L' '}),
+                         [](const ::testing::TestParamInfo<SKeyCase>& info) { return info.param.Name; });
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "SGameOptions.h"
+#include "game/GameOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +20,29 @@ SParsed parse(std::vector<const char*> arguments) {
   return parsed;
 }
 
-TEST(GameOptions, FrameRateAndFrameCount) {
+TEST(FrameOptions, TheCapIsSixtyUnlessAskedOrLeftToVsync) {
   const SParsed none = parse({});
   ASSERT_TRUE(none.Ok);
-  EXPECT_EQ(none.Options.FrameRate, 60u) << "the game draws at most 60 frames a second unless told";
+  EXPECT_EQ(frameRateLimit(none.Options, false), 60u);
+  EXPECT_EQ(frameRateLimit(none.Options, true), 0u) << "the swap waits for the display's refresh";
   EXPECT_EQ(none.Options.Frames, 0u);
 
-  const SParsed both = parse({"--frames", "3", "--fps", "0"});
-  ASSERT_TRUE(both.Ok) << both.Error;
-  EXPECT_EQ(both.Options.FrameRate, 0u);
-  EXPECT_EQ(both.Options.Frames, 3u);
-  EXPECT_TRUE(parse({"-h"}).Options.Help);
+  const SParsed asked = parse({"--frames", "3", "--fps=25", "--config", "/tmp/x.xml"});
+  ASSERT_TRUE(asked.Ok) << asked.Error;
+  EXPECT_EQ(frameRateLimit(asked.Options, false), 25u);
+  EXPECT_EQ(frameRateLimit(asked.Options, true), 25u);
+  EXPECT_EQ(asked.Options.Frames, 3u);
+  EXPECT_EQ(frameRateLimit(parse({"--fps", "0"}).Options, false), 0u);
 }
 
-TEST(GameOptions, RefusesWhatItDoesNotKnow) {
+TEST(FrameOptions, RefusesWhatIsNotAWholeNumber) {
   const struct {
     std::vector<const char*> Arguments;
     const char* Error;
   } cases[] = {
-      {{"--fast"}, "unknown option --fast"},
       {{"--fps"}, "--fps needs a whole number, not nothing"},
       {{"--fps", "-5"}, "--fps needs a whole number, not \"-5\""},
-      {{"--fps", "60x"}, "--fps needs a whole number, not \"60x\""},
+      {{"--frames=60x"}, "--frames needs a whole number, not \"60x\""},
       {{"--frames", "99999999999999"}, "--frames needs a whole number, not \"99999999999999\""},
   };
   for (const auto& c : cases) {

@@ -1,16 +1,21 @@
 #include "corvane/text/WideText.h"
+#include "GuiIds.h"
 #include "InputNames.h"
 #include "states/CCreditsState.h"
 #include "states/CMenuState.h"
+#include "states/COptionsState.h"
 #include "support/EngineFixtures.h"
+#include "support/RecordingSound.h"
 #include "support/StateInput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <luabind/version.hpp>
 
+#include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,14 +151,16 @@ struct SClickCase {
   const char* Name;
   irr::s32 Id;
   bool Consumed;
+  //! The state the click asks to push, if any.
+  const char* Pushes;
 };
 
 void PrintTo(const SClickCase& click, std::ostream* out) { *out << click.Name; }
 
 class MenuClickTest : public MenuTest, public ::testing::WithParamInterface<SClickCase> {};
 
-// Every click is offered to the menu exactly once; only Quit takes it.
-TEST_P(MenuClickTest, ClickIsConsumedOnlyByQuit) {
+// Every click is offered to the menu exactly once; only Play and Quit take it.
+TEST_P(MenuClickTest, ClickIsConsumedOnlyByPlayAndQuit) {
   CMenuState* menu = showMenu();
   input().clickElement(_gui, GetParam().Id);
 
@@ -162,33 +169,48 @@ TEST_P(MenuClickTest, ClickIsConsumedOnlyByQuit) {
   EXPECT_EQ(clicks[0].CallerId, GetParam().Id);
   EXPECT_EQ(clicks[0].Consumed, GetParam().Consumed);
 
-  const bool quits = GetParam().Id == CMenuState::QuitButton;
+  const bool quits = GetParam().Id == NGuiId::MenuQuit;
   EXPECT_EQ(logged(cvn::Notice, "user asked to quit"), quits);
   EXPECT_EQ(logged(cvn::Warning, "User asked to leave game"), quits);
 
   _engine->processPending();
-  if (GetParam().Id == CMenuState::CreditsButton) {
+  const std::vector<std::string> all = texts();
+  const long pushes = std::count_if(
+      all.begin(), all.end(), [](const std::string& text) { return text.rfind("Trying to push state [", 0) == 0; });
+  if (GetParam().Pushes) {
+    EXPECT_EQ(pushes, 1);
+    EXPECT_GE(indexOf(std::string("Trying to push state [") + GetParam().Pushes + "]"), 0);
+  } else {
+    EXPECT_EQ(pushes, 0);
+  }
+  if (GetParam().Id == NGuiId::MenuCredits) {
     IGameState* top = _engine->getTopState();
     ASSERT_NE(dynamic_cast<CCreditsState*>(top), nullptr);
     EXPECT_TRUE(top->isLoaded());
+  } else if (GetParam().Id == NGuiId::MenuOptions) {
+    IGameState* top = _engine->getTopState();
+    ASSERT_NE(dynamic_cast<COptionState*>(top), nullptr);
+    EXPECT_TRUE(top->isLoaded());
   } else {
+    // The level needs the engine's craft, which this engine has not made: it
+    // does not load, and the menu stays (the gameplay tests start it for real).
     EXPECT_EQ(_engine->getTopState(), menu);
-    EXPECT_EQ(indexOf("Trying to push state [Credits]"), -1);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, MenuClickTest,
-                         ::testing::Values(SClickCase{"Play", 10, false}, SClickCase{"Options", 11, false},
-                                           SClickCase{"Scores", 12, false}, SClickCase{"Credits", 13, false},
-                                           SClickCase{"Quit", 14, true}, SClickCase{"YF19", 16, false},
-                                           SClickCase{"YF21", 17, false}),
-                         [](const ::testing::TestParamInfo<SClickCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MenuClickTest,
+    ::testing::Values(SClickCase{"Play", 10, true, "Dummy play state"},
+                      SClickCase{"Options", 11, false, "Options menu"}, SClickCase{"Scores", 12, false, nullptr},
+                      SClickCase{"Credits", 13, false, "Credits"}, SClickCase{"Quit", 14, true, nullptr},
+                      SClickCase{"YF19", 16, false, nullptr}, SClickCase{"YF21", 17, false, nullptr}),
+    [](const ::testing::TestParamInfo<SClickCase>& info) { return info.param.Name; });
 
 TEST_F(MenuTest, HoveringLogsOncePerButtonEnteredAndNeverForTheVersionText) {
   showMenu();
   test::CUserInput mouse = input();
-  const irr::core::position2di play = element(CMenuState::PlayButton)->getAbsolutePosition().getCenter();
-  const irr::core::position2di quit = element(CMenuState::QuitButton)->getAbsolutePosition().getCenter();
+  const irr::core::position2di play = element(NGuiId::MenuPlay)->getAbsolutePosition().getCenter();
+  const irr::core::position2di quit = element(NGuiId::MenuQuit)->getAbsolutePosition().getCenter();
   const irr::core::position2di version(798, 598);
 
   mouse.moveTo(play);
@@ -202,9 +224,28 @@ TEST_F(MenuTest, HoveringLogsOncePerButtonEnteredAndNeverForTheVersionText) {
     hovered.push_back(event.CallerId);
     EXPECT_FALSE(event.Consumed);
   }
-  EXPECT_THAT(hovered, ElementsAre(CMenuState::PlayButton, CMenuState::VersionText, CMenuState::QuitButton,
-                                   CMenuState::VersionText));
+  EXPECT_THAT(hovered,
+              ElementsAre(NGuiId::MenuPlay, NGuiId::MenuVersionText, NGuiId::MenuQuit, NGuiId::MenuVersionText));
   EXPECT_THAT(texts(), ElementsAre("button hovered", "button hovered"));
+}
+
+TEST_F(MenuTest, PlaysItsMusicClicksAndHoversAndSilencesTheSoundWhenUnloaded) {
+  std::vector<std::string> sound;
+  _engine->useSoundManager(new test::CRecordingSound(&sound));
+  showMenu();
+  EXPECT_THAT(sound, ElementsAre("music sounds/menu_music.ogg"));
+  sound.clear();
+
+  test::CUserInput mouse = input();
+  mouse.moveTo(element(NGuiId::MenuPlay)->getAbsolutePosition().getCenter());
+  mouse.moveTo({798, 598}); // the version text: no hover sound
+  input().clickElement(_gui, NGuiId::MenuScores);
+  EXPECT_THAT(sound, ElementsAre("effect sounds/hover.ogg", "effect sounds/hover.ogg", "effect sounds/click.ogg"));
+  sound.clear();
+
+  _engine->popState();
+  _engine->processPending();
+  EXPECT_THAT(sound, ElementsAre("stopAll"));
 }
 
 TEST_F(MenuTest, MouseAndKeyEventsAreNotConsumed) {
@@ -265,7 +306,7 @@ TEST_F(MenuTest, PoppingRemovesTheTab) {
   _engine->popState();
   _engine->processPending();
   EXPECT_EQ(tab->getParent(), nullptr);
-  EXPECT_EQ(element(CMenuState::PlayButton), nullptr);
+  EXPECT_EQ(element(NGuiId::MenuPlay), nullptr);
   tab->drop();
 }
 

@@ -343,4 +343,51 @@ TEST_F(ConsoleTest, DrawsBackgroundThenChildrenAndNothingWhenHidden) {
                                             _console->getCommandButtons()[0], _console->getCommandButtons()[1]}));
 }
 
+TEST_F(ConsoleTest, OutputPaneAppearsBelowTheConsoleWithItsFirstLine) {
+  EXPECT_EQ(_console->getOutputList(), nullptr) << "no pane, no change to the console's own children";
+  _console->addOutput(L"> 1+1", gui::EGCL_COMMAND);
+  _console->addOutput(L"2", gui::EGCL_RESULT);
+  gui::IGUIListBox* pane = _console->getOutputList();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->isVisible());
+  EXPECT_EQ(pane->getAbsolutePosition(), core::rect<s32>(0, 100, 800, 300));
+  EXPECT_EQ(pane->getAbsoluteClippingRect(), pane->getAbsolutePosition()) << "not clipped by the console";
+  ASSERT_EQ(pane->getItemCount(), 2u);
+  EXPECT_NE(pane->getItemOverrideColor(0, gui::EGUI_LBC_TEXT), pane->getItemOverrideColor(1, gui::EGUI_LBC_TEXT));
+  EXPECT_EQ(_console->getHistoryList()->getItemCount(), 1u) << "output is not history";
+
+  CRecordingSkin* skin = new CRecordingSkin(_gui->getSkin());
+  _gui->setSkin(skin);
+  skin->drop();
+  _console->draw();
+  ASSERT_GE(skin->Calls.size(), 2u);
+  EXPECT_EQ(skin->Calls[1].What, "rectangle");
+  EXPECT_EQ(skin->Calls[1].Rect, pane->getAbsolutePosition()) << "the pane's own background";
+}
+
+TEST_F(ConsoleTest, OutputPaneKeepsTheRecentLines) {
+  const u32 kept = IGUIConsole::OutputLinesKept;
+  const u32 trimmed = IGUIConsole::OutputLinesTrimmed;
+  // Shown as they come, the list grows up to its limit and then drops the older lines.
+  for (u32 i = 0; i < trimmed + 5; ++i) {
+    _console->addOutput(core::stringw(i).c_str(), gui::EGCL_PRINTED);
+    _console->getOutputList();
+  }
+  gui::IGUIListBox* pane = _console->getOutputList();
+  EXPECT_EQ(pane->getItemCount(), kept + 5);
+  EXPECT_EQ(core::stringw(pane->getListItem(0)), core::stringw(trimmed - kept));
+  EXPECT_EQ(core::stringw(pane->getListItem(kept + 4)), core::stringw(trimmed + 4));
+  EXPECT_EQ(pane->getItemOverrideColor(0, gui::EGUI_LBC_TEXT),
+            pane->getItemOverrideColor(kept + 4, gui::EGUI_LBC_TEXT));
+
+  // Many lines between two looks: only the newest ones are ever built.
+  for (u32 i = 0; i < 5000; ++i)
+    _console->addOutput(core::stringw(i).c_str(), gui::EGCL_RESULT);
+  EXPECT_EQ(pane->getItemCount(), kept + 5) << "nothing reaches the list before it is drawn";
+  _console->draw();
+  EXPECT_EQ(pane->getItemCount(), kept);
+  EXPECT_EQ(core::stringw(pane->getListItem(0)), core::stringw(5000 - kept));
+  EXPECT_EQ(core::stringw(pane->getListItem(kept - 1)), core::stringw(4999));
+}
+
 } // namespace

@@ -30,7 +30,7 @@ std::vector<TBindId> idsOf(const CBindCollectionPlayer& c) {
 void press(irr::EKEY_CODE code, bool down) { irr::feedKeyState(test::keyEvent(code, down)); }
 
 TEST(PlayerActions, DisplayNames) {
-  std::vector<std::wstring> names(actionNames, actionNames + ActionCount);
+  std::vector<std::wstring> names(actionNames.begin(), actionNames.end());
   EXPECT_THAT(names,
               ElementsAre(L"Left", L"Right", L"Forward", L"Backward", L"Shoot", L"shoot2", L"Mode up", L"Mode down"));
   EXPECT_EQ(7, ModeDown);

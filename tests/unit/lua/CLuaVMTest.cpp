@@ -23,7 +23,8 @@ TEST_F(CLuaVMTest, SyntaxErrorLeavesCompilerMessageInErrors) {
   const std::string message = "[string \"x = = 1\"]:1: unexpected symbol near '='";
   EXPECT_EQ(vm.errors(),
             "LUA_ERRSYNTAX: Syntax error during pre-compilation" + message + "Error while luaL_loadstring( x = = 1)");
-  EXPECT_EQ(topString(), message);
+  EXPECT_EQ(vm.lastError(), vm.errors());
+  EXPECT_EQ(lua_gettop(L), 0) << "the message is taken off the stack";
   EXPECT_TRUE(records().empty());
 
   // Texts accumulate behind the earlier ones.
@@ -59,10 +60,9 @@ TEST_F(CLuaVMTest, RuntimeErrorIsDescribedByTheHandler) {
   EXPECT_EQ(records()[0].text(), "onLuaError called");
   EXPECT_EQ(records()[1].Level, cvn::Error);
   EXPECT_EQ(records()[1].text(), "boom");
-  // The handler is gone; its description stays on top of what was below the chunk.
-  ASSERT_EQ(lua_gettop(L), 2);
+  // Handler and description are gone: the stack stands as it stood below the chunk.
+  ASSERT_EQ(lua_gettop(L), 1);
   EXPECT_EQ(lua_tointeger(L, 1), 42);
-  EXPECT_EQ(topString(), description);
 }
 
 struct SRaisedValue {
@@ -101,11 +101,9 @@ TEST_F(CLuaVMTest, WithoutHandlerTheRaisedMessageIsReported) {
   EXPECT_FALSE(vm.execute());
   EXPECT_EQ(vm.errors(), "LUA_ERRRUN: Runtime error.boom");
   EXPECT_TRUE(records().empty());
-  ASSERT_EQ(lua_gettop(L), 2);
+  ASSERT_EQ(lua_gettop(L), 1);
   EXPECT_EQ(lua_tointeger(L, 1), 42);
-  EXPECT_EQ(topString(), "boom");
 
-  lua_settop(L, 1);
   ASSERT_TRUE(vm.loadString("answer = 1"));
   EXPECT_TRUE(vm.execute());
   EXPECT_EQ(lua_gettop(L), 1);
@@ -149,7 +147,88 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CLuaVMTest, MissingFileIsAFileError) {
   EXPECT_FALSE(vm.loadFile("no/such/script.lua", "bt"));
   EXPECT_EQ(vm.errors(), "LUA_ERRFILE: Could not find fileError while luaL_loadfilex( no/such/script.lua)");
-  EXPECT_EQ(topString(), "cannot open no/such/script.lua: No such file or directory");
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(CLuaVMTest, TheStackStandsStillThroughThousandsOfFailuresAndSuccesses) {
+  lua_pushinteger(L, 42);
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_FALSE(vm.loadString("x = = 1"));
+    ASSERT_TRUE(vm.loadString("error('boom')"));
+    EXPECT_FALSE(vm.execute());
+    ASSERT_TRUE(vm.loadString("x = 1"));
+    EXPECT_TRUE(vm.execute());
+    EXPECT_FALSE(vm.runFile("no/such/script.lua"));
+  }
+  EXPECT_EQ(lua_gettop(L), 1);
+  EXPECT_EQ(lua_tointeger(L, 1), 42);
+}
+
+TEST_F(CLuaVMTest, ExecuteWithNothingLoadedFails) {
+  const std::string text = "execute: nothing to run, no chunk is loaded";
+  EXPECT_FALSE(vm.execute());
+  EXPECT_EQ(vm.errors(), text);
+  EXPECT_EQ(lua_gettop(L), 0);
+  {
+    SNoErrorHandler noHandler;
+    EXPECT_FALSE(vm.execute());
+  }
+  EXPECT_EQ(vm.errors(), text + text);
+  EXPECT_FALSE(logged(cvn::Error, "onLuaError called")) << "nothing ran";
+}
+
+TEST_F(CLuaVMTest, LastErrorHoldsOnlyTheLatestFailure) {
+  ASSERT_TRUE(vm.loadString("error('first', 0)"));
+  EXPECT_FALSE(vm.execute());
+  ASSERT_TRUE(vm.loadString("error('second', 0)"));
+  EXPECT_EQ(vm.lastError(), "") << "a load that succeeds starts afresh";
+  EXPECT_FALSE(vm.execute());
+  EXPECT_EQ(vm.lastError(),
+            "LUA_ERRRUN: Runtime error.Stack size (lua_gettop() value ) : [1]\nLevel [1] of type [string]second\n");
+  EXPECT_NE(vm.errors().find("first"), std::string::npos) << "the error log keeps everything";
+}
+
+TEST_F(CLuaVMTest, AnExpressionLeavesItsValuesInPlaceOfTheChunk) {
+  lua_pushinteger(L, 42);
+  ASSERT_TRUE(vm.loadExpression("1 + 1, 'two'"));
+  int results = 0;
+  ASSERT_TRUE(vm.executeForResults(results));
+  ASSERT_EQ(results, 2);
+  EXPECT_EQ(lua_tointeger(L, 2), 2);
+  EXPECT_EQ(topString(), "two");
+  lua_settop(L, 1);
+
+  // A statement is no expression; that failure is silent and leaves nothing.
+  EXPECT_FALSE(vm.loadExpression("x = 1"));
+  EXPECT_EQ(lua_gettop(L), 1);
+  EXPECT_EQ(vm.errors(), "");
+  // A failing expression is named after the line as typed.
+  ASSERT_TRUE(vm.loadExpression("nil + 1"));
+  EXPECT_FALSE(vm.executeForResults(results));
+  EXPECT_EQ(results, 0);
+  EXPECT_NE(vm.lastError().find("[string \"nil + 1\"]:1: attempt to perform arithmetic"), std::string::npos)
+      << vm.lastError();
+  EXPECT_EQ(lua_gettop(L), 1);
+}
+
+TEST_F(CLuaVMTest, AnErrorWhoseTextCannotBeWrittenIsStillReported) {
+  lua_pushinteger(L, 42);
+  ASSERT_TRUE(vm.loadString("error(setmetatable({}, {__tostring = function() error('no text') end}))"));
+  EXPECT_FALSE(vm.execute());
+  EXPECT_EQ(vm.lastError(), "LUA_ERRRUN: Runtime error.Stack size (lua_gettop() value ) : [1]\n"
+                            "Level [1] of type [table]Table\n");
+  const std::vector<std::string> errors = texts(cvn::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "onLuaError called");
+  EXPECT_THAT(errors[1], testing::StartsWith("(a table value that could not be written as text: "));
+  EXPECT_THAT(errors[1], testing::HasSubstr("no text"));
+  EXPECT_EQ(lua_gettop(L), 1);
+  EXPECT_EQ(lua_tointeger(L, 1), 42);
+
+  // The same error from a __tostring that does not return a string.
+  ASSERT_TRUE(vm.loadString("error(setmetatable({}, {__tostring = function() return {} end}))"));
+  EXPECT_FALSE(vm.execute());
+  EXPECT_EQ(lua_gettop(L), 1);
 }
 
 TEST_F(CLuaVMTest, LoadedFileWaitsOnTheStack) {

@@ -60,9 +60,12 @@ TEST_F(DumpStackTest, EveryTypeOnItsOwnLine) {
 CLuaVM* probedVM = nullptr;
 std::string probeText;
 bool probeResult = false;
+int probeStackChange = 0;
 
-int probe(lua_State*) {
+int probe(lua_State* state) {
+  const int before = lua_gettop(state);
   probeResult = probedVM->describeError(probeText);
+  probeStackChange = lua_gettop(state) - before;
   return 0;
 }
 
@@ -73,6 +76,7 @@ protected:
     probedVM = &vm;
     probeText.clear();
     probeResult = false;
+    probeStackChange = 0;
     lua_register(L, "probe", &probe);
   }
 };
@@ -111,6 +115,7 @@ TEST_F(DescribeErrorTest, ErrorWithoutTextIsLogged) {
   EXPECT_TRUE(probeResult);
   EXPECT_EQ(probeText, "In code \n[string \"probe(bad)\"]\nDescription of the problem:\t\n");
   EXPECT_THAT(texts(cvn::Error), ElementsAre("Lua error:"));
+  EXPECT_EQ(probeStackChange, 0) << "writing the value takes nothing of the caller's off the stack";
 }
 
 void raiseOutsideProtectedCall(lua_State* state) {

@@ -1,0 +1,11 @@
+#ifndef IVROMEL_GAME_SETTINGSLOCATION_H
+#define IVROMEL_GAME_SETTINGSLOCATION_H
+
+#include <filesystem>
+
+//! Where the game keeps its settings: $XDG_CONFIG_HOME/ivromel/config.xml, or
+//! ~/.config/ivromel/config.xml when that variable is unset, empty or not an
+//! absolute path.
+std::filesystem::path defaultSettingsFile();
+
+#endif

@@ -1,0 +1,129 @@
+#include "corvane/lua/CLuaLimits.h"
+
+#include <time.h>
+
+namespace cvn {
+
+namespace {
+
+// While timed, the clock is also read before every call: one call into C
+// (a long string.rep) can take longer than a thousand instructions.
+const int TimedMask = LUA_MASKCOUNT | LUA_MASKCALL;
+
+//! The coarse monotonic clock (a few milliseconds of resolution) costs a
+//! fraction of the precise one, which matters when it is read at every call.
+long long coarseNanoseconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+} // namespace
+
+CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
+    : _state(state), _allocator(lua_getallocf(state, &_allocatorData)), _memoryLimit(memoryLimit),
+      _inUse(static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
+             static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0))),
+      _timing(false), _stopped(false), _budget(0) {
+  // Blocks keep being made and freed by the state's own allocator: only the
+  // bookkeeping is added, so the allocator can be given back at any time.
+  lua_setallocf(state, &allocate, this);
+  lua_sethook(state, &hook, LUA_MASKCOUNT, CheckInterval);
+  replaceSetHook();
+}
+
+CLuaLimits::~CLuaLimits() {
+  if (of(_state) != this)
+    return;
+  lua_setallocf(_state, _allocator, _allocatorData);
+  // Coroutines keep the hook they were given; it finds no limits any more and does nothing.
+  lua_sethook(_state, nullptr, 0, 0);
+}
+
+void CLuaLimits::beginRun(std::chrono::milliseconds budget) {
+  _timing = true;
+  _stopped = false;
+  _budget = budget;
+  _deadline = coarseNanoseconds() + std::chrono::duration_cast<std::chrono::nanoseconds>(budget).count();
+  lua_sethook(_state, &hook, TimedMask, CheckInterval);
+}
+
+void CLuaLimits::endRun() {
+  _timing = false;
+  lua_sethook(_state, &hook, LUA_MASKCOUNT, CheckInterval);
+}
+
+CLuaLimits* CLuaLimits::of(lua_State* state) {
+  void* owner = nullptr;
+  return lua_getallocf(state, &owner) == &allocate ? static_cast<CLuaLimits*>(owner) : nullptr;
+}
+
+void* CLuaLimits::allocate(void* owner, void* block, std::size_t oldSize, std::size_t newSize) {
+  CLuaLimits* self = static_cast<CLuaLimits*>(owner);
+  // Without a block, oldSize tells the kind of object, not a size.
+  const std::size_t held = block ? oldSize : 0;
+  if (newSize == 0) {
+    self->_allocator(self->_allocatorData, block, oldSize, 0);
+    self->_inUse -= held;
+    return nullptr;
+  }
+  // Shrinking must never fail.
+  if (newSize > held && self->_inUse - held + newSize > self->_memoryLimit)
+    return nullptr;
+  void* resized = self->_allocator(self->_allocatorData, block, oldSize, newSize);
+  if (resized)
+    self->_inUse = self->_inUse - held + newSize;
+  return resized;
+}
+
+// Leaves by a long jump when it raises: it holds no object with a destructor.
+void CLuaLimits::hook(lua_State* state, lua_Debug*) {
+  CLuaLimits* self = of(state);
+  if (!self)
+    return;
+  if (!self->_timing) {
+    // A coroutine keeps the hook it had during a timed run until it runs again.
+    if (lua_gethookcount(state) != CheckInterval || lua_gethookmask(state) != LUA_MASKCOUNT)
+      lua_sethook(state, &hook, LUA_MASKCOUNT, CheckInterval);
+    return;
+  }
+  if (!self->_stopped) {
+    if (coarseNanoseconds() < self->_deadline)
+      return;
+    self->_stopped = true;
+  }
+  lua_sethook(state, &hook, TimedMask, 1);
+  // Located at the running function (level 0), which is where the hook fired.
+  luaL_where(state, 0);
+  lua_pushfstring(state, "script stopped: it ran longer than %d ms", static_cast<int>(self->_budget.count()));
+  lua_concat(state, 2);
+  lua_error(state);
+}
+
+int CLuaLimits::refuseSetHook(lua_State* state) {
+  if (of(state))
+    return luaL_error(state, "debug.sethook is not available: the hook keeps scripts within their time budget");
+  // Limits gone: the library's own function.
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+  return lua_gettop(state);
+}
+
+int CLuaLimits::installRefusal(lua_State* state) {
+  lua_getglobal(state, "debug");
+  if (!lua_istable(state, -1))
+    return 0;
+  lua_getfield(state, -1, "sethook");
+  lua_pushcclosure(state, &refuseSetHook, 1);
+  lua_setfield(state, -2, "sethook");
+  return 0;
+}
+
+void CLuaLimits::replaceSetHook() {
+  lua_pushcfunction(_state, &installRefusal);
+  if (lua_pcall(_state, 0, 0, 0) != LUA_OK)
+    lua_pop(_state, 1);
+}
+
+} // namespace cvn

@@ -1,0 +1,98 @@
+#ifndef IVROMEL_AUDIO_OPENAL_COPENALDRIVER_H
+#define IVROMEL_AUDIO_OPENAL_COPENALDRIVER_H
+
+#include "audio/ISoundManager.h"
+#include "audio/openal/CMusicStream.h"
+#include "audio/openal/CSoundBank.h"
+
+#include <al.h>
+#include <alc.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace audio {
+
+//! The sound driver on an OpenAL output device. Effects are decoded once and
+//! play on a fixed set of voices (the oldest one is taken over when all are
+//! busy); music streams from its file, and a change of music cross-fades.
+class COpenALDriver : public ISoundManager {
+public:
+  //! Effects that can sound at once.
+  static constexpr size_t VoiceCount = 48;
+  //! How long a change of music takes, and how long the first music takes to come in.
+  static constexpr float CrossFadeSeconds = 1.5f;
+  static constexpr float FadeInSeconds = 0.4f;
+  //! Distance (in world units) up to which a placed sound plays at full level.
+  static constexpr float ReferenceDistance = 15.f;
+  static constexpr float MaxDistance = 600.f;
+
+  //! Takes over an open device and its context (createOpenALDriver makes them).
+  COpenALDriver(ALCdevice* device, ALCcontext* context);
+  ~COpenALDriver() override;
+  COpenALDriver(const COpenALDriver&) = delete;
+  COpenALDriver& operator=(const COpenALDriver&) = delete;
+
+  //! Whether the output device is still there.
+  bool isReady() override;
+  //! Streams the music, advances its fades and, every 10 ms, takes back the
+  //! voices of effects that have ended (a play takes them back at once when it needs one).
+  void update() override;
+  void stopAll() override;
+
+  bool preload(const std::string& name) override;
+  void playEffect(const std::string& name) override;
+  void playEffect(const std::string& name, const irr::core::vector3df& position) override;
+  void playMusic(const std::string& name) override;
+  void stopMusic() override;
+  void pauseMusic(bool paused) override;
+  void setListener(const irr::core::vector3df& position, const irr::core::vector3df& forward,
+                   const irr::core::vector3df& up) override;
+
+  void setMasterVolume(float volume) override;
+  void setEffectsVolume(float volume) override;
+  void setMusicVolume(float volume) override;
+  float getMasterVolume() const override { return _masterVolume; }
+  float getEffectsVolume() const override { return _effectsVolume; }
+  float getMusicVolume() const override { return _musicVolume; }
+
+  //! The output device's name, as OpenAL gives it.
+  std::string deviceName() const;
+  //! Effects sounding now (as of the last update or play).
+  size_t busyVoices() const { return _busy.size(); }
+  //! The music playing (or fading in), empty when none.
+  std::string currentMusic() const;
+
+private:
+  //! A voice for a new effect: an idle one, or the oldest busy one, stopped.
+  ALuint takeVoice();
+  void play(const std::string& name, bool placed, const irr::core::vector3df& position);
+  void reclaimVoices();
+  void stopEffects();
+
+  ALCdevice* _device;
+  ALCcontext* _context;
+  std::vector<ALuint> _idle;
+  //! Busy voices, the oldest first.
+  std::vector<ALuint> _busy;
+  CSoundBank _sounds;
+  //! The current music and the one fading out after a change.
+  std::unique_ptr<CMusicStream> _music;
+  std::unique_ptr<CMusicStream> _fading;
+  float _masterVolume = 1.f;
+  float _effectsVolume = 1.f;
+  float _musicVolume = 1.f;
+  std::chrono::steady_clock::time_point _lastUpdate;
+  std::chrono::steady_clock::time_point _lastReclaim;
+  static constexpr std::chrono::milliseconds ReclaimInterval{10};
+};
+
+//! A driver on the default audio output. Without one (no sound card, no sound
+//! server) it logs one Warning and returns null; the caller keeps its silent driver.
+COpenALDriver* createOpenALDriver();
+
+} // namespace audio
+
+#endif

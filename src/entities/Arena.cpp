@@ -1,0 +1,5 @@
+#include "entities/Arena.h"
+
+const irr::f32 ArenaBound = 20.f;
+const irr::f32 ArenaLowerBound = -ArenaBound;
+const irr::f32 ArenaDepth = 200.f;

@@ -1,0 +1,311 @@
+#include "script/CScriptConsole.h"
+
+#include "corvane/logging/Logger.h"
+#include "corvane/lua/CLuaVM.h"
+
+#include <utf8.h>
+
+#include <cctype>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// Script failures are located by the first Lua function on the failing stack;
+// the interpreter's own handler then describes the error as usual.
+lua_CFunction describingHandler = nullptr;
+int failedLine = 0;
+
+int locatingHandler(lua_State* state) {
+  failedLine = 0;
+  lua_Debug record;
+  for (int level = 1; lua_getstack(state, level, &record); ++level)
+    if (lua_getinfo(state, "l", &record) && record.currentline > 0) {
+      failedLine = record.currentline;
+      break;
+    }
+  return describingHandler(state);
+}
+
+//! Puts the locating handler in front of the interpreter's while it lives.
+class CLocatedFailures {
+public:
+  CLocatedFailures() : _saved(cvn::luaErrorHandler) {
+    failedLine = 0;
+    if (_saved) {
+      describingHandler = _saved;
+      cvn::luaErrorHandler = &locatingHandler;
+    }
+  }
+  ~CLocatedFailures() { cvn::luaErrorHandler = _saved; }
+
+private:
+  lua_CFunction _saved;
+};
+
+//! The line number that a compiler message gives after its chunk name ("file:12: ..."), or 0.
+int lineInMessage(const std::string& message) {
+  for (std::string::size_type colon = message.find(':'); colon != std::string::npos;
+       colon = message.find(':', colon + 1)) {
+    std::string::size_type end = colon + 1;
+    while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end])))
+      ++end;
+    if (end > colon + 1 && end < message.size() && message[end] == ':')
+      return std::stoi(message.substr(colon + 1, end - colon - 1));
+  }
+  return 0;
+}
+
+//! GUI text of UTF-8 text; invalid sequences show as the replacement character.
+std::wstring toScreenText(const std::string& text) {
+  std::wstring wide(text.size(), L' ');
+  std::size_t i = 0;
+  for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i)
+    wide[i] = static_cast<wchar_t>(text[i]);
+  if (i == text.size())
+    return wide;
+  std::string valid;
+  utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+  wide.clear();
+  utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(wide));
+  return wide;
+}
+
+//! Whether the line surely is no expression, so that trying it as one would
+//! only fail: it begins with a keyword that begins a statement, or holds an
+//! assignment's "=" outside brackets, strings and comments. False when unsure.
+bool isSurelyStatement(const std::string& line) {
+  static const char* const keywords[] = {"local", "for", "while", "if", "repeat", "do", "goto", "break", "return"};
+  std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos)
+    return false;
+  for (const char* keyword : keywords) {
+    const std::size_t length = std::strlen(keyword);
+    if (line.compare(start, length, keyword) == 0 &&
+        (start + length == line.size() ||
+         !(std::isalnum(static_cast<unsigned char>(line[start + length])) || line[start + length] == '_')))
+      return true;
+  }
+  int depth = 0;
+  for (std::size_t i = start; i < line.size(); ++i) {
+    const char c = line[i];
+    switch (c) {
+    case '"':
+    case '\'':
+      // A quoted string, escapes included; unterminated: unsure.
+      for (++i; i < line.size() && line[i] != c; ++i)
+        if (line[i] == '\\')
+          ++i;
+      if (i >= line.size())
+        return false;
+      break;
+    case '[':
+      // Long brackets and long comments: unsure.
+      if (i + 1 < line.size() && (line[i + 1] == '[' || line[i + 1] == '='))
+        return false;
+      ++depth;
+      break;
+    case '-':
+      if (i + 1 < line.size() && line[i + 1] == '-')
+        return false;
+      break;
+    case '(':
+    case '{':
+      ++depth;
+      break;
+    case ')':
+    case '}':
+    case ']':
+      --depth;
+      break;
+    case '=':
+      if (i + 1 < line.size() && line[i + 1] == '=') {
+        ++i;
+        break;
+      }
+      if (i > 0 && (line[i - 1] == '<' || line[i - 1] == '>' || line[i - 1] == '~'))
+        break;
+      if (depth == 0)
+        return true;
+      break;
+    default:
+      break;
+    }
+  }
+  return false;
+}
+
+bool isCodePoint(wchar_t c) {
+  const unsigned long value = static_cast<unsigned long>(c);
+  return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+}
+
+} // namespace
+
+CScriptConsole::CScriptConsole(cvn::CLuaVM& interpreter, irr::gui::IGUIConsole* console)
+    : _interpreter(interpreter), _console(console), _limits(interpreter.getState(), DefaultMemoryLimit),
+      _output(interpreter.getState(), [this](const char* text, std::size_t length) { write(text, length); }),
+      _commandBudget(DefaultCommandBudget), _scriptBudget(DefaultScriptBudget), _inRun(false), _linesThisRun(0) {}
+
+CScriptConsole::~CScriptConsole() = default;
+
+void CScriptConsole::beginRun() {
+  _inRun = true;
+  _linesThisRun = 0;
+}
+
+bool CScriptConsole::runLine(const std::wstring& typed) {
+  for (wchar_t c : typed)
+    if (!isCodePoint(c)) {
+      beginRun();
+      show("> " + std::string("(a command that is not valid text)"), irr::gui::EGCL_COMMAND);
+      showFailure("Console command failed: the command holds a character that is no valid code point",
+                  "The command holds a character that is no valid code point: nothing was run.");
+      _inRun = false;
+      return false;
+    }
+  std::string line;
+  utf8::utf32to8(typed.begin(), typed.end(), std::back_inserter(line));
+  return run(line, &typed);
+}
+
+bool CScriptConsole::runLine(const std::string& line) { return run(line, nullptr); }
+
+bool CScriptConsole::run(const std::string& line, const std::wstring* typed) {
+  beginRun();
+  if (_console)
+    _console->addOutput((L"> " + (typed ? *typed : toScreenText(line))).c_str(), irr::gui::EGCL_COMMAND);
+  lua_State* state = _interpreter.getState();
+  bool ran = false;
+  if (!line.empty() && line[0] == LUA_SIGNATURE[0]) {
+    showFailure("Console command failed: precompiled chunks are refused",
+                "The console runs Lua text only, not precompiled chunks.");
+    _inRun = false;
+    return false;
+  }
+  {
+    cvn::CTimedRun run(_limits, _commandBudget);
+    CLocatedFailures located;
+    const int base = lua_gettop(state);
+    int results = 0;
+    // As the standalone interpreter does: an expression first, then a statement.
+    const bool loaded = (!isSurelyStatement(line) && _interpreter.loadExpression(line.c_str())) ||
+                        _interpreter.loadString(line.c_str());
+    if (loaded)
+      ran = _interpreter.executeForResults(results);
+    if (ran) {
+      showResults(base + 1, results);
+      lua_settop(state, base);
+    }
+  }
+  flushOutput();
+  if (!ran) {
+    const std::string failure = _interpreter.lastError() + memoryNote();
+    showFailure("Console command failed: " + failure, failure);
+  }
+  _inRun = false;
+  return ran;
+}
+
+std::string CScriptConsole::memoryNote() const {
+  if (_interpreter.lastError().compare(0, 10, "LUA_ERRMEM") != 0)
+    return std::string();
+  return "\nnot enough memory: scripts may hold up to " + std::to_string(_limits.getMemoryLimit() >> 20) + " MiB";
+}
+
+bool CScriptConsole::runFile(const std::string& path) {
+  cvn::Logger::log(cvn::Notice) << "Running script " << path;
+  beginRun();
+  bool ran = false;
+  int line = 0;
+  {
+    cvn::CTimedRun run(_limits, _scriptBudget);
+    CLocatedFailures located;
+    ran = _interpreter.runFile(path.c_str());
+    line = failedLine ? failedLine : lineInMessage(_interpreter.lastError());
+  }
+  flushOutput();
+  if (!ran) {
+    const std::string where = line > 0 ? " failed at line " + std::to_string(line) + ": " : " failed: ";
+    const std::string failure = "Script " + path + where + _interpreter.lastError() + memoryNote();
+    showFailure(failure, failure);
+  }
+  _inRun = false;
+  return ran;
+}
+
+void CScriptConsole::showResults(int first, int count) {
+  if (count <= 0)
+    return;
+  lua_State* state = _interpreter.getState();
+  std::string text;
+  for (int i = first; i < first + count; ++i) {
+    std::string value;
+    cvn::CLuaVM::safeToString(state, i, value);
+    if (i > first)
+      text += '\t';
+    text += value;
+  }
+  cvn::Logger::log(cvn::Notice) << "Lua result: " + text;
+  show(text, irr::gui::EGCL_RESULT);
+}
+
+void CScriptConsole::showFailure(const std::string& logged, const std::string& shown) {
+  cvn::Logger::log(cvn::Error) << logged;
+  std::string::size_type start = 0;
+  while (start < shown.size()) {
+    std::string::size_type end = shown.find('\n', start);
+    if (end == std::string::npos)
+      end = shown.size();
+    if (end > start)
+      show(shown.substr(start, end - start), irr::gui::EGCL_FAILURE);
+    start = end + 1;
+  }
+}
+
+void CScriptConsole::show(const std::string& text, irr::gui::EGUI_CONSOLE_LINE kind) {
+  if (!_console)
+    return;
+  const std::string shown = text.size() > MaxLineLength ? text.substr(0, MaxLineLength) + "..." : text;
+  _console->addOutput(toScreenText(shown).c_str(), kind);
+}
+
+void CScriptConsole::write(const char* text, std::size_t length) {
+  const char* end = text + length;
+  while (text < end) {
+    const char* newline = static_cast<const char*>(std::memchr(text, '\n', end - text));
+    const char* stop = newline ? newline : end;
+    _pending.append(text, stop);
+    if (_pending.size() >= MaxLineLength) {
+      emitLine(_pending);
+      _pending.clear();
+    }
+    if (newline) {
+      emitLine(_pending);
+      _pending.clear();
+    }
+    text = newline ? newline + 1 : end;
+  }
+  if (!_inRun)
+    flushOutput();
+}
+
+void CScriptConsole::flushOutput() {
+  if (_pending.empty())
+    return;
+  emitLine(_pending);
+  _pending.clear();
+}
+
+void CScriptConsole::emitLine(const std::string& line) {
+  if (_inRun && _linesThisRun >= MaxLinesPerRun) {
+    if (_linesThisRun++ == MaxLinesPerRun) {
+      cvn::Logger::log(cvn::Warning) << "Lua output cut after " << MaxLinesPerRun << " lines";
+      show("(output cut after " + std::to_string(MaxLinesPerRun) + " lines)", irr::gui::EGCL_FAILURE);
+    }
+    return;
+  }
+  ++_linesThisRun;
+  cvn::Logger::log(cvn::Notice) << "Lua output: " + line;
+  show(line, irr::gui::EGCL_PRINTED);
+}

@@ -1,0 +1,10 @@
+#ifndef SCRIPT_LENGINE_H
+#define SCRIPT_LENGINE_H
+
+#include <luabind/scope.hpp>
+
+//! The "engine" table: leaving, screenshots, the log level, debug flags,
+//! message boxes and what the engine is doing.
+luabind::scope engineBindings();
+
+#endif

@@ -1,0 +1,71 @@
+#include "support/ConsoleFixture.h"
+#include "support/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using testing::HasSubstr;
+
+namespace {
+
+class ConsoleDisplayTest : public test::ConsoleEngineTest {
+protected:
+  irr::video::E_DRIVER_TYPE driver() const override { return irr::video::EDT_OPENGL; }
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "display tests need an X display (make test starts Xvfb)";
+    test::ConsoleEngineTest::SetUp();
+  }
+  //! Frames for that long, as the main loop runs them.
+  void runFor(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end)
+      test::runFrame(*_engine);
+  }
+};
+
+TEST_F(ConsoleDisplayTest, TheUserTypesACommandWithoutTheMouseAndReadsItsValue) {
+  // The driver counts frames over a second and a half before it tells a rate.
+  runFor(std::chrono::milliseconds(1700));
+  input().tap(irr::KEY_F1, 0);
+  enter(L"engine.fps()");
+  test::runFrame(*_engine);
+  const std::wstring shown = outputTexts().back();
+  EXPECT_GT(std::stoi(shown), 0) << "the frame rate";
+
+  enter(L"engine.fsp()");
+  EXPECT_THAT(outputTexts().back(), HasSubstr(L"attempt to call field 'fsp' (a nil value)"));
+
+  test::CScratchFolder folder;
+  enter(L"engine.screenshot()");
+  test::runFrame(*_engine);
+  irr::video::IImage* picture = _engine->getVideoDriver()->createImageFromFile("screenshot1.jpg");
+  ASSERT_NE(picture, nullptr);
+  // The output pane is darker than the probe's orange and lies below the console.
+  const irr::video::SColor pane = picture->getPixel(700, 250);
+  EXPECT_LT(pane.getRed() + pane.getGreen() + pane.getBlue(), 150u);
+  if (const char* keep = std::getenv("IVROMEL_KEEP_PICTURES"))
+    _engine->getVideoDriver()->writeImageToFile(picture, (std::string(keep) + "/console.png").c_str());
+  picture->drop();
+}
+
+TEST_F(ConsoleDisplayTest, ARunawayCommandIsStoppedAndTheGameDrawsOn) {
+  input().tap(irr::KEY_F1, 0);
+  const auto before = std::chrono::steady_clock::now();
+  enter(L"while true do end");
+  const auto stopped = std::chrono::steady_clock::now() - before;
+  EXPECT_THAT(outputTexts().back(), HasSubstr(L"script stopped: it ran longer than 1000 ms"));
+  EXPECT_LT(stopped, std::chrono::seconds(3));
+
+  const int draws = _probe->Draws;
+  for (int i = 0; i < 5; ++i)
+    test::runFrame(*_engine);
+  EXPECT_EQ(_probe->Draws, draws + 5);
+  enter(L"1+1");
+  EXPECT_EQ(outputTexts().back(), L"2");
+}
+
+} // namespace

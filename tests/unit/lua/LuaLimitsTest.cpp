@@ -1,0 +1,116 @@
+#include "corvane/lua/CLuaLimits.h"
+#include "LuaFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+using std::chrono::milliseconds;
+
+class LuaLimitsTest : public test::LuaVMTest {
+protected:
+  bool run(const char* code) { return vm.loadString(code) && vm.execute(); }
+  bool timedRun(const char* code, milliseconds budget = milliseconds(100)) {
+    cvn::CTimedRun timed(*limits, budget);
+    return run(code);
+  }
+
+  static constexpr std::size_t Limit = std::size_t(64) << 20;
+  std::unique_ptr<cvn::CLuaLimits> limits{new cvn::CLuaLimits(L, Limit)};
+};
+
+struct SRunaway {
+  const char* Name;
+  const char* Code;
+};
+
+class MemoryLimitTest : public LuaLimitsTest, public testing::WithParamInterface<SRunaway> {};
+
+TEST_P(MemoryLimitTest, StopsTheScriptWithLuasMemoryError) {
+  EXPECT_FALSE(timedRun(GetParam().Code, milliseconds(20000)));
+  EXPECT_EQ(vm.lastError(), "LUA_ERRMEM: Memory allocation error");
+  EXPECT_FALSE(limits->wasStopped()) << "the memory ran out before the time";
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_LE(limits->getMemoryInUse(), Limit);
+  // What the script held is garbage now, and the state goes on.
+  ASSERT_TRUE(run("collectgarbage() answer = #string.rep('x', 1000)"));
+  lua_getglobal(L, "answer");
+  EXPECT_EQ(lua_tointeger(L, -1), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runaways, MemoryLimitTest,
+    testing::Values(SRunaway{"HugeString", "local s = string.rep('x', 1e10)"},
+                    SRunaway{"GrowingTable", "local t = {} while true do t[#t + 1] = string.rep('x', 1000) .. #t end"}),
+    [](const testing::TestParamInfo<SRunaway>& info) { return info.param.Name; });
+
+TEST_F(LuaLimitsTest, CountsWhatTheStateHolds) {
+  const std::size_t before = limits->getMemoryInUse();
+  EXPECT_EQ(before, static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 +
+                        static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNTB, 0)));
+  ASSERT_TRUE(run("kept = string.rep('x', 2 ^ 20)"));
+  EXPECT_GE(limits->getMemoryInUse(), before + (1u << 20));
+  ASSERT_TRUE(run("kept = nil collectgarbage()"));
+  EXPECT_LT(limits->getMemoryInUse(), before + (1u << 20));
+}
+
+TEST_F(LuaLimitsTest, GivesTheStateItsAllocatorBack) {
+  limits.reset();
+  EXPECT_TRUE(run("local s = string.rep('x', 100 * 1024 * 1024)")) << vm.errors();
+  EXPECT_TRUE(run("debug.sethook(function() end, 'l') debug.sethook()")) << "the library's own hook function again";
+}
+
+class TimeBudgetTest : public LuaLimitsTest, public testing::WithParamInterface<SRunaway> {};
+
+TEST_P(TimeBudgetTest, StopsTheScriptOnceItsBudgetIsSpent) {
+  EXPECT_FALSE(timedRun(GetParam().Code));
+  EXPECT_THAT(vm.lastError(), StartsWith("LUA_ERRRUN: Runtime error."));
+  EXPECT_THAT(vm.lastError(), HasSubstr("script stopped: it ran longer than 100 ms"));
+  EXPECT_TRUE(limits->wasStopped());
+  EXPECT_EQ(lua_gettop(L), 0);
+
+  // The next run starts with its own budget, and code outside a timed run is never stopped.
+  EXPECT_TRUE(timedRun("local n = 0 for i = 1, 1e5 do n = n + i end")) << vm.lastError();
+  EXPECT_FALSE(limits->wasStopped());
+  EXPECT_TRUE(run("local n = 0 for i = 1, 1e6 do n = n + i end")) << vm.lastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runaways, TimeBudgetTest,
+    testing::Values(SRunaway{"EmptyLoop", "while true do end"},
+                    SRunaway{"LoopThatCatchesTheStop", "while true do pcall(function() while true do end end) end"},
+                    SRunaway{"LoopInACoroutine", "coroutine.wrap(function() while true do end end)()"},
+                    SRunaway{"Recursion", "local function f(n) return f(n + 1) end f(0)"}),
+    [](const testing::TestParamInfo<SRunaway>& info) { return info.param.Name; });
+
+TEST_F(LuaLimitsTest, ALoopOfLongCallsIsStoppedAtTheNextCall) {
+  // A few instructions per turn, each turn a long call into C: counting
+  // instructions alone would let it run for seconds past its budget.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(timedRun("while true do local s = string.rep('x', 2e7) end"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_THAT(vm.lastError(), HasSubstr("script stopped: it ran longer than 100 ms"));
+}
+
+TEST_F(LuaLimitsTest, DeepRecursionIsAnErrorNotACrash) {
+  EXPECT_FALSE(timedRun("local function f() return 1 + f() end f()", milliseconds(20000)));
+  // Within 64 MiB the memory runs out first; with more room Lua's stack limit stops it.
+  EXPECT_THAT(vm.lastError(), testing::AnyOf(HasSubstr("stack overflow"), StartsWith("LUA_ERRMEM")));
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_TRUE(run("x = 1"));
+}
+
+TEST_F(LuaLimitsTest, AScriptCannotTakeTheHookAway) {
+  EXPECT_FALSE(timedRun("debug.sethook(function() error('every call fails') end, 'c')"));
+  EXPECT_THAT(vm.lastError(), HasSubstr("debug.sethook is not available"));
+  EXPECT_FALSE(timedRun("pcall(debug.sethook) while true do end"));
+  EXPECT_TRUE(limits->wasStopped());
+  EXPECT_TRUE(timedRun("x = 1")) << "later commands are not touched";
+}
+
+} // namespace
