@@ -8,10 +8,11 @@
 // turn, round after round, so that load from elsewhere falls on all alike; the
 // figures are the median wall times and their ratios to the bare program's.
 //
-// BM_MenuCpu: the game on its main menu, at its default cap of 60 frames a
-// second and with no cap (--fps 0): after two seconds for start-up, the
-// process's CPU time (every thread: the rasteriser's too) over the next
-// seconds, in cores.
+// BM_GameCpu: the game at its default cap of 60 frames a second and with no
+// cap (--fps 0), on its main menu, and in the level (Play clicked on the menu
+// through xdotool, as a player clicks): after two seconds for start-up (and two
+// more in the level), the process's CPU time (every thread: the rasteriser's
+// too) over the next seconds, in cores.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -112,17 +114,39 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-//! range(0): the frame cap given to the game (0: none); range(1): seconds measured.
-void BM_MenuCpu(benchmark::State& state) {
+//! Clicks the main menu's Play button of the game's window (its tab starts at (80, 240), Play is its first button).
+bool clickPlay() {
+  return std::system("w=$(timeout 10 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1) && "
+                     "[ -n \"$w\" ] && xdotool mousemove --window \"$w\" 170 256 click 1") == 0;
+}
+
+//! range(0): the frame cap given to the game (0: none); range(1): seconds measured; range(2): 1 in the level.
+void BM_GameCpu(benchmark::State& state) {
   const std::string cap = std::to_string(state.range(0));
   const double seconds = static_cast<double>(state.range(1));
+  const bool level = state.range(2) != 0;
   for (auto _ : state) {
-    const pid_t pid = start({bin + "ivromel-game", "--fps", cap});
+    // A settings file of its own: the player's may ask for vsync.
+    char folder[] = "/tmp/ivromel-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+      state.SkipWithError("no temporary folder");
+      return;
+    }
+    const pid_t pid = start({bin + "ivromel-game", "--fps", cap, "--config", std::string(folder) + "/config.xml"});
     if (pid < 0) {
       state.SkipWithError("the game could not be started");
       return;
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
+    if (level) {
+      if (!clickPlay()) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        state.SkipWithError("could not click Play (xdotool)");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
     const double before = cpuSeconds(pid);
     const Clock::time_point from = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -131,11 +155,20 @@ void BM_MenuCpu(benchmark::State& state) {
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
+    std::remove((std::string(folder) + "/config.xml").c_str());
+    rmdir(folder);
     state.counters["cores"] = used / elapsed;
   }
-  state.SetLabel(state.range(0) ? "main menu, " + cap + " frames a second at most" : "main menu, no cap");
+  state.SetLabel(std::string(level ? "level" : "main menu") + ", " +
+                 (state.range(0) ? cap + " frames a second at most" : "no cap"));
 }
-BENCHMARK(BM_MenuCpu)->Args({60, 20})->Args({0, 5})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_GameCpu)
+    ->Args({60, 20, 0})
+    ->Args({0, 5, 0})
+    ->Args({60, 20, 1})
+    ->Args({0, 5, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 
