@@ -121,6 +121,16 @@ public:
   audio::ISoundManager* getSoundManager() const { return _soundManager; }
   CPostProcessor* getPostProcessor() const { return _postProcessor; }
   CWalkyrieYF19* getWalkyrie() const { return _walkyrie; }
+  //! The entry of the craft-model table the craft was built from: 0 from start-up.
+  irr::u32 getCraftModel() const { return _craftModel; }
+  //! Builds the craft anew from another entry of the craft-model table, as
+  //! start-up builds the first one: the entry's mesh in a node of the engine's
+  //! scene named after the model ("YF19", "YF21"), the craft initialised to
+  //! mode 1, the old craft's transformation-start handler carried over; the old
+  //! craft and its node go. For use between games: false, with the craft as it
+  //! was, when a level holds the craft's node, the entry does not exist or its
+  //! mesh does not load.
+  bool rebuildCraft(irr::u32 craftModel);
   irr::scene::ISceneManager* getSceneManager() const { return _sceneManager; }
   irr::scene::ICameraSceneNode* getCamera() const { return _camera; }
   irr::gui::IGUIConsole* getConsole() const { return _console; }
@@ -171,6 +181,8 @@ private:
   //! The stored volume, on the sound manager.
   void applyVolume();
   void createCraft();
+  //! The craft of a craft-model entry in a new node of the engine's scene, or null.
+  CWalkyrieYF19* buildCraft(irr::u32 craftModel);
   //! Takes the keyboard focus from an element of a covered state or of a state
   //! that left: a focused button would take Return and Space as clicks.
   void releaseFocusBelow(IGameState* top);
@@ -214,6 +226,7 @@ private:
   //! Device time of the debug panel's last refresh.
   irr::u32 _debugPanelRefreshed = 0;
   bool _debugPanelFilled = false;
+  irr::u32 _craftModel = 0;
 };
 
 #endif

@@ -16,17 +16,29 @@
 #include "SEngineConfig.h"
 #include "states/IGameState.h"
 
+#include <cctype>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 const wchar_t* const WindowCaption = L"Ivromel rocks your soul";
-const char* const CraftNodeName = "YF19";
 const char* const GuiFont = "images/hud.xml";
 const irr::s32 ConsoleHeight = 100;
 const irr::s32 DebugPanelWidth = 300;
 const irr::video::SColor OverlayBackground(100, 100, 100, 100);
+
+//! The node name of a craft model: its mesh file's name in capitals, "YF19" for
+//! "models/animated/yf19.b3d".
+std::string craftNodeName(irr::u32 craftModel) {
+  std::string name = craftModels[craftModel].MeshPath;
+  name = name.substr(name.find_last_of('/') + 1);
+  name = name.substr(0, name.find('.'));
+  for (char& c : name)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
 
 } // namespace
 
@@ -125,20 +137,59 @@ bool CGameEngine::createDevice() {
 }
 
 void CGameEngine::createCraft() {
-  const char* meshPath = craftModels[0].MeshPath;
+  _craftModel = 0;
+  // Null without its mesh: a craft of an earlier device would steer a node that is gone.
+  _walkyrie = buildCraft(0);
+  if (!_walkyrie)
+    cvn::Logger::log(cvn::Error) << "Could not load the craft mesh [" << craftModels[0].MeshPath
+                                 << "], going on without a craft";
+}
+
+CWalkyrieYF19* CGameEngine::buildCraft(irr::u32 craftModel) {
+  const char* meshPath = craftModels[craftModel].MeshPath;
   irr::scene::IAnimatedMesh* mesh = _sceneManager->getMesh(meshPath);
-  if (!mesh) {
-    cvn::Logger::log(cvn::Error) << "Could not load the craft mesh [" << meshPath << "], going on without a craft";
-    // A craft of an earlier device would steer a node that is gone.
-    _walkyrie = nullptr;
-    return;
-  }
+  if (!mesh)
+    return nullptr;
   irr::scene::IAnimatedMeshSceneNode* node = _sceneManager->addAnimatedMeshSceneNode(
       mesh, nullptr, 0, irr::core::vector3df(0, 0, 0), irr::core::vector3df(0, 0, 0), irr::core::vector3df(1, 1, 1));
-  node->setName(CraftNodeName);
+  node->setName(craftNodeName(craftModel).c_str());
   node->getMaterial(0).setFlag(irr::video::EMF_LIGHTING, false);
-  _walkyrie = new CWalkyrieYF19();
-  _walkyrie->init(node, EWM_MODE_1);
+  CWalkyrieYF19* craft = new CWalkyrieYF19();
+  craft->init(node, EWM_MODE_1);
+  return craft;
+}
+
+bool CGameEngine::rebuildCraft(irr::u32 craftModel) {
+  if (craftModel >= CraftModelCount) {
+    cvn::Logger::log(cvn::Warning) << "There is no craft model " << craftModel << ", the craft stays as it is";
+    return false;
+  }
+  if (!_sceneManager)
+    return false;
+  irr::scene::IAnimatedMeshSceneNode* oldNode = _walkyrie ? _walkyrie->getNode() : nullptr;
+  if (oldNode && oldNode->getSceneManager() != _sceneManager) {
+    cvn::Logger::log(cvn::Warning) << "The craft is in a level: it is rebuilt only between games";
+    return false;
+  }
+  CWalkyrieYF19* craft = buildCraft(craftModel);
+  if (!craft) {
+    cvn::Logger::log(cvn::Error) << "Could not load the craft mesh [" << craftModels[craftModel].MeshPath
+                                 << "], the craft stays as it is";
+    return false;
+  }
+  cvn::Logger::log(cvn::Notice) << "Craft rebuilt from [" << craftModels[craftModel].MeshPath << "]";
+  if (_walkyrie) {
+    // After init, so that building it plays no transformation sound, as at start-up.
+    craft->setOnTransformationStart(_walkyrie->getOnTransformationStart());
+    _walkyrie->setOnTransformationStart(nullptr);
+    // The node holds the old craft while its animation-end callback is set.
+    oldNode->setAnimationEndCallback(nullptr);
+    oldNode->remove();
+    _walkyrie->drop();
+  }
+  _walkyrie = craft;
+  _craftModel = craftModel;
+  return true;
 }
 
 void CGameEngine::dropDevice() {

@@ -24,6 +24,8 @@ enum EId : irr::s32 {
   MenuVersionText = 15,
   MenuYF19 = 16,
   MenuYF21 = 17,
+  //! Which craft the next game flies; only when a program takes the craft buttons over.
+  MenuCraftCaption = 18,
 
   // Credits: the element-closed notification it takes.
   CreditsClosed = 20,

@@ -2,9 +2,11 @@
 
 #include "game/SettingsLocation.h"
 
-const char* const GameUsage = "usage: ivromel-game [--config PATH] [--fps N] [--frames N]\n"
+const char* const GameUsage = "usage: ivromel-game [--config PATH] [--scores PATH] [--fps N] [--frames N]\n"
                               "  --config PATH  read and save the settings in PATH instead of\n"
                               "                 $XDG_CONFIG_HOME/ivromel/config.xml (~/.config/ivromel/config.xml)\n"
+                              "  --scores PATH  read and save the high scores in PATH instead of\n"
+                              "                 $XDG_DATA_HOME/ivromel/scores.xml (~/.local/share/ivromel/scores.xml)\n"
                               "  --fps N        draw at most N frames a second (0: no limit; without it 60,\n"
                               "                 or the display's refresh when vsync is on)\n"
                               "  --frames N     end the game after N frames\n"
@@ -12,12 +14,62 @@ const char* const GameUsage = "usage: ivromel-game [--config PATH] [--fps N] [--
 
 namespace {
 
+//! An option that names a file: "--name PATH" or "--name=PATH".
+struct SPathOption {
+  const char* Name;
+  const char* Needs;
+  std::filesystem::path SGameOptions::*Field;
+};
+
+const SPathOption pathOptions[] = {
+    {"--config", "--config needs the path of a settings file", &SGameOptions::SettingsFile},
+    {"--scores", "--scores needs the path of a high-score file", &SGameOptions::ScoresFile},
+};
+
+//! An option that takes a whole number: "--name N" or "--name=N".
+struct SNumberOption {
+  const char* Name;
+  void (*Store)(SGameOptions&, unsigned);
+};
+
+const SNumberOption numberOptions[] = {
+    {"--fps", [](SGameOptions& o, unsigned n) { o.FrameRate = n; }},
+    {"--frames", [](SGameOptions& o, unsigned n) { o.Frames = n; }},
+};
+
 //! A whole number of at most nine digits.
 bool wholeNumber(const std::string& text, unsigned& value) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
   value = static_cast<unsigned>(std::stoul(text));
   return true;
+}
+
+//! Reads argument (and maybe the next one) as a number option; false when it is none of them.
+bool readNumberOption(int argc, const char* const* argv, int& i, SGameOptions& options, std::string& error,
+                      bool& failed) {
+  const std::string argument = argv[i];
+  for (const SNumberOption& option : numberOptions) {
+    const std::string prefix = std::string(option.Name) + "=";
+    std::string value;
+    if (argument == option.Name) {
+      if (i + 1 < argc)
+        value = argv[++i];
+    } else if (argument.compare(0, prefix.size(), prefix) == 0) {
+      value = argument.substr(prefix.size());
+    } else {
+      continue;
+    }
+    unsigned number = 0;
+    failed = !wholeNumber(value, number);
+    if (failed)
+      error =
+          std::string(option.Name) + " needs a whole number, not " + (value.empty() ? "nothing" : "\"" + value + "\"");
+    else
+      option.Store(options, number);
+    return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -30,53 +82,49 @@ unsigned frameRateLimit(const SGameOptions& options, bool vsyncOn) {
 
 bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, std::string& error) {
   options = SGameOptions();
-  bool configGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    const std::string prefix = "--config=";
     if (argument == "--help" || argument == "-h") {
       options.Help = true;
-    } else if (argument == "--config" || argument.compare(0, prefix.size(), prefix) == 0) {
-      std::string path;
-      if (argument == "--config") {
+      continue;
+    }
+    bool failed = false;
+    if (readNumberOption(argc, argv, i, options, error, failed)) {
+      if (failed)
+        return false;
+      continue;
+    }
+    const SPathOption* option = nullptr;
+    std::string path;
+    for (const SPathOption& candidate : pathOptions) {
+      const std::string prefix = std::string(candidate.Name) + "=";
+      if (argument == candidate.Name) {
         if (i + 1 >= argc) {
-          error = "--config needs the path of a settings file";
+          error = candidate.Needs;
           return false;
         }
         path = argv[++i];
-      } else {
+      } else if (argument.compare(0, prefix.size(), prefix) == 0) {
         path = argument.substr(prefix.size());
+      } else {
+        continue;
       }
-      if (path.empty()) {
-        error = "--config needs the path of a settings file";
-        return false;
-      }
-      options.SettingsFile = path;
-      configGiven = true;
-    } else if (argument == "--fps" || argument == "--frames" || argument.rfind("--fps=", 0) == 0 ||
-               argument.rfind("--frames=", 0) == 0) {
-      const size_t equals = argument.find('=');
-      const std::string name = argument.substr(0, equals);
-      std::string value;
-      if (equals != std::string::npos)
-        value = argument.substr(equals + 1);
-      else if (i + 1 < argc)
-        value = argv[++i];
-      unsigned number = 0;
-      if (!wholeNumber(value, number)) {
-        error = name + " needs a whole number, not " + (value.empty() ? "nothing" : "\"" + value + "\"");
-        return false;
-      }
-      if (name == "--fps")
-        options.FrameRate = number;
-      else
-        options.Frames = number;
-    } else {
+      option = &candidate;
+      break;
+    }
+    if (!option) {
       error = "unknown argument " + argument;
       return false;
     }
+    if (path.empty()) {
+      error = option->Needs;
+      return false;
+    }
+    options.*(option->Field) = path;
   }
-  if (!configGiven)
+  if (options.SettingsFile.empty())
     options.SettingsFile = defaultSettingsFile();
+  if (options.ScoresFile.empty())
+    options.ScoresFile = defaultScoresFile();
   return true;
 }

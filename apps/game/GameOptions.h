@@ -9,6 +9,8 @@
 struct SGameOptions {
   //! The settings file: --config PATH, or the user's default one.
   std::filesystem::path SettingsFile;
+  //! The high-score file: --scores PATH, or the user's default one.
+  std::filesystem::path ScoresFile;
   bool Help = false;
   //! --fps N: the most frames drawn per second (0: no limit); unset, see frameRateLimit.
   std::optional<unsigned> FrameRate;
@@ -24,8 +26,9 @@ inline constexpr unsigned DefaultFrameRate = 60;
 //! (vsync on), or DefaultFrameRate.
 unsigned frameRateLimit(const SGameOptions& options, bool vsyncOn);
 
-//! Reads "--config PATH" (or "--config=PATH"), "--fps N", "--frames N" (or
-//! with "=") and "--help". False, with the reason in error, for anything else.
+//! Reads "--config PATH" (or "--config=PATH"), "--scores PATH" (or
+//! "--scores=PATH"), "--fps N", "--frames N" (or with "=") and "--help". False,
+//! with the reason in error, for anything else.
 bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, std::string& error);
 
 //! The lines --help prints.

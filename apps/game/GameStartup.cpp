@@ -2,6 +2,7 @@
 
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
+#include "game/SettingsKeeper.h"
 #include "game/Vsync.h"
 #include "InputNames.h"
 
@@ -14,22 +15,23 @@ void registerGameDriverNames() {
   registerDriverName(L"Software", irr::video::EDT_SOFTWARE);
 }
 
-void useSettings(CGameEngine& engine, const SGameSettings& settings, const std::filesystem::path& file) {
+std::shared_ptr<CSettingsKeeper> useSettings(CGameEngine& engine, const SGameSettings& settings,
+                                             const std::filesystem::path& file) {
   irr::SIrrlichtCreationParameters parameters = engine.getCreationParameters();
   settings.User.applyTo(parameters);
   // Vsync is asked for once the device is open (see requestVsync).
   parameters.Vsync = false;
   engine.setCreationParameters(parameters);
   engine.setUserSettings(settings.User);
-  engine.setConfigSavedHandler([file](const SEngineConfig& config, const SUserSettings& user) {
-    std::string error;
-    if (writeSettings(file, SGameSettings{config, user}, error)) {
-      cvn::Logger::log(cvn::Notice) << "Settings written to " << file.string();
-      return;
-    }
-    cvn::Logger::log(cvn::Error) << "Could not write the settings to " << file.string() << ": " << error;
-    CGameEngine::getInstance().showMessageBox(L"Settings not saved", "They stay for this game only: " + error);
+  const std::shared_ptr<CSettingsKeeper> keeper = std::make_shared<CSettingsKeeper>(file, settings);
+  engine.setConfigSavedHandler([keeper](const SEngineConfig& config, const SUserSettings& user) {
+    // The game's own choices stay as they are.
+    SGameSettings saved = keeper->settings();
+    saved.Config = config;
+    saved.User = user;
+    keeper->save(saved);
   });
+  return keeper;
 }
 
 namespace {

@@ -4,15 +4,19 @@
 #include "game/SettingsFile.h"
 
 #include <filesystem>
+#include <memory>
 
 class CGameEngine;
+class CSettingsKeeper;
 
 //! Names the video drivers the options screen offers (those the 3D library supports).
 void registerGameDriverNames();
 
 //! Opens the engine's next device as settings say, gives the options screen the
-//! user settings, and writes them to file on every Save.
-void useSettings(CGameEngine& engine, const SGameSettings& settings, const std::filesystem::path& file);
+//! user settings, and writes them to file on every Save (through the keeper it
+//! returns, which the rest of the game program changes them through too).
+std::shared_ptr<CSettingsKeeper> useSettings(CGameEngine& engine, const SGameSettings& settings,
+                                             const std::filesystem::path& file);
 
 //! init; when the configured driver is not supported, the engine has switched to
 //! its software renderer and a second init opens that. Other start-up failures

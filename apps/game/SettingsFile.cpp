@@ -2,6 +2,7 @@
 
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
+#include "entities/SCraftModel.h"
 #include "events/NPlayerInput.h"
 #include "game/AtomicFile.h"
 #include "InputNames.h"
@@ -36,6 +37,10 @@ std::string trimmed(const std::string& text) {
     return std::string();
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
+
+//! A text of the file as wide text. A hand-edited file may hold bytes that are
+//! not UTF-8: they read as replacement characters, which name nothing.
+std::wstring wideText(const std::string& text) { return cvn::toWideReplacing(text); }
 
 //! A whole number from min to max, with nothing else around it but blanks.
 std::optional<long long> wholeNumber(const std::string& text, long long min, long long max) {
@@ -136,7 +141,7 @@ SSettingRow driverRow(const char* element, const char* attribute, irr::video::E_
             return "one of " + (names.empty() ? std::string("(no driver names)") : names);
           },
           [](const std::string& text, SGameSettings& into) {
-            const TDriverNameTable::right_const_iterator found = driverNames.right.find(cvn::toWide(trimmed(text)));
+            const TDriverNameTable::right_const_iterator found = driverNames.right.find(wideText(trimmed(text)));
             if (found == driverNames.right.end())
               return false;
             into.User.Driver = found->second;
@@ -189,6 +194,30 @@ SSettingRow modeRow(const char* element, const char* attribute, irr::core::dimen
           }};
 }
 
+//! The craft by its name in the craft-model names ("YF-19", "YF-21").
+SSettingRow craftRow(const char* element, const char* attribute, irr::u32 byDefault) {
+  return {element,
+          attribute,
+          [] {
+            std::string names;
+            for (const char* name : craftModelNames)
+              names += (names.empty() ? "" : ", ") + std::string(name);
+            return "one of " + names;
+          },
+          [](const std::string& text, SGameSettings& into) {
+            for (irr::u32 entry = 0; entry < CraftModelCount; ++entry)
+              if (trimmed(text) == craftModelNames[entry]) {
+                into.Craft = entry;
+                return true;
+              }
+            return false;
+          },
+          [](const SGameSettings& from) {
+            return std::string(from.Craft < CraftModelCount ? craftModelNames[from.Craft] : craftModelNames[0]);
+          },
+          [byDefault](SGameSettings& into) { into.Craft = byDefault; }};
+}
+
 const std::vector<SSettingRow>& settingRows() {
   static const std::vector<SSettingRow> rows = {
       flagRow("options", "option1", false, [](SGameSettings& s) -> bool& { return s.Config.Option1; }),
@@ -201,6 +230,7 @@ const std::vector<SSettingRow>& settingRows() {
       flagRow("graphics", "antialiasing", false, [](SGameSettings& s) -> bool& { return s.User.Antialiasing; }),
       numberRow<irr::u32>("sound", "volume", 100, 0, SUserSettings::MaxVolume,
                           [](SGameSettings& s) -> irr::u32& { return s.User.Volume; }),
+      craftRow("game", "craft", 0),
   };
   return rows;
 }
@@ -258,7 +288,7 @@ bool readInput(const pugi::xml_node& bind, CBindDescriptor& desc, std::string& p
     problem = "no input kind";
     return false;
   }
-  const TInputTypeNameTable::right_const_iterator kind = inputTypeNames.right.find(cvn::toWide(input.value()));
+  const TInputTypeNameTable::right_const_iterator kind = inputTypeNames.right.find(wideText(input.value()));
   if (kind == inputTypeNames.right.end()) {
     std::string names;
     for (const TInputTypeNameTable::left_value_type& entry : inputTypeNames.left)
@@ -287,7 +317,7 @@ bool readInput(const pugi::xml_node& bind, CBindDescriptor& desc, std::string& p
     return true;
   case Key:
     if (const pugi::xml_attribute name = bind.attribute("key")) {
-      if (!desc.setKeyName(cvn::toWide(name.value()).c_str())) {
+      if (!desc.setKeyName(wideText(name.value()).c_str())) {
         problem = "unknown key name " + quoted(name.value());
         return false;
       }

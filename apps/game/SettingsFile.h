@@ -8,13 +8,18 @@
 #include <string>
 
 //! Everything the game keeps in its settings file ("config.xml"): the
-//! configuration record (every binding slot and the three option flags) and the
-//! user settings (the device of the next start, the volume).
+//! configuration record (every binding slot and the three option flags), the
+//! user settings (the device of the next start, the volume) and the game's own
+//! choices (the craft).
 struct SGameSettings {
   SEngineConfig Config;
   SUserSettings User;
+  //! The craft-model entry the next game flies (the menu's "YF-19" or "YF-21").
+  irr::u32 Craft = 0;
 
-  bool operator==(const SGameSettings& other) const { return Config == other.Config && User == other.User; }
+  bool operator==(const SGameSettings& other) const {
+    return Config == other.Config && User == other.User && Craft == other.Craft;
+  }
 };
 
 //! The default bindings and every other setting at its default.

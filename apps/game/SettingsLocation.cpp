@@ -17,14 +17,20 @@ std::filesystem::path homeFolder() {
   return ".";
 }
 
+//! The folder an XDG variable names when it is an absolute path, else fallback under the home folder.
+std::filesystem::path xdgFolder(const char* variable, const std::filesystem::path& fallback) {
+  const char* folder = std::getenv(variable);
+  if (folder && *folder && std::filesystem::path(folder).is_absolute())
+    return folder;
+  return homeFolder() / fallback;
+}
+
 } // namespace
 
 std::filesystem::path defaultSettingsFile() {
-  std::filesystem::path base;
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  if (configHome && *configHome && std::filesystem::path(configHome).is_absolute())
-    base = configHome;
-  else
-    base = homeFolder() / ".config";
-  return base / "ivromel" / "config.xml";
+  return xdgFolder("XDG_CONFIG_HOME", ".config") / "ivromel" / "config.xml";
+}
+
+std::filesystem::path defaultScoresFile() {
+  return xdgFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share") / "ivromel" / "scores.xml";
 }

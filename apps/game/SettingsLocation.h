@@ -8,4 +8,9 @@
 //! absolute path.
 std::filesystem::path defaultSettingsFile();
 
+//! Where the game keeps its high scores: $XDG_DATA_HOME/ivromel/scores.xml, or
+//! ~/.local/share/ivromel/scores.xml when that variable is unset, empty or not
+//! an absolute path.
+std::filesystem::path defaultScoresFile();
+
 #endif

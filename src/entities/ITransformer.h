@@ -26,6 +26,7 @@ public:
 
   //! Called each time an animation starts (a transformation sound, say); none by default.
   void setOnTransformationStart(std::function<void()> handler) { _onStart = std::move(handler); }
+  const std::function<void()>& getOnTransformationStart() const { return _onStart; }
 
 protected:
   bool _transforming = false;

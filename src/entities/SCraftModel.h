@@ -15,4 +15,7 @@ const irr::u32 CraftModelCount = 2;
 //! The known craft models; the player's craft is the first.
 extern const SCraftModel craftModels[CraftModelCount];
 
+//! The name of each craft model as the player reads it ("YF-19", "YF-21").
+extern const char* const craftModelNames[CraftModelCount];
+
 #endif

@@ -4,7 +4,9 @@
 #include "audio/SoundNames.h"
 #include "CGameEngine.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/text/WideText.h"
 #include "effects/MipMaps.h"
+#include "entities/SCraftModel.h"
 #include "GuiIds.h"
 #include "states/CCreditsState.h"
 #include "states/CDummyPlayState.h"
@@ -26,7 +28,20 @@ irr::video::ITexture* skyboxFace(irr::video::IVideoDriver* driver, const char* f
   return loadWithoutMipMaps(driver, (std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
 }
 
+SMenuHooks& menuHooks() {
+  static SMenuHooks hooks;
+  return hooks;
+}
+
+//! The craft buttons by craft-model entry.
+const irr::s32 CraftButtons[] = {NGuiId::MenuYF19, NGuiId::MenuYF21};
+static_assert(sizeof(CraftButtons) / sizeof(CraftButtons[0]) == CraftModelCount, "a button per craft model");
+
 } // namespace
+
+void CMenuState::setHooks(const SMenuHooks& hooks) { menuHooks() = hooks; }
+
+const SMenuHooks& CMenuState::getHooks() { return menuHooks(); }
 
 CMenuState::CMenuState()
     : IGameState("Main menu", true, true, true, false, true), _tab(nullptr), _skybox(nullptr), _versionText(nullptr) {
@@ -64,6 +79,12 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
   gui->addButton(rect, _tab, NGuiId::MenuYF19, L"YF-19", L"Change plane");
   rect += irr::core::vector2di(rect.getWidth() + 30, 0);
   gui->addButton(rect, _tab, NGuiId::MenuYF21, L"YF-21", L"Change plane");
+  if (getHooks().ChooseCraft && getHooks().ChosenCraft) {
+    const irr::core::recti caption(120, rect.LowerRightCorner.Y + 6, rect.LowerRightCorner.X,
+                                   rect.LowerRightCorner.Y + 26);
+    gui->addStaticText(L"", caption, false, false, _tab, NGuiId::MenuCraftCaption, false);
+    showCraftChoice();
+  }
 
   _versionText = gui->addStaticText(versionText().c_str(), irr::core::recti(0, 0, 300, 80), false, true, _tab,
                                     NGuiId::MenuVersionText, false);
@@ -102,6 +123,20 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
   return true;
 }
 
+void CMenuState::showCraftChoice() {
+  const irr::u32 chosen = getHooks().ChosenCraft();
+  for (irr::u32 entry = 0; entry < CraftModelCount; ++entry)
+    if (irr::gui::IGUIElement* element = _tab->getElementFromId(CraftButtons[entry])) {
+      irr::gui::IGUIButton* button = static_cast<irr::gui::IGUIButton*>(element);
+      button->setIsPushButton(true);
+      button->setPressed(entry == chosen);
+    }
+  if (irr::gui::IGUIElement* caption = _tab->getElementFromId(NGuiId::MenuCraftCaption)) {
+    const std::string name = chosen < CraftModelCount ? craftModelNames[chosen] : "?";
+    caption->setText((L"Craft for the next game: " + cvn::toWide(name)).c_str());
+  }
+}
+
 void CMenuState::playEffect(const char* name) {
   if (audio::ISoundManager* sound = _engine->getSoundManager())
     sound->playEffect(name);
@@ -124,6 +159,8 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
     return false;
   case irr::gui::EGET_BUTTON_CLICKED:
     playEffect(audio::sounds::Click);
+    if (handleHookedClick(id))
+      return true;
     switch (id) {
     case NGuiId::MenuPlay:
       _engine->pushState(new CDummyPlayState);
@@ -142,6 +179,30 @@ bool CMenuState::OnEvent(const irr::SEvent& event) {
       // Scores and the two craft buttons do nothing.
       return false;
     }
+  default:
+    return false;
+  }
+}
+
+bool CMenuState::handleHookedClick(irr::s32 id) {
+  const SMenuHooks& hooks = getHooks();
+  switch (id) {
+  case NGuiId::MenuPlay:
+  case NGuiId::MenuScores: {
+    const std::function<IGameState*()>& hook = id == NGuiId::MenuPlay ? hooks.Play : hooks.Scores;
+    if (!hook)
+      return false;
+    if (IGameState* next = hook())
+      _engine->pushState(next);
+    return true;
+  }
+  case NGuiId::MenuYF19:
+  case NGuiId::MenuYF21:
+    if (!hooks.ChooseCraft || !hooks.ChosenCraft)
+      return false;
+    hooks.ChooseCraft(id == NGuiId::MenuYF19 ? 0 : 1);
+    showCraftChoice();
+    return true;
   default:
     return false;
   }

@@ -20,4 +20,12 @@ std::wstring toWide(const std::string& utf8Text) {
   return out;
 }
 
+std::wstring toWideReplacing(const std::string& text) {
+  if (utf8::is_valid(text.begin(), text.end()))
+    return toWide(text);
+  std::string valid;
+  utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+  return toWide(valid);
+}
+
 } // namespace cvn

@@ -10,6 +10,9 @@ std::string toUtf8(const std::wstring& text);
 //! A null text converts to the empty string.
 std::string toUtf8(const wchar_t* text);
 std::wstring toWide(const std::string& utf8Text);
+//! As toWide for text from outside (a file, a path): bytes that are not UTF-8
+//! become replacement characters instead of an exception.
+std::wstring toWideReplacing(const std::string& text);
 
 } // namespace cvn
 

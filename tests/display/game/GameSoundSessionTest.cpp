@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-// The menu's tab starts at (80, 240) in the 800 x 600 window: Scores (which
-// does nothing) is centred at (180, 340), Quit at (190, 424).
+// The menu's tab starts at (80, 240) in the 800 x 600 window: Scores (the
+// high-score table, which a key leaves) is centred at (180, 340), Quit at (190, 424).
 const char* const Session = R"(
 log=$(mktemp)
 await() {
@@ -30,7 +30,11 @@ window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | hea
 await 'State loaded, pushing it onto the stack'
 sleep 1.5
 xdotool mousemove --window "$window" 180 340 click 1
-sleep 0.5
+await 'Trying to push state \[High scores\]'
+sleep 0.3
+xdotool key space
+await 'Popping state \[High scores\]'
+sleep 0.3
 xdotool mousemove --window "$window" 190 424 click 1
 for i in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; echo "GAME DID NOT END"; fi

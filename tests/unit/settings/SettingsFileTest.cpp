@@ -86,6 +86,7 @@ protected:
     settings.User.Vsync = true;
     settings.User.Antialiasing = true;
     settings.User.Volume = 37;
+    settings.Craft = 1;
     return settings;
   }
 };
@@ -109,6 +110,7 @@ TEST_F(SettingsFileTest, EveryKindOfBindingAndSettingReadsBackIdentical) {
   EXPECT_THAT(text, HasSubstr(R"(<bind action="Left" slot="1" input="JoyButton" button="31" />)"));
   EXPECT_THAT(text, HasSubstr(R"(mode="1024 x 768 x 24")"));
   EXPECT_THAT(text, HasSubstr(R"(driver="Burning's Video")"));
+  EXPECT_THAT(text, HasSubstr(R"(<game craft="YF-21" />)"));
 }
 
 TEST_F(SettingsFileTest, WithoutAFileTheDefaultsComeSilently) {
@@ -224,6 +226,25 @@ const SBrokenCase brokenCases[] = {
        EXPECT_FALSE(read.User.Vsync);
        EXPECT_TRUE(bindOf(read, NPlayerInput::ModeUp, 1).isUnknown());
        EXPECT_EQ(read.User.Fullscreen, good.User.Fullscreen);
+     }},
+    {"NotUtf8",
+     [](const std::string& good) {
+       return replaced(replaced(good, R"(key="space")", "key=\"\xff\xfe\""), R"(driver="Burning's Video")",
+                       "driver=\"\xc3\"");
+     },
+     {"bind Shoot slot 0: unknown key name \"\xff\xfe\"; using the default \"Key q\"",
+      "graphics driver \"\xc3\": expected one of"},
+     [](const SGameSettings& read, const SGameSettings& good) {
+       EXPECT_EQ(bindOf(read, NPlayerInput::Shoot, 0), CBindDescriptor(L"q"));
+       EXPECT_EQ(read.User.Driver, irr::video::EDT_OPENGL);
+       EXPECT_EQ(read.User.Volume, good.User.Volume);
+     }},
+    {"UnknownCraft",
+     [](const std::string& good) { return replaced(good, R"(craft="YF-21")", R"(craft="YF-23")"); },
+     {"game craft \"YF-23\": expected one of YF-19, YF-21; using YF-19"},
+     [](const SGameSettings& read, const SGameSettings& good) {
+       EXPECT_EQ(read.Craft, 0u);
+       EXPECT_EQ(read.User, good.User);
      }},
     {"UnknownEntries",
      [](const std::string& good) {
@@ -377,6 +398,7 @@ TEST_F(GameSettingsUseTest, TheNextDeviceFollowsTheSettingsAndEverySaveWritesThe
   settings.User.Antialiasing = true;
   settings.User.Vsync = true;
   settings.User.Volume = 12;
+  settings.Craft = 1; // a choice of the menu's, which the options' Save keeps
   useSettings(*_engine, settings, "config.xml");
   const irr::SIrrlichtCreationParameters& next = _engine->getCreationParameters();
   EXPECT_EQ(next.DriverType, irr::video::EDT_BURNINGSVIDEO);
@@ -394,8 +416,9 @@ TEST_F(GameSettingsUseTest, TheNextDeviceFollowsTheSettingsAndEverySaveWritesThe
 
 TEST_F(GameSettingsUseTest, ASaveThatCannotBeWrittenIsShownToThePlayer) {
   test::CScratchFolder folder;
-  writeFile("blocked", "");
-  useSettings(*_engine, defaultSettings(), folder.path() / "blocked" / "config.xml");
+  // A file in the place of the folder, named in no UTF-8, as a path may be.
+  writeFile("blocked\xff", "");
+  useSettings(*_engine, defaultSettings(), folder.path() / "blocked\xff" / "config.xml");
   clearLog();
   _engine->saveConfig(_engine->getConfig());
   ASSERT_EQ(texts(cvn::Error).size(), 1u);

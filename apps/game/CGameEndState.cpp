@@ -1,0 +1,158 @@
+#include "game/CGameEndState.h"
+
+#include "audio/ISoundManager.h"
+#include "audio/SoundNames.h"
+#include "CGameEngine.h"
+#include "corvane/logging/Logger.h"
+#include "corvane/text/WideText.h"
+#include "game/ScoreBook.h"
+#include "game/ScoreScreen.h"
+#include "states/CMenuState.h"
+
+#include <algorithm>
+
+namespace {
+
+const irr::u32 PanelHeight = 500;
+const irr::s32 NameBoxWidth = 240;
+const irr::u32 MaxQuietStepMs = 50;
+
+} // namespace
+
+CGameEndState::CGameEndState(EKind kind, const SGameResult& result, CScoreBook& scores)
+    : IGameState(kind == Victory ? "Victory" : "Game over", true, true, true, false, true), _kind(kind),
+      _result(result), _scores(scores) {
+  _phase = _scores.table().qualifies(_result.Points) ? Naming : Table;
+}
+
+bool CGameEndState::load(irr::scene::ISceneManager* sceneManager) {
+  if (!IGameState::load(sceneManager))
+    return false;
+  scorescreen::addSkyBackdrop(sceneManager);
+  build();
+  if (audio::ISoundManager* sound = _engine->getSoundManager()) {
+    if (_kind == GameOver)
+      sound->playEffect(audio::sounds::GameOver);
+    sound->playMusic(audio::sounds::MenuMusic);
+  }
+  return true;
+}
+
+void CGameEndState::build() {
+  if (_mainTab)
+    _mainTab->remove();
+  _nameBox = nullptr;
+  irr::gui::IGUIEnvironment* gui = getGUIEnvironment();
+  irr::gui::IGUITab* panel = scorescreen::addPanel(gui, PanelHeight);
+  _mainTab = panel;
+  const irr::s32 line = scorescreen::lineHeight(gui);
+
+  irr::s32 y = 18;
+  scorescreen::addLine(gui, panel, y, _kind == Victory ? L"Victory!" : L"Game over", scorescreen::Heading);
+  y += line + 8;
+  std::wstring summary = L"Score " + std::to_wstring(_result.Points) + L"     Kills " + std::to_wstring(_result.Kills) +
+                         L"     Level reached " + std::to_wstring(_result.LevelReached);
+  if (!_result.LevelName.empty())
+    summary += L": " + _result.LevelName;
+  scorescreen::addLine(gui, panel, y, summary, scorescreen::Text);
+  y += line + 8;
+
+  if (_phase == Naming) {
+    scorescreen::addLine(gui, panel, y, L"A high score! Type your name and press Enter", scorescreen::Highlight);
+    y += line;
+    const irr::s32 left = (panel->getRelativePosition().getWidth() - NameBoxWidth) / 2;
+    _nameBox = gui->addEditBox(L"", irr::core::recti(left, y + 2, left + NameBoxWidth, y + line + 4), true, panel, -1);
+    _nameBox->setMax(MaxNameLength);
+    gui->setFocus(_nameBox);
+    y += line + 12;
+  } else if (_rank >= 0) {
+    scorescreen::addLine(gui, panel, y, L"Kept in the table at place " + std::to_wstring(_rank + 1),
+                         scorescreen::Highlight);
+    y += line;
+    if (!_writeProblem.empty())
+      scorescreen::addLine(gui, panel, y, L"but not saved: " + cvn::toWideReplacing(_writeProblem),
+                           scorescreen::Problem);
+    y += line + 12;
+  } else if (!_scores.table().qualifies(_result.Points)) {
+    scorescreen::addLine(gui, panel, y, L"Not enough for the high-score table this time", scorescreen::Hint);
+    y += 2 * line + 12;
+  } else {
+    y += 2 * line + 12; // the name was left out
+  }
+
+  y = scorescreen::addScoreTable(gui, panel, y, _scores.table(), _rank);
+  const wchar_t* hint = _phase == Naming ? L"Escape: leave the table as it is" : L"Press any key to go to the menu";
+  scorescreen::addLine(gui, panel, std::max(y + line, static_cast<irr::s32>(PanelHeight) - 16 - line), hint,
+                       scorescreen::Hint);
+}
+
+void CGameEndState::keepName() {
+  const std::wstring name = cleanName(_nameBox->getText());
+  if (name.empty())
+    return;
+  SHighScore entry;
+  entry.Name = name;
+  entry.Points = _result.Points;
+  entry.Kills = std::max(_result.Kills, 0);
+  entry.Level = std::min(std::max(_result.LevelReached, 1u), MaxLevel);
+  entry.Date = todaysDate();
+  _rank = _scores.record(entry, _writeProblem);
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->playEffect(audio::sounds::Click);
+  cvn::Logger::log(cvn::Notice) << "High score kept for " << cvn::toUtf8(name) << " at place " << _rank + 1;
+  showTable();
+}
+
+void CGameEndState::showTable() {
+  getGUIEnvironment()->removeFocus(_nameBox);
+  _phase = Table;
+  _quietMs = QuietMs;
+  build();
+}
+
+void CGameEndState::draw() {
+  _sceneManager->drawAll();
+  _mainTab->draw();
+}
+
+void CGameEndState::update(const irr::u32& elapsedMs) {
+  // The panel is rebuilt here, not from the event: the name box that sent Enter
+  // is still at work when its event is handled.
+  if (_request == KeepName)
+    keepName();
+  else if (_request == LeaveOut)
+    showTable();
+  _request = None;
+  // A long frame (the screen loading, a stall) counts as a short one: the
+  // moment lasts for several frames whatever they take.
+  _quietMs -= std::min({_quietMs, elapsedMs, MaxQuietStepMs});
+}
+
+bool CGameEndState::OnEvent(const irr::SEvent& event) {
+  if (event.EventType == irr::EET_GUI_EVENT) {
+    if (_phase == Naming && event.GUIEvent.EventType == irr::gui::EGET_EDITBOX_ENTER &&
+        event.GUIEvent.Caller == _nameBox) {
+      _request = KeepName;
+      return true;
+    }
+    return false;
+  }
+  if (event.EventType != irr::EET_KEY_INPUT_EVENT)
+    return false;
+  if (!takesKeys())
+    return true; // neither this screen nor the name box sees it
+  if (!event.KeyInput.PressedDown)
+    return false;
+  if (_phase == Naming) {
+    if (event.KeyInput.Key != irr::KEY_ESCAPE)
+      return false; // for the name box
+    cvn::Logger::log(cvn::Notice) << "High score left out";
+    _request = LeaveOut;
+    return true;
+  }
+  if (!_leaving) {
+    _leaving = true;
+    _engine->resetState(new CMenuState);
+  }
+  return true;
+}

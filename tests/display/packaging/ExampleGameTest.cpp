@@ -1,0 +1,150 @@
+// A game developer's own project on the engine: the example game of examples/,
+// built against this tree with add_subdirectory and against the engine that
+// cmake --install copies from this build, then played on a virtual display:
+// its menu, "Play" into its own level, the turret turning until the craft is
+// in its sights, Escape and "Quit game".
+#include "support/ProcessRun.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The 800 x 600 window opens in the top-left corner: "Play" at (170, 256) on
+// the main menu, "Quit game" at (425, 382) on the pause menu.
+const char* const Session = R"sh(
+game="$1"
+log=$(mktemp)
+# Waits until the game has logged a text at least n times (default once), at most 30 seconds.
+await() {
+  for i in $(seq 1 150); do [ "$(grep -c "$1" "$log")" -ge "${2:-1}" ] && return 0; sleep 0.2; done
+  echo "GAME NEVER LOGGED: $1 (${2:-1} times)"
+}
+"$game" >"$log" 2>&1 &
+pid=$!
+window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
+await 'State loaded, pushing it onto the stack'
+sleep 0.3
+xdotool mousemove --window "$window" 170 256 click 1
+await 'The turret has the player in its sights'
+xdotool key Escape
+await 'State loaded, pushing it onto the stack' 3
+sleep 0.3
+xdotool mousemove --window "$window" 425 382 click 1
+for i in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; echo "GAME DID NOT END"; fi
+wait "$pid"
+status=$?
+cat "$log"
+rm -f "$log"
+echo
+echo "exit status $status"
+)sh";
+
+//! As many build jobs as the caller's CMAKE_BUILD_PARALLEL_LEVEL says, 6 without it.
+std::string buildJobs() {
+  const char* level = std::getenv("CMAKE_BUILD_PARALLEL_LEVEL");
+  return level && *level ? level : "6";
+}
+
+std::string readFile(const fs::path& file) {
+  std::ostringstream text;
+  text << std::ifstream(file).rdbuf();
+  return text.str();
+}
+
+class ExampleGame : public ::testing::Test {
+protected:
+  void SetUp() override {
+    _folder = fs::path(::testing::TempDir()) / ("ivromel-example-" + std::to_string(::getpid()));
+    fs::remove_all(_folder);
+    fs::create_directories(_folder);
+  }
+  void TearDown() override { fs::remove_all(_folder); }
+
+  //! Configures examples/ into build/ of the scratch folder with these options, and builds it.
+  test::SProcessResult buildExample(const std::string& options) {
+    const std::string build = (_folder / "build").string();
+    return test::runCommand("timeout 500 cmake -G 'Unix Makefiles' -S '" IVROMEL_SOURCE_DIR "/examples' -B '" + build +
+                            "' " + options + " 2>&1 && timeout 500 cmake --build '" + build + "' -j " + buildJobs() +
+                            " 2>&1");
+  }
+
+  //! Plays the built example on a display of its own (the pointer and the
+  //! keyboard focus are shared by every window of a display); what it logged.
+  std::string play() {
+    const std::string script = (_folder / "session.sh").string();
+    std::ofstream(script) << Session;
+    const test::SProcessResult run = test::runCommand("timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash " +
+                                                      script + " '" + (_folder / "build/turret-yard").string() + "'");
+    EXPECT_THAT(run.Output, HasSubstr("\nexit status 0\n")) << run.Output;
+    EXPECT_THAT(run.Output, Not(HasSubstr("GAME NEVER LOGGED"))) << run.Output;
+    EXPECT_THAT(run.Output, Not(HasSubstr("could not load mesh"))) << run.Output;
+    const char* const inOrder[] = {"Trying to push state [Main menu]",
+                                   "Trying to push state [Turret yard]",
+                                   "Loaded mesh: models/turret.b3d",
+                                   "The turret has the player in its sights",
+                                   "push pause menu",
+                                   "User asked to leave game"};
+    std::size_t at = 0;
+    for (const char* record : inOrder) {
+      at = run.Output.find(record, at);
+      EXPECT_NE(at, std::string::npos) << record << " missing, or out of order:\n" << run.Output;
+      if (at == std::string::npos)
+        break;
+      ++at;
+    }
+    return run.Output;
+  }
+
+  fs::path _folder;
+};
+
+TEST_F(ExampleGame, BuildsWithTheEngineAddedAsASubdirectoryAndPlays) {
+  const test::SProcessResult build = buildExample("-DIVROMEL_SOURCE='" IVROMEL_SOURCE_DIR "'");
+  ASSERT_EQ(build.ExitStatus, 0) << build.Output;
+
+  // The engine's own flags stay on its own targets; its programs and tests stay out.
+  const fs::path engine = _folder / "build/ivromel";
+  const std::string gameFlags = readFile(_folder / "build/CMakeFiles/turret-yard.dir/flags.make");
+  const std::string engineFlags = readFile(engine / "src/CMakeFiles/ivromel_core.dir/flags.make");
+  EXPECT_THAT(engineFlags, HasSubstr("-fmacro-prefix-map=" IVROMEL_SOURCE_DIR "/="));
+  EXPECT_THAT(engineFlags, HasSubstr("-UNDEBUG"));
+  EXPECT_THAT(engineFlags, HasSubstr("-Wall"));
+  EXPECT_THAT(gameFlags, Not(HasSubstr("-fmacro-prefix-map")));
+  EXPECT_THAT(gameFlags, Not(HasSubstr("-Wall")));
+  EXPECT_FALSE(fs::exists(engine / "bin"));
+  EXPECT_FALSE(fs::exists(engine / "tests"));
+
+  const std::string log = play();
+  EXPECT_THAT(log, HasSubstr("Loaded texture: " + (engine / "data/images/sea.png").string()));
+}
+
+TEST_F(ExampleGame, BuildsAgainstTheInstalledEngineAndPlays) {
+  const fs::path prefix = _folder / "prefix";
+  const test::SProcessResult install =
+      test::runCommand("cmake --install '" IVROMEL_BINARY_DIR "' --prefix '" + prefix.string() + "' 2>&1");
+  ASSERT_EQ(install.ExitStatus, 0) << install.Output;
+  const test::SProcessResult build = buildExample("-DCMAKE_PREFIX_PATH='" + prefix.string() + "'");
+  ASSERT_EQ(build.ExitStatus, 0) << build.Output;
+  // The engine's headers come from the prefix, not from this tree.
+  const std::string gameFlags = readFile(_folder / "build/CMakeFiles/turret-yard.dir/flags.make");
+  EXPECT_THAT(gameFlags, HasSubstr((prefix / "include/ivromel").string()));
+  EXPECT_THAT(gameFlags, Not(HasSubstr(IVROMEL_SOURCE_DIR)));
+
+  const std::string log = play();
+  EXPECT_THAT(log, HasSubstr("Loaded texture: " + (prefix / "share/ivromel/images/sea.png").string()));
+}
+
+} // namespace
