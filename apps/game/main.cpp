@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
   try {
     CGameEngine& engine = CGameEngine::getInstance();
     const std::shared_ptr<CSettingsKeeper> keeper = useSettings(engine, settings, options.SettingsFile);
-    startEngine(engine, settings.Config);
+    bool vsyncOn = false;
+    startEngine(engine, settings.Config, &vsyncOn);
+    engine.setFrameRateLimit(frameRateLimit(options, vsyncOn));
+    engine.stopAfterFrames(options.Frames);
     startGameSound(engine);
     registerScriptBindings(engine.getInterpreter());
     runStartupScripts(*engine.getScriptConsole());
