@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const std::shared_ptr<CSettingsKeeper> keeper = useSettings(engine, settings, options.SettingsFile);
     bool vsyncOn = false;
     startEngine(engine, settings.Config, &vsyncOn);
-    engine.setFrameRateLimit(frameRateLimit(options, vsyncOn));
+    engine.setFrameRateLimit(frameRateLimit(options, vsyncOn, settings.User.FrameRate));
     engine.stopAfterFrames(options.Frames);
     startGameSound(engine);
     registerScriptBindings(engine.getInterpreter());
