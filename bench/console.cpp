@@ -7,7 +7,9 @@
 // statement) and shows what it gives in the console and the log; the
 // history is emptied outside the timing every thousand commands. The bare
 // path compiles and calls the chunk that the console ends up running, on a
-// state of its own. The engine runs on the null driver: no frame is drawn.
+// state of its own. The engine runs on the null driver: no frame is drawn,
+// so the lines shown wait in the output pane's ring and never reach its list
+// box (a drawn frame adds at most the pane's last 300 lines there).
 #include "CGameEngine.h"
 #include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"

@@ -1,8 +1,10 @@
 #ifndef IVROMEL_CGAMEENGINE_H
 #define IVROMEL_CGAMEENGINE_H
 
+#include "CFrameLimiter.h"
 #include "corvane/CSingleton.h"
 #include "corvane/logging/ELogLevel.h"
+#include "effects/MipMaps.h"
 #include "events/NPlayerInput.h"
 #include "events/SCachedState.h"
 #include "IGameEngine.h"
@@ -76,6 +78,12 @@ public:
   //! Pushes firstState and runs frames until the device closes or quit().
   //! False when an exception ended the loop.
   bool run(IGameState* firstState);
+  //! The most frames per second run draws (0, the default: as many as it can);
+  //! it sleeps the rest of each frame, the device's timer running on.
+  void setFrameRateLimit(unsigned framesPerSecond) { _frameLimiter.setRate(framesPerSecond); }
+  unsigned getFrameRateLimit() const { return _frameLimiter.getRate(); }
+  //! Makes run end by itself after that many frames (0, the default: never).
+  void stopAfterFrames(unsigned frames) { _frameBudget = frames; }
 
   //! The engine's own handling of an event: GUI notifications and hot keys.
   bool handleEvent(const irr::SEvent& event);
@@ -214,6 +222,10 @@ private:
   //! removes itself once its OK has been handled, after the engine removed it.
   std::vector<irr::gui::IGUIElement*> _closedMessageBoxes;
   void releaseClosedMessageBoxes();
+  //! Mip-maps are made on the CPU (see createDevice): every texture gets averaged ones.
+  CMipMapKeeper _mipMaps;
+  CFrameLimiter _frameLimiter;
+  unsigned _frameBudget = 0;
   SUserSettings _userSettings;
   TConfigSavedHandler _configSaved;
   std::unique_ptr<CScriptConsole> _scriptConsole;

@@ -50,6 +50,9 @@ void CGameEngine::refreshDebugPanel() {
     text << L"  (none)\n";
   for (auto state = _states.rbegin(); state != _states.rend(); ++state)
     text << L"  " << std::wstring((*state)->getName().begin(), (*state)->getName().end()) << L"\n";
+  // A level covered by the pause screen still shows its figures.
+  for (auto state = _states.rbegin(); state != _states.rend(); ++state)
+    (*state)->appendDebugLines(text);
 
   if (IGameState* top = getTopState()) {
     SParticleCount particles;

@@ -10,6 +10,8 @@
 #include "script/CScriptConsole.h"
 #include "states/IGameState.h"
 
+#include <cwchar>
+
 namespace {
 
 cvn::ELogLevel toLogLevel(irr::ELOG_LEVEL level) {
@@ -200,7 +202,9 @@ void CGameEngine::showMessageBox(const wchar_t* caption, const std::string& text
 void CGameEngine::runConsoleCommand(const wchar_t* typed) {
   if (!typed || !*typed || !_scriptConsole)
     return;
-  const std::wstring command(typed);
   _console->pushCommandToHistory();
-  _scriptConsole->runLine(command);
+  // The entry line is empty now: the command runs from its history entry.
+  irr::gui::IGUIListBox* history = _console->getHistoryList();
+  const wchar_t* command = history->getListItem(history->getItemCount() - 1);
+  _scriptConsole->runLine(command, std::wcslen(command));
 }

@@ -68,6 +68,7 @@ bool CGameEngine::init(const SEngineConfig& config) {
   if (!_driver->queryFeature(irr::video::EVDF_TEXTURE_NPOT))
     cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
 
+  _mipMaps.update(_driver);
   cvn::Logger::log(cvn::Notice) << "Engine created";
   // The first frame's elapsed time counts from the end of start-up. The device
   // timer only advances when the device runs, which it last did before the
@@ -92,6 +93,10 @@ bool CGameEngine::createDevice() {
   if (!device)
     throw std::runtime_error("Could not create device");
   useDevice(device);
+  // Mip-maps made on the CPU (averaged by _mipMaps): on a software rasteriser
+  // the driver's own mip-map generation first compiles a shader for it, which
+  // costs more than everything else start-up does.
+  _driver->disableFeature(irr::video::EVDF_MIP_MAP_AUTO_UPDATE, true);
   irr::clearKeyStates();
   _joystickButtons.clear();
 
@@ -213,10 +218,14 @@ bool CGameEngine::run(IGameState* firstState) {
   pushState(firstState);
   try {
     processPending();
-    while (_device->run() && _running) {
+    for (unsigned frames = 1; _device->run() && _running; ++frames) {
       processPending();
       update();
       draw();
+      if (frames == _frameBudget)
+        _running = false;
+      else
+        _frameLimiter.frameDone();
     }
     return true;
   } catch (const std::bad_alloc&) {
@@ -252,6 +261,8 @@ void CGameEngine::update() {
 CParticleManager* CGameEngine::getParticleManager() { return ::getParticleManager(); }
 
 void CGameEngine::draw() {
+  // Textures loaded since the last frame (a state's) get their mip-maps first.
+  _mipMaps.update(_driver);
   // Opens the frame for the driver's bookkeeping (frame counter, statistics);
   // clearing is left to the render target switch below.
   _driver->beginScene(false, false);

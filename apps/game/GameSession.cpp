@@ -34,7 +34,10 @@ CGameSession::CGameSession(const SGameOptions& options) {
 
   CGameEngine& engine = CGameEngine::getInstance();
   _settings = useSettings(engine, settings, options.SettingsFile);
-  startEngine(engine, settings.Config);
+  bool vsyncOn = false;
+  startEngine(engine, settings.Config, &vsyncOn);
+  engine.setFrameRateLimit(frameRateLimit(options, vsyncOn, settings.User.FrameRate));
+  engine.stopAfterFrames(options.Frames);
   startGameSound(engine);
   registerScriptBindings(engine.getInterpreter());
   runStartupScripts(*engine.getScriptConsole());

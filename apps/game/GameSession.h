@@ -15,8 +15,9 @@ class CGameSession {
 public:
   //! Everything the game does before its first frame, once a log sink is
   //! registered: a UTF-8 locale, the name tables, the drivers the options
-  //! screen offers, the user's settings, the engine's start-up, the sound, the
-  //! script bindings, the start-up scripts and the menu's hooks. Start-up
+  //! screen offers, the user's settings, the engine's start-up with its frame
+  //! rate, the sound, the script bindings, the start-up scripts and the menu's
+  //! hooks. Start-up
   //! failures ("Could not create device", ...) are thrown as std::runtime_error.
   explicit CGameSession(const SGameOptions& options);
   //! What the game does after its last frame: the sound stops.

@@ -1,6 +1,7 @@
 #include "effects/CParticleManager.h"
 
 #include "corvane/data/CheckedLoad.h"
+#include "particles/IRR/IRRPointSplat.h"
 #include "particles/SPK.h"
 
 namespace {
@@ -18,6 +19,10 @@ CParticleManager* createParticleManager(irr::IrrlichtDevice* device) {
   auto manager = std::make_unique<CParticleManager>(device);
   manager->buildExplosionPrototype();
   manager->buildFountainPrototype();
+  // The sparks' splat makes its shader and pictures now rather than at the
+  // first explosion, so that the driver's materials and textures stay as they
+  // are from here on.
+  SPK::IRR::IRRPointSplat::get().supports(device->getVideoDriver());
   particleManagerHolder() = std::move(manager);
   return particleManagerHolder().get();
 }

@@ -67,15 +67,34 @@ void CPostProcessor::applyBlur(video::ITexture* source, video::ITexture* target)
   // After a failed set-up there is nothing to blur with.
   if (!_driver || _horizontalBlur < 0 || _verticalBlur < 0)
     return;
-  video::SMaterial& material = _quad.getMaterial();
+  horizontalPass(source);
+  _driver->setRenderTarget(target, true, true, blurClearColour);
+  verticalPass();
+}
 
+void CPostProcessor::drawBlurred(video::ITexture* source) {
+  if (!_driver)
+    return;
+  horizontalPass(source);
+  _driver->setRenderTarget(video::ERT_FRAME_BUFFER, false, false);
+  verticalPass();
+}
+
+void CPostProcessor::horizontalPass(video::ITexture* source) {
   _driver->setRenderTarget(_tempTarget, true, true, blurClearColour);
+  video::SMaterial& material = _quad.getMaterial();
   material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(_horizontalBlur);
   material.Lighting = false;
   material.setTexture(0, source);
+  // The fetches beyond the border read the border's own texels: the image's
+  // edges do not wrap around.
+  material.TextureLayer[0].TextureWrapU = video::ETC_CLAMP_TO_EDGE;
+  material.TextureLayer[0].TextureWrapV = video::ETC_CLAMP_TO_EDGE;
   _quad.render(_driver);
+}
 
-  _driver->setRenderTarget(target, true, true, blurClearColour);
+void CPostProcessor::verticalPass() {
+  video::SMaterial& material = _quad.getMaterial();
   material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(_verticalBlur);
   material.Lighting = false;
   material.setTexture(0, _tempTarget);

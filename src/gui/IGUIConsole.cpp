@@ -2,12 +2,17 @@
 
 #include "corvane/logging/Logger.h"
 
+#include <cwchar>
+
 namespace irr {
 namespace gui {
 
 namespace {
 
 const wchar_t* const FirstEntryText = L"Console";
+
+//! Characters past which a waiting line's string gives its room back once shown.
+const std::size_t LongLine = 256;
 
 //! Darker than the console's own background: the pane lies over the game.
 const video::SColor OutputBackground(190, 20, 22, 30);
@@ -42,7 +47,7 @@ bool isOnScreen(IGUIEnvironment* environment, IGUIElement* element) {
 
 IGUIConsole::IGUIConsole(IGUIEnvironment* environment, core::rect<s32> rectangle, IGUIElement* parent, s32 id)
     : IGUIElement(EGUIET_ELEMENT, environment, parent, id, rectangle), _historyIndex(-1), _editBox(0), _historyList(0),
-      _outputList(0), _focusBefore(0) {
+      _outputList(0), _pendingFirst(0), _pendingCount(0), _focusBefore(0) {
   const s32 w = rectangle.getWidth();
   const s32 h = rectangle.getHeight();
 
@@ -126,12 +131,26 @@ void IGUIConsole::createOutputList() {
 }
 
 void IGUIConsole::addOutput(const wchar_t* text, EGUI_CONSOLE_LINE kind) {
+  addOutput(L"", text ? text : L"", text ? std::wcslen(text) : 0, kind);
+}
+
+void IGUIConsole::addOutput(const wchar_t* prefix, const wchar_t* text, std::size_t length, EGUI_CONSOLE_LINE kind) {
   if (!_outputList)
     createOutputList();
   _outputList->setVisible(true);
-  _pendingOutput.emplace_back(text ? text : L"", kind < EGCL_COUNT ? kind : EGCL_PRINTED);
-  if (_pendingOutput.size() > OutputLinesKept)
-    _pendingOutput.pop_front();
+  if (_pendingOutput.empty())
+    _pendingOutput.resize(OutputLinesKept);
+  SPendingLine* line;
+  if (_pendingCount < OutputLinesKept) {
+    line = &_pendingOutput[(_pendingFirst + _pendingCount) % OutputLinesKept];
+    ++_pendingCount;
+  } else {
+    // The oldest waiting line gives way.
+    line = &_pendingOutput[_pendingFirst];
+    _pendingFirst = (_pendingFirst + 1) % OutputLinesKept;
+  }
+  line->Text.assign(prefix).append(text, length);
+  line->Kind = kind < EGCL_COUNT ? kind : EGCL_PRINTED;
 }
 
 IGUIListBox* IGUIConsole::getOutputList() {
@@ -140,19 +159,24 @@ IGUIListBox* IGUIConsole::getOutputList() {
 }
 
 void IGUIConsole::showPendingOutput() {
-  if (_pendingOutput.empty())
+  if (_pendingCount == 0)
     return;
   // More waiting lines than the list keeps push every line it holds out.
-  if (_pendingOutput.size() >= OutputLinesKept)
+  if (_pendingCount >= OutputLinesKept)
     _outputList->clear();
-  for (const std::pair<std::wstring, EGUI_CONSOLE_LINE>& line : _pendingOutput) {
+  for (u32 i = 0; i < _pendingCount; ++i) {
+    SPendingLine& line = _pendingOutput[(_pendingFirst + i) % OutputLinesKept];
     if (_outputList->getItemCount() >= OutputLinesTrimmed)
       keepRecentOutput();
-    const u32 index = _outputList->addItem(line.first.c_str());
-    _outputList->setItemOverrideColor(index, EGUI_LBC_TEXT, OutputColours[line.second]);
-    _outputList->setItemOverrideColor(index, EGUI_LBC_TEXT_HIGHLIGHT, OutputColours[line.second]);
+    const u32 index = _outputList->addItem(line.Text.c_str());
+    _outputList->setItemOverrideColor(index, EGUI_LBC_TEXT, OutputColours[line.Kind]);
+    _outputList->setItemOverrideColor(index, EGUI_LBC_TEXT_HIGHLIGHT, OutputColours[line.Kind]);
+    // A long line's room is not kept for the short ones that follow.
+    if (line.Text.capacity() > LongLine)
+      std::wstring().swap(line.Text);
   }
-  _pendingOutput.clear();
+  _pendingFirst = 0;
+  _pendingCount = 0;
   scrollOutputToEnd();
 }
 

@@ -3,9 +3,9 @@
 
 #include <irrlicht.h>
 
-#include <deque>
+#include <cstddef>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace irr {
 namespace gui {
@@ -41,6 +41,8 @@ public:
   //! appears with its first line, scrolls to its newest line and scrolls back
   //! with Page Up and Page Down. The history and its recall are not touched.
   void addOutput(const wchar_t* text, EGUI_CONSOLE_LINE kind);
+  //! The same for prefix followed by the first length characters of text.
+  void addOutput(const wchar_t* prefix, const wchar_t* text, std::size_t length, EGUI_CONSOLE_LINE kind);
   //! Moves the output pane's view by pages (negative: towards older lines).
   void scrollOutputPages(s32 pages);
   //! Null until the first line of output. Lines reach the list when it is
@@ -84,8 +86,15 @@ private:
   IGUIListBox* _historyList;
   video::SColor _backgroundColor;
   IGUIListBox* _outputList;
-  //! Lines not yet in the list, oldest first.
-  std::deque<std::pair<std::wstring, EGUI_CONSOLE_LINE>> _pendingOutput;
+  struct SPendingLine {
+    std::wstring Text;
+    EGUI_CONSOLE_LINE Kind;
+  };
+  //! Lines not yet in the list: a ring of OutputLinesKept slots, the oldest at
+  //! _pendingFirst, whose strings keep their room from one line to the next.
+  std::vector<SPendingLine> _pendingOutput;
+  u32 _pendingFirst;
+  u32 _pendingCount;
   //! Where the focus was before takeFocus; held by a reference.
   IGUIElement* _focusBefore;
 };

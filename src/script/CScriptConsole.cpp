@@ -65,33 +65,36 @@ int lineInMessage(const std::string& message) {
 }
 
 //! GUI text of UTF-8 text; invalid sequences show as the replacement character.
-std::wstring toScreenText(const std::string& text) {
-  std::wstring wide(text.size(), L' ');
+void toScreenText(const char* text, std::size_t length, std::wstring& wide) {
+  wide.resize(length);
   std::size_t i = 0;
-  for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i)
+  for (; i < length && static_cast<unsigned char>(text[i]) < 0x80; ++i)
     wide[i] = static_cast<wchar_t>(text[i]);
-  if (i == text.size())
-    return wide;
+  if (i == length)
+    return;
   std::string valid;
-  utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+  utf8::replace_invalid(text, text + length, std::back_inserter(valid));
   wide.clear();
   utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(wide));
-  return wide;
 }
 
 //! Whether the line surely is no expression, so that trying it as one would
 //! only fail: it begins with a keyword that begins a statement, or holds an
 //! assignment's "=" outside brackets, strings and comments. False when unsure.
 bool isSurelyStatement(const std::string& line) {
-  static const char* const keywords[] = {"local", "for", "while", "if", "repeat", "do", "goto", "break", "return"};
+  static const struct {
+    const char* Name;
+    std::size_t Length;
+  } keywords[] = {{"local", 5}, {"for", 3},  {"while", 5}, {"if", 2},    {"repeat", 6},
+                  {"do", 2},    {"goto", 4}, {"break", 5}, {"return", 6}};
   std::size_t start = line.find_first_not_of(" \t");
   if (start == std::string::npos)
     return false;
-  for (const char* keyword : keywords) {
-    const std::size_t length = std::strlen(keyword);
-    if (line.compare(start, length, keyword) == 0 &&
-        (start + length == line.size() ||
-         !(std::isalnum(static_cast<unsigned char>(line[start + length])) || line[start + length] == '_')))
+  for (const auto& keyword : keywords) {
+    const std::size_t end = start + keyword.Length;
+    if (end <= line.size() && line[start] == keyword.Name[0] &&
+        std::memcmp(line.data() + start, keyword.Name, keyword.Length) == 0 &&
+        (end == line.size() || !(std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')))
       return true;
   }
   int depth = 0;
@@ -162,9 +165,20 @@ void CScriptConsole::beginRun() {
   _linesThisRun = 0;
 }
 
-bool CScriptConsole::runLine(const std::wstring& typed) {
-  for (wchar_t c : typed)
-    if (!isCodePoint(c)) {
+bool CScriptConsole::runLine(const std::wstring& typed) { return runLine(typed.data(), typed.size()); }
+
+bool CScriptConsole::runLine(const wchar_t* typed, std::size_t length) {
+  // Kept between commands, so that a command needs no new string once this one has grown.
+  std::string nested;
+  std::string& line = _inRun ? nested : _typedLine;
+  line.resize(length);
+  std::size_t ascii = 0;
+  for (; ascii < length && typed[ascii] >= 0 && typed[ascii] < 0x80; ++ascii)
+    line[ascii] = static_cast<char>(typed[ascii]);
+  if (ascii == length)
+    return run(line, typed, length);
+  for (std::size_t i = ascii; i < length; ++i)
+    if (!isCodePoint(typed[i])) {
       beginRun();
       show("> " + std::string("(a command that is not valid text)"), irr::gui::EGCL_COMMAND);
       showFailure("Console command failed: the command holds a character that is no valid code point",
@@ -172,17 +186,23 @@ bool CScriptConsole::runLine(const std::wstring& typed) {
       _inRun = false;
       return false;
     }
-  std::string line;
-  utf8::utf32to8(typed.begin(), typed.end(), std::back_inserter(line));
-  return run(line, &typed);
+  line.resize(ascii);
+  utf8::utf32to8(typed + ascii, typed + length, std::back_inserter(line));
+  return run(line, typed, length);
 }
 
-bool CScriptConsole::runLine(const std::string& line) { return run(line, nullptr); }
+bool CScriptConsole::runLine(const std::string& line) { return run(line, nullptr, 0); }
 
-bool CScriptConsole::run(const std::string& line, const std::wstring* typed) {
+bool CScriptConsole::run(const std::string& line, const wchar_t* typed, std::size_t typedLength) {
   beginRun();
-  if (_console)
-    _console->addOutput((L"> " + (typed ? *typed : toScreenText(line))).c_str(), irr::gui::EGCL_COMMAND);
+  if (_console) {
+    if (!typed) {
+      toScreenText(line.data(), line.size(), _screenText);
+      typed = _screenText.data();
+      typedLength = _screenText.size();
+    }
+    _console->addOutput(L"> ", typed, typedLength, irr::gui::EGCL_COMMAND);
+  }
   lua_State* state = _interpreter.getState();
   bool ran = false;
   if (!line.empty() && line[0] == LUA_SIGNATURE[0]) {
@@ -253,17 +273,17 @@ bool CScriptConsole::runFile(const std::string& path) {
 void CScriptConsole::showResults(int first, int count) {
   if (count <= 0)
     return;
+  static const char prefix[] = "Lua result: ";
   lua_State* state = _interpreter.getState();
-  std::string text;
+  _result.assign(prefix);
   for (int i = first; i < first + count; ++i) {
-    std::string value;
-    cvn::CLuaVM::safeToString(state, i, value);
+    cvn::CLuaVM::safeToString(state, i, _value);
     if (i > first)
-      text += '\t';
-    text += value;
+      _result += '\t';
+    _result += _value;
   }
-  cvn::Logger::log(cvn::Notice) << "Lua result: " + text;
-  show(text, irr::gui::EGCL_RESULT);
+  cvn::Logger::log(cvn::Notice) << _result;
+  show(_result.data() + sizeof prefix - 1, _result.size() - (sizeof prefix - 1), irr::gui::EGCL_RESULT);
 }
 
 void CScriptConsole::showFailure(const std::string& logged, const std::string& shown) {
@@ -280,10 +300,19 @@ void CScriptConsole::showFailure(const std::string& logged, const std::string& s
 }
 
 void CScriptConsole::show(const std::string& text, irr::gui::EGUI_CONSOLE_LINE kind) {
+  show(text.data(), text.size(), kind);
+}
+
+void CScriptConsole::show(const char* text, std::size_t length, irr::gui::EGUI_CONSOLE_LINE kind) {
   if (!_console)
     return;
-  const std::string shown = text.size() > MaxLineLength ? text.substr(0, MaxLineLength) + "..." : text;
-  _console->addOutput(toScreenText(shown).c_str(), kind);
+  if (length > MaxLineLength) {
+    const std::string cut = std::string(text, MaxLineLength) + "...";
+    toScreenText(cut.data(), cut.size(), _screenText);
+  } else {
+    toScreenText(text, length, _screenText);
+  }
+  _console->addOutput(L"", _screenText.data(), _screenText.size(), kind);
 }
 
 void CScriptConsole::write(const char* text, std::size_t length) {

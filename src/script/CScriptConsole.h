@@ -31,8 +31,9 @@ public:
   //! too). True when the line ran without failing.
   bool runLine(const std::string& line);
   //! The same for a line typed into the console; a character that is no valid
-  //! code point is refused with a failure.
+  //! code point is refused with a failure. The text is read before anything runs.
   bool runLine(const std::wstring& typed);
+  bool runLine(const wchar_t* typed, std::size_t length);
   //! Runs a script file; a failure is logged with the file and the line.
   bool runFile(const std::string& path);
 
@@ -50,7 +51,7 @@ public:
 
 private:
   //! Runs line; typed is the text as typed, when it came from the console.
-  bool run(const std::string& line, const std::wstring* typed);
+  bool run(const std::string& line, const wchar_t* typed, std::size_t typedLength);
   void write(const char* text, std::size_t length);
   void emitLine(const std::string& line);
   void flushOutput();
@@ -58,6 +59,7 @@ private:
   void showResults(int first, int count);
   void showFailure(const std::string& logged, const std::string& shown);
   void show(const std::string& text, irr::gui::EGUI_CONSOLE_LINE kind);
+  void show(const char* text, std::size_t length, irr::gui::EGUI_CONSOLE_LINE kind);
   void beginRun();
   //! A line on the memory limit when the latest failure was Lua running out of memory.
   std::string memoryNote() const;
@@ -70,6 +72,13 @@ private:
   std::chrono::milliseconds _scriptBudget;
   //! Output not yet ended by a newline.
   std::string _pending;
+  //! The UTF-8 text of the typed line being run.
+  std::string _typedLine;
+  //! The GUI text of the line being shown.
+  std::wstring _screenText;
+  //! The record of the values being shown, and the text of one of them.
+  std::string _result;
+  std::string _value;
   bool _inRun;
   unsigned _linesThisRun;
 };

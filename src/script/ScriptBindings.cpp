@@ -2,5 +2,9 @@
 
 #include "corvane/lua/CLuaVM.h"
 #include "script/LEngine.h"
+#include "script/LPlayer.h"
 
-void registerScriptBindings(cvn::CLuaVM& interpreter) { interpreter.registerScope(engineBindings()); }
+void registerScriptBindings(cvn::CLuaVM& interpreter) {
+  interpreter.registerScope(engineBindings());
+  interpreter.registerScope(playerBindings());
+}

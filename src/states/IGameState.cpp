@@ -126,6 +126,8 @@ bool IGameState::holdsGUIElement(irr::gui::IGUIElement* element) const {
   return false;
 }
 
+void IGameState::appendDebugLines(std::wostream&) const {}
+
 void IGameState::renderToTexture(irr::video::ITexture* target) {
   irr::video::IVideoDriver* driver = _sceneManager->getVideoDriver();
   if (!driver->setRenderTarget(target, true, true, irr::video::SColor(0, 255, 255, 255)))

@@ -7,6 +7,7 @@
 #include <irrlicht.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -47,6 +48,10 @@ public:
   irr::gui::IGUIEnvironment* getGUIEnvironment() const;
   //! Whether element is the main element, a registered GUI element, or inside one of them.
   bool holdsGUIElement(irr::gui::IGUIElement* element) const;
+
+  //! Writes the state's own lines of the debug panel (F2), each ended by a
+  //! newline; none by default.
+  virtual void appendDebugLines(std::wostream& out) const;
 
   //! Draws the scene into a render-target texture and writes that texture to "Test.png".
   void renderToTexture(irr::video::ITexture* target);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -89,6 +90,12 @@ void IPlayableState::draw() {
   driver->setRenderTarget(nullptr, true, true, Transparent);
   getPostProcessor()->drawFullScreen(_rtt);
   driver->draw2DImage(_lifeBar, irr::core::position2di(0, 0));
+}
+
+void IPlayableState::appendDebugLines(std::wostream& out) const {
+  if (_fleet)
+    out << L"Batteries, enemy fleet: " << std::distance(_fleet->getBatteries().begin(), _fleet->getBatteries().end())
+        << L"\n";
 }
 
 bool IPlayableState::handleCommonKeys(const irr::SEvent& event) {

@@ -36,6 +36,9 @@ public:
   void draw() override;
   void onResume() override {}
   void onPause() override {}
+  //! The enemy fleet's battery count. A level with fleets of its own adds
+  //! theirs by overriding this and calling it first.
+  void appendDebugLines(std::wostream& out) const override;
 
   //! Escape pauses the game (true: taken); B, M, R and F2 are debug keys
   //! (false). Only presses count.

@@ -40,6 +40,8 @@ public:
   void resetState(IGameState* state);
 
   IGameState* getTopState() const;
+  //! The states on the stack, bottom first.
+  const std::vector<IGameState*>& getStates() const { return _states; }
 
   //! Applies the queued requests. Requests queued by the hooks it calls are
   //! kept for the next processing.

@@ -37,6 +37,37 @@ Logger& operator<<(Logger& logger, const irr::core::vector3df& v) {
   return logger;
 }
 
+Logger& Logger::operator<<(const std::string& value) {
+  if (!beginInsertion())
+    return *this;
+  writeToSinks(value);
+  return log(Continue);
+}
+
+Logger& Logger::operator<<(const char* value) {
+  if (!beginInsertion())
+    return *this;
+  if (!value) {
+    writeToSinks("Logger: Exception thrown while converting !");
+    return log(Continue);
+  }
+  // One string, kept between insertions, so that a text costs no allocation
+  // once the string has grown; a sink that logs while it writes gets a string of its own.
+  static std::string text;
+  static bool inUse = false;
+  if (inUse) {
+    writeToSinks(std::string(value));
+    return log(Continue);
+  }
+  struct SInUse {
+    SInUse() { inUse = true; }
+    ~SInUse() { inUse = false; }
+  } using_;
+  text.assign(value);
+  writeToSinks(text);
+  return log(Continue);
+}
+
 void Logger::writeToSinks(const std::string& text) {
   for (const boost::shared_ptr<ILogger>& sink : loggers())
     sink->write(text);

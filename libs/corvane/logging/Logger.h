@@ -35,6 +35,10 @@ public:
     writeToSinks(convert(value));
     return log(Continue);
   }
+  //! Text goes to the sinks as it is, without a stream or a copy.
+  Logger& operator<<(const std::string& value);
+  //! Text goes to the sinks as it is, without a stream; a null pointer is a failed conversion.
+  Logger& operator<<(const char* value);
 
 private:
   typedef std::vector<boost::shared_ptr<ILogger>> TLoggerList;
@@ -50,11 +54,6 @@ private:
     } catch (...) {
       return "Logger: unknown Exception !";
     }
-  }
-  // Text goes to the sinks as it is, without a stream (a null pointer is a failed conversion).
-  static std::string convert(const std::string& value) { return value; }
-  static std::string convert(const char* value) {
-    return value ? std::string(value) : std::string("Logger: Exception thrown while converting !");
   }
 
   //! Checks that a sink exists, then tells whether the current record is written.

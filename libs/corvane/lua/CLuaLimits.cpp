@@ -1,5 +1,7 @@
 #include "corvane/lua/CLuaLimits.h"
 
+#include <cstdlib>
+
 #include <time.h>
 
 namespace cvn {
@@ -18,6 +20,20 @@ long long coarseNanoseconds() {
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+//! The allocator that luaL_newstate gives a state: the library's realloc and free.
+lua_Alloc standardAllocator() {
+  static const lua_Alloc allocator = [] {
+    lua_State* probe = luaL_newstate();
+    if (!probe)
+      return lua_Alloc(nullptr);
+    void* data = nullptr;
+    const lua_Alloc found = lua_getallocf(probe, &data);
+    lua_close(probe);
+    return found;
+  }();
+  return allocator;
+}
+
 } // namespace
 
 CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
@@ -27,7 +43,10 @@ CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
       _timing(false), _stopped(false), _budget(0) {
   // Blocks keep being made and freed by the state's own allocator: only the
   // bookkeeping is added, so the allocator can be given back at any time.
-  lua_setallocf(state, &allocate, this);
+  if (_allocator == standardAllocator())
+    lua_setallocf(state, &allocate<true>, this);
+  else
+    lua_setallocf(state, &allocate<false>, this);
   lua_sethook(state, &hook, LUA_MASKCOUNT, CheckInterval);
   replaceSetHook();
 }
@@ -55,22 +74,28 @@ void CLuaLimits::endRun() {
 
 CLuaLimits* CLuaLimits::of(lua_State* state) {
   void* owner = nullptr;
-  return lua_getallocf(state, &owner) == &allocate ? static_cast<CLuaLimits*>(owner) : nullptr;
+  const lua_Alloc allocator = lua_getallocf(state, &owner);
+  return allocator == &allocate<true> || allocator == &allocate<false> ? static_cast<CLuaLimits*>(owner) : nullptr;
 }
 
+template <bool Standard>
 void* CLuaLimits::allocate(void* owner, void* block, std::size_t oldSize, std::size_t newSize) {
   CLuaLimits* self = static_cast<CLuaLimits*>(owner);
   // Without a block, oldSize tells the kind of object, not a size.
   const std::size_t held = block ? oldSize : 0;
   if (newSize == 0) {
-    self->_allocator(self->_allocatorData, block, oldSize, 0);
+    if (Standard)
+      std::free(block);
+    else
+      self->_allocator(self->_allocatorData, block, oldSize, 0);
     self->_inUse -= held;
     return nullptr;
   }
   // Shrinking must never fail.
   if (newSize > held && self->_inUse - held + newSize > self->_memoryLimit)
     return nullptr;
-  void* resized = self->_allocator(self->_allocatorData, block, oldSize, newSize);
+  void* resized =
+      Standard ? std::realloc(block, newSize) : self->_allocator(self->_allocatorData, block, oldSize, newSize);
   if (resized)
     self->_inUse = self->_inUse - held + newSize;
   return resized;

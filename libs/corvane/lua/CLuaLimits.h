@@ -44,7 +44,9 @@ public:
   static constexpr int CheckInterval = 1000;
 
 private:
-  static void* allocate(void* owner, void* block, std::size_t oldSize, std::size_t newSize);
+  //! Standard: the state's own allocator is Lua's standard one (realloc and
+  //! free), called directly.
+  template <bool Standard> static void* allocate(void* owner, void* block, std::size_t oldSize, std::size_t newSize);
   static void hook(lua_State* state, lua_Debug* record);
   static int refuseSetHook(lua_State* state);
   static int installRefusal(lua_State* state);

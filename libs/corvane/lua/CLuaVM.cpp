@@ -7,7 +7,9 @@
 #include <luabind/detail/class_rep.hpp>
 #include <luabind/luabind.hpp>
 
+#include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -313,10 +315,32 @@ void describeValue(lua_State* state, int i, std::ostringstream& description) {
   description << "\n";
 }
 
+//! What tostring gives for an integral number under 1e14 in magnitude, when
+//! numbers have no metatable: the library's "%.14g" writes exactly its
+//! digits. Such values are most of what the console shows, and printf is
+//! most of the cost of showing them.
+bool writeIntegral(lua_State* state, int index, std::string& text) {
+  if (lua_type(state, index) != LUA_TNUMBER)
+    return false;
+  if (lua_getmetatable(state, index)) {
+    lua_pop(state, 1);
+    return false;
+  }
+  const lua_Number value = lua_tonumberx(state, index, nullptr);
+  if (!(value > -1e14 && value < 1e14) || value != std::floor(value) || (value == 0 && std::signbit(value)))
+    return false;
+  char digits[24];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+  text.assign(digits, written.ptr);
+  return true;
+}
+
 } // namespace
 
 bool CLuaVM::safeToString(lua_State* state, int index, std::string& text) {
   index = lua_absindex(state, index);
+  if (writeIntegral(state, index, text))
+    return true;
   if (!lua_checkstack(state, 2)) {
     text = "(no room left on the Lua stack to write the value)";
     return false;

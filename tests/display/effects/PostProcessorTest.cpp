@@ -240,6 +240,21 @@ TEST_F(PostProcessorBlurTest, DrawsATextureOverTheScreenPixelForPixel) {
   }
 }
 
+TEST_F(PostProcessorBlurTest, BlursStraightOntoTheScreenAsIntoATexture) {
+  video::ITexture* blurredTarget = _driver->addRenderTargetTexture(_driver->getScreenSize(), "blurred");
+  _driver->beginScene(true, true, black);
+  drawPattern(_driver, _target);
+  _processor.applyBlur(_target, blurredTarget);
+  video::IImage* intoTexture = keep(test::readRenderTarget(_driver, blurredTarget));
+  _driver->setRenderTarget(nullptr, true, true, video::SColor(255, 40, 40, 40));
+  _processor.drawBlurred(_target);
+  video::IImage* onScreen = keep(test::readBackBuffer(_driver));
+  _driver->endScene();
+  EXPECT_LE(test::maxColourDifference(onScreen, intoTexture), 1u);
+  EXPECT_GT(onScreen->getPixel(99, 130).getRed(), 40u) << "blurred, not copied";
+  EXPECT_LT(onScreen->getPixel(99, 130).getRed(), 215u);
+}
+
 TEST_F(PostProcessorBlurTest, AfterAFailedSetupTheImageOperationsDoNothing) {
   _driver->disableFeature(video::EVDF_ARB_GLSL);
   CPostProcessor unusable;
@@ -252,6 +267,7 @@ TEST_F(PostProcessorBlurTest, AfterAFailedSetupTheImageOperationsDoNothing) {
   video::IImage* after = keep(test::readRenderTarget(_driver, _target));
   _driver->setRenderTarget(nullptr, true, true, video::SColor(255, 40, 40, 40));
   unusable.drawFullScreen(_target);
+  unusable.drawBlurred(_target);
   video::IImage* screen = keep(test::readBackBuffer(_driver));
   _driver->endScene();
 

@@ -231,6 +231,30 @@ TEST_F(CLuaVMTest, AnErrorWhoseTextCannotBeWrittenIsStillReported) {
   EXPECT_EQ(lua_gettop(L), 1);
 }
 
+// Numbers have a text of their own: it must be what tostring writes, on both
+// sides of every limit of it, and a metatable's __tostring still wins.
+TEST_F(CLuaVMTest, ANumbersTextIsWhatTostringWrites) {
+  const char* const values[] = {"0",        "-0",          "7",    "-7",    "2^31", "-2^31 - 1",
+                                "1e14 - 1", "-(1e14 - 1)", "1e14", "-1e14", "2^53", "0.5",
+                                "1/3",      "-1e-300",     "1/0",  "-1/0",  "0/0",  "123456789012.5"};
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(vm.loadString((std::string("return tostring(") + value + "), " + value).c_str()));
+    ASSERT_EQ(lua_pcall(L, 0, 2, 0), LUA_OK);
+    std::string text;
+    EXPECT_TRUE(cvn::CLuaVM::safeToString(L, -1, text));
+    EXPECT_EQ(text, lua_tostring(L, -2));
+    lua_pop(L, 2);
+  }
+  ASSERT_TRUE(vm.loadString("debug.setmetatable(0, {__tostring = function(n) return 'n' .. (n + 1) end})"));
+  ASSERT_TRUE(vm.execute());
+  lua_pushnumber(L, 41);
+  std::string text;
+  EXPECT_TRUE(cvn::CLuaVM::safeToString(L, -1, text));
+  EXPECT_EQ(text, "n42");
+  EXPECT_EQ(lua_gettop(L), 1);
+}
+
 TEST_F(CLuaVMTest, LoadedFileWaitsOnTheStack) {
   const std::string path = test::writeScript("loaded.lua", "answer = 42\n");
   ASSERT_TRUE(vm.loadFile(path.c_str(), "t"));
