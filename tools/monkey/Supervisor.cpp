@@ -22,7 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class EOutcome { Clean, Crash, Hang, Exception, Sanitizer, Leak, Failed };
+//! LeakCheckFailed: the game ended as it should, but the leak checker failed
+//! at its exit (it stops every thread, and some of the graphics driver's make
+//! it fail now and then): not a finding in the game, but no leak check either.
+enum class EOutcome { Clean, Crash, Hang, Exception, Sanitizer, Leak, Failed, LeakCheckFailed };
 
 const char* outcomeName(EOutcome outcome) {
   switch (outcome) {
@@ -40,6 +43,8 @@ const char* outcomeName(EOutcome outcome) {
     return "leak report";
   case EOutcome::Failed:
     return "failed";
+  case EOutcome::LeakCheckFailed:
+    return "leak check failed";
   }
   return "?";
 }
@@ -71,7 +76,8 @@ std::string sanitizerReport(const fs::path& log) {
   while (std::getline(in, line))
     if (line.find("ERROR: AddressSanitizer") != std::string::npos ||
         line.find("ERROR: LeakSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos ||
-        line.find("UndefinedBehaviorSanitizer") != std::string::npos)
+        line.find("UndefinedBehaviorSanitizer") != std::string::npos ||
+        line.find("LeakSanitizer has encountered a fatal error") != std::string::npos)
       return line;
   return std::string();
 }
@@ -151,7 +157,10 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
     run.Outcome = EOutcome::Hang;
     run.Detail = "no frame for " + std::to_string(options.HangSeconds) + " s";
   } else if (!report.empty()) {
-    run.Outcome = report.find("LeakSanitizer") != std::string::npos ? EOutcome::Leak : EOutcome::Sanitizer;
+    if (report.find("LeakSanitizer has encountered a fatal error") != std::string::npos)
+      run.Outcome = run.End == "no report" ? EOutcome::Failed : EOutcome::LeakCheckFailed;
+    else
+      run.Outcome = report.find("LeakSanitizer") != std::string::npos ? EOutcome::Leak : EOutcome::Sanitizer;
     run.Detail = report;
   } else if (WIFSIGNALED(status)) {
     run.Outcome = EOutcome::Crash;
@@ -195,7 +204,7 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
   std::uint32_t played = 0;
   unsigned long events = 0;
   unsigned findings = 0;
-  unsigned counts[7] = {};
+  unsigned counts[8] = {};
   while (played < options.Frames) {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (options.Seconds && elapsed >= options.Seconds)
@@ -211,7 +220,8 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
     events += run.Events;
     ++counts[static_cast<int>(run.Outcome)];
     if (run.Outcome != EOutcome::Clean) {
-      ++findings;
+      if (run.Outcome != EOutcome::LeakCheckFailed)
+        ++findings;
       fs::create_directories(options.Findings, error);
       const std::string stem = "run-" + std::to_string(index) + "-seed-" + std::to_string(seed);
       fs::copy_file(journal, fs::path(options.Findings) / (stem + ".journal"), fs::copy_options::overwrite_existing,
@@ -246,6 +256,9 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
               counts[static_cast<int>(EOutcome::Sanitizer)] + counts[static_cast<int>(EOutcome::Leak)],
               counts[static_cast<int>(EOutcome::Sanitizer)], counts[static_cast<int>(EOutcome::Leak)],
               counts[static_cast<int>(EOutcome::Failed)]);
+  if (counts[static_cast<int>(EOutcome::LeakCheckFailed)])
+    std::printf("monkey: %u runs ended as they should, but the leak checker failed at their exit (not counted)\n",
+                counts[static_cast<int>(EOutcome::LeakCheckFailed)]);
   if (!runs.empty()) {
     const SRun* longest = &runs.front();
     for (const SRun& run : runs)
