@@ -1,13 +1,16 @@
 // Cost of the screen blur on an 800 x 600 window (needs an X display).
 //
 // A copy frame renders a scene into a screen-sized render target and draws the
-// target over the screen. A blur frame does the same with applyBlur(target,
-// target) in between. BM_BlurToCopyRatio runs the two alternately, so that load
-// from elsewhere on the machine falls on both alike, and reports their mean
-// times and the ratio. Besides the game's shaders it measures two references
-// through the same post-processor, built from shader files written to a
-// temporary folder: a plain 9-fetch Gaussian, and passes of one fetch each
-// (what the two render-target passes cost whatever the shader).
+// target over the screen (drawFullScreen). Two ways of showing it blurred:
+// "in place": applyBlur(target, target) and then the copy, as the options
+// screen does once; "to the screen": drawBlurred(target), whose second pass
+// draws straight into the frame buffer. BM_BlurToCopyRatio runs the three
+// frames in turn, each closed by glFinish, so that load from elsewhere on the
+// machine falls on all alike, and reports the median time of each kind and the
+// ratios of the medians to the copy's. Besides the game's shaders it measures
+// two references through the same post-processor, built from shader files
+// written to a temporary folder: a plain 9-fetch Gaussian, and passes of one
+// fetch each (what the render-target passes cost whatever the shader).
 #include "effects/CPostProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -20,10 +23,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace irr;
 
@@ -109,8 +114,10 @@ public:
 
   bool ready() const { return _ready; }
 
+  enum EShow { Copy, InPlace, ToScreen };
+
   //! kind 0: three flat rectangles; kind 1: six lit, textured cubes.
-  void frame(int kind, const EBlur* blur) {
+  void frame(int kind, EBlur blur, EShow show) {
     _driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
     _driver->setRenderTarget(_target, true, true, video::SColor(255, 20, 30, 60));
     if (kind == 0) {
@@ -120,10 +127,14 @@ public:
     } else {
       _smgr->drawAll();
     }
-    if (blur)
-      _processors[*blur]->applyBlur(_target, _target);
-    _driver->setRenderTarget(nullptr);
-    _processors[GameShaders]->drawFullScreen(_target);
+    if (show == ToScreen) {
+      _processors[blur]->drawBlurred(_target);
+    } else {
+      if (show == InPlace)
+        _processors[blur]->applyBlur(_target, _target);
+      _driver->setRenderTarget(nullptr);
+      _processors[GameShaders]->drawFullScreen(_target);
+    }
     _driver->endScene();
     glFinish();
   }
@@ -195,14 +206,19 @@ CBlurBench& bench() {
 const char* sceneName(int kind) { return kind == 0 ? "flat scene" : "3D scene"; }
 
 void warmUp(CBlurBench& b, int kind, EBlur blur) {
-  for (int i = 0; i < 20; ++i) {
-    b.frame(kind, nullptr);
-    b.frame(kind, &blur);
-  }
+  for (int i = 0; i < 20; ++i)
+    for (CBlurBench::EShow show : {CBlurBench::Copy, CBlurBench::InPlace, CBlurBench::ToScreen})
+      b.frame(kind, blur, show);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
 //! One kind of frame on its own: range(0) the scene, range(1) 0 for the copy
-//! frame, else 1 + the blur.
+//! frame, else 1 + the blur (in place, then copied).
 void BM_Frame(benchmark::State& state) {
   CBlurBench& b = bench();
   if (!b.ready()) {
@@ -214,7 +230,7 @@ void BM_Frame(benchmark::State& state) {
   const EBlur blur = blurred ? static_cast<EBlur>(state.range(1) - 1) : GameShaders;
   warmUp(b, kind, blur);
   for (auto _ : state)
-    b.frame(kind, blurred ? &blur : nullptr);
+    b.frame(kind, blur, blurred ? CBlurBench::InPlace : CBlurBench::Copy);
   state.SetLabel(std::string(sceneName(kind)) + ", " + (blurred ? blurNames[blur] : "copy only"));
 }
 
@@ -229,22 +245,20 @@ void BM_BlurToCopyRatio(benchmark::State& state) {
   const EBlur blur = static_cast<EBlur>(state.range(1));
   warmUp(b, kind, blur);
   using clock = std::chrono::steady_clock;
-  clock::duration copy{}, blurred{};
+  std::vector<double> times[3];
   for (auto _ : state) {
-    const clock::time_point t0 = clock::now();
-    b.frame(kind, nullptr);
-    const clock::time_point t1 = clock::now();
-    b.frame(kind, &blur);
-    const clock::time_point t2 = clock::now();
-    copy += t1 - t0;
-    blurred += t2 - t1;
+    for (CBlurBench::EShow show : {CBlurBench::Copy, CBlurBench::InPlace, CBlurBench::ToScreen}) {
+      const clock::time_point start = clock::now();
+      b.frame(kind, blur, show);
+      times[show].push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+    }
   }
-  const double n = static_cast<double>(state.iterations());
-  const double copyMs = std::chrono::duration<double, std::milli>(copy).count() / n;
-  const double blurMs = std::chrono::duration<double, std::milli>(blurred).count() / n;
-  state.counters["copy_ms"] = copyMs;
-  state.counters["blur_ms"] = blurMs;
-  state.counters["ratio"] = blurMs / copyMs;
+  const double copy = median(times[CBlurBench::Copy]);
+  state.counters["copy_ms"] = copy;
+  state.counters["in_place_ms"] = median(times[CBlurBench::InPlace]);
+  state.counters["to_screen_ms"] = median(times[CBlurBench::ToScreen]);
+  state.counters["in_place_ratio"] = median(times[CBlurBench::InPlace]) / copy;
+  state.counters["to_screen_ratio"] = median(times[CBlurBench::ToScreen]) / copy;
   state.SetLabel(std::string(sceneName(kind)) + ", " + blurNames[blur]);
 }
 
@@ -254,8 +268,6 @@ BENCHMARK(BM_Frame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond
 BENCHMARK(BM_BlurToCopyRatio)
     ->ArgsProduct({{0, 1}, {GameShaders, PlainNineTaps, OneFetch}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(400)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(false);
+    ->Iterations(400);
 
 BENCHMARK_MAIN();

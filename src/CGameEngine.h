@@ -1,8 +1,10 @@
 #ifndef IVROMEL_CGAMEENGINE_H
 #define IVROMEL_CGAMEENGINE_H
 
+#include "CFrameLimiter.h"
 #include "corvane/CSingleton.h"
 #include "corvane/logging/ELogLevel.h"
+#include "effects/MipMaps.h"
 #include "events/NPlayerInput.h"
 #include "events/SCachedState.h"
 #include "IGameEngine.h"
@@ -43,7 +45,9 @@ class CGameEngine : public IGameEngine,
   friend class cvn::CSingleton<CGameEngine>;
 
 public:
-  //! Writes baseName + the process's screenshot count + ".jpg". On OpenGL the
+  //! Writes baseName + the next screenshot number + ".jpg": the count goes on
+  //! past the highest such file already there, so no picture is overwritten.
+  //! A failure to write is logged at Error with the file. On OpenGL the
   //! picture is read from the back buffer at the end of the next draw, so it
   //! holds exactly the frame that is shown.
   void takeScreenshot(const std::wstring& baseName) override;
@@ -74,6 +78,12 @@ public:
   //! Pushes firstState and runs frames until the device closes or quit().
   //! False when an exception ended the loop.
   bool run(IGameState* firstState);
+  //! The most frames per second run draws (0, the default: as many as it can);
+  //! it sleeps the rest of each frame, the device's timer running on.
+  void setFrameRateLimit(unsigned framesPerSecond) { _frameLimiter.setRate(framesPerSecond); }
+  unsigned getFrameRateLimit() const { return _frameLimiter.getRate(); }
+  //! Makes run end by itself after that many frames (0, the default: never).
+  void stopAfterFrames(unsigned frames) { _frameBudget = frames; }
 
   //! The engine's own handling of an event: GUI notifications and hot keys.
   bool handleEvent(const irr::SEvent& event);
@@ -206,8 +216,16 @@ private:
   irr::u32 _elapsed;
   irr::u32 _lastTime;
   CJoystickButtons _joystickButtons;
-  //! Screenshot files to write from the back buffer of the next frame.
+  //! Base names of the screenshots to write from the back buffer of the next frame.
   std::vector<std::string> _pendingScreenshots;
+  //! Message boxes closed by their OK, kept alive until the next frame: a box
+  //! removes itself once its OK has been handled, after the engine removed it.
+  std::vector<irr::gui::IGUIElement*> _closedMessageBoxes;
+  void releaseClosedMessageBoxes();
+  //! Mip-maps are made on the CPU (see createDevice): every texture gets averaged ones.
+  CMipMapKeeper _mipMaps;
+  CFrameLimiter _frameLimiter;
+  unsigned _frameBudget = 0;
   SUserSettings _userSettings;
   TConfigSavedHandler _configSaved;
   std::unique_ptr<CScriptConsole> _scriptConsole;

@@ -2,6 +2,7 @@
 #include "CGameEngine.h"
 
 #include "audio/CNullDriver.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "effects/CParticleManager.h"
@@ -47,10 +48,13 @@ bool CGameEngine::init(const SEngineConfig& config) {
   if (!createDevice())
     throw std::runtime_error("Couldn't create irrlicht device");
 
+  // A second start-up replaces what the first one made.
+  delete _soundManager;
   _soundManager = audio::createNullDriver();
   if (!_soundManager)
     cvn::Logger::log(cvn::Error) << "problem with audio initialization";
 
+  delete _postProcessor;
   _postProcessor = new CPostProcessor();
   irr::core::stringc report;
   const bool postProcessing = _postProcessor->setup(_driver, report);
@@ -64,6 +68,7 @@ bool CGameEngine::init(const SEngineConfig& config) {
   if (!_driver->queryFeature(irr::video::EVDF_TEXTURE_NPOT))
     cvn::Logger::log(cvn::Warning) << "Non-squared textures not supported";
 
+  _mipMaps.update(_driver);
   cvn::Logger::log(cvn::Notice) << "Engine created";
   // The first frame's elapsed time counts from the end of start-up. The device
   // timer only advances when the device runs, which it last did before the
@@ -88,6 +93,10 @@ bool CGameEngine::createDevice() {
   if (!device)
     throw std::runtime_error("Could not create device");
   useDevice(device);
+  // Mip-maps made on the CPU (averaged by _mipMaps): on a software rasteriser
+  // the driver's own mip-map generation first compiles a shader for it, which
+  // costs more than everything else start-up does.
+  _driver->disableFeature(irr::video::EVDF_MIP_MAP_AUTO_UPDATE, true);
   irr::clearKeyStates();
   _joystickButtons.clear();
 
@@ -104,6 +113,8 @@ bool CGameEngine::createDevice() {
   irr::gui::IGUIElement* root = _gui->getRootGUIElement();
   _console =
       new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, NGuiId::Console);
+  // The GUI tree holds it from now on, and releases it with the device.
+  _console->drop();
   _console->setVisible(false);
   _console->setBackgroundColor(OverlayBackground);
   _console->addCommand(L"Test", L"print('Test reussi')");
@@ -132,8 +143,11 @@ bool CGameEngine::createDevice() {
 }
 
 void CGameEngine::createCraft() {
+  // The craft of an earlier device steers a node that is gone with it; the
+  // node held the other reference.
+  if (_walkyrie)
+    _walkyrie->drop();
   _craftModel = 0;
-  // Null without its mesh: a craft of an earlier device would steer a node that is gone.
   _walkyrie = buildCraft(0);
   if (!_walkyrie)
     cvn::Logger::log(cvn::Error) << "Could not load the craft mesh [" << craftModels[0].MeshPath
@@ -142,7 +156,7 @@ void CGameEngine::createCraft() {
 
 CWalkyrieYF19* CGameEngine::buildCraft(irr::u32 craftModel) {
   const char* meshPath = craftModels[craftModel].MeshPath;
-  irr::scene::IAnimatedMesh* mesh = _sceneManager->getMesh(meshPath);
+  irr::scene::IAnimatedMesh* mesh = cvn::checkedMesh(_sceneManager, meshPath);
   if (!mesh)
     return nullptr;
   irr::scene::IAnimatedMeshSceneNode* node = _sceneManager->addAnimatedMeshSceneNode(
@@ -190,6 +204,7 @@ bool CGameEngine::rebuildCraft(irr::u32 craftModel) {
 void CGameEngine::dropDevice() {
   if (!_device)
     return;
+  releaseClosedMessageBoxes();
   _device->closeDevice();
   _device->run();
   _device->drop();
@@ -203,10 +218,14 @@ bool CGameEngine::run(IGameState* firstState) {
   pushState(firstState);
   try {
     processPending();
-    while (_device->run() && _running) {
+    for (unsigned frames = 1; _device->run() && _running; ++frames) {
       processPending();
       update();
       draw();
+      if (frames == _frameBudget)
+        _running = false;
+      else
+        _frameLimiter.frameDone();
     }
     return true;
   } catch (const std::bad_alloc&) {
@@ -224,6 +243,7 @@ bool CGameEngine::run(IGameState* firstState) {
 }
 
 void CGameEngine::update() {
+  releaseClosedMessageBoxes();
   const irr::u32 now = _device->getTimer()->getTime();
   _elapsed = now - _lastTime;
   _lastTime = now;
@@ -241,6 +261,8 @@ void CGameEngine::update() {
 CParticleManager* CGameEngine::getParticleManager() { return ::getParticleManager(); }
 
 void CGameEngine::draw() {
+  // Textures loaded since the last frame (a state's) get their mip-maps first.
+  _mipMaps.update(_driver);
   // Opens the frame for the driver's bookkeeping (frame counter, statistics);
   // clearing is left to the render target switch below.
   _driver->beginScene(false, false);

@@ -3,12 +3,16 @@
 #include "game/SettingsLocation.h"
 
 const char* const GameUsage = "usage: ivromel-game [--config PATH] [--scores PATH] [--levels PATH] [--play]\n"
+                              "                    [--fps N] [--frames N]\n"
                               "  --config PATH  read and save the settings in PATH instead of\n"
                               "                 $XDG_CONFIG_HOME/ivromel/config.xml (~/.config/ivromel/config.xml)\n"
                               "  --scores PATH  read and save the high scores in PATH instead of\n"
                               "                 $XDG_DATA_HOME/ivromel/scores.xml (~/.local/share/ivromel/scores.xml)\n"
                               "  --levels PATH  play the level files of the folder PATH instead of the game's own\n"
                               "  --play         start the first level at once, without the main menu\n"
+                              "  --fps N        draw at most N frames a second (0: no limit; without it 60,\n"
+                              "                 or the display's refresh when vsync is on)\n"
+                              "  --frames N     end the game after N frames\n"
                               "  --help         print this and exit\n";
 
 namespace {
@@ -26,7 +30,59 @@ const SPathOption pathOptions[] = {
     {"--levels", "--levels needs the path of a folder of level files", &SGameOptions::LevelFolder},
 };
 
+//! An option that takes a whole number: "--name N" or "--name=N".
+struct SNumberOption {
+  const char* Name;
+  void (*Store)(SGameOptions&, unsigned);
+};
+
+const SNumberOption numberOptions[] = {
+    {"--fps", [](SGameOptions& o, unsigned n) { o.FrameRate = n; }},
+    {"--frames", [](SGameOptions& o, unsigned n) { o.Frames = n; }},
+};
+
+//! A whole number of at most nine digits.
+bool wholeNumber(const std::string& text, unsigned& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = static_cast<unsigned>(std::stoul(text));
+  return true;
+}
+
+//! Reads argument (and maybe the next one) as a number option; false when it is none of them.
+bool readNumberOption(int argc, const char* const* argv, int& i, SGameOptions& options, std::string& error,
+                      bool& failed) {
+  const std::string argument = argv[i];
+  for (const SNumberOption& option : numberOptions) {
+    const std::string prefix = std::string(option.Name) + "=";
+    std::string value;
+    if (argument == option.Name) {
+      if (i + 1 < argc)
+        value = argv[++i];
+    } else if (argument.compare(0, prefix.size(), prefix) == 0) {
+      value = argument.substr(prefix.size());
+    } else {
+      continue;
+    }
+    unsigned number = 0;
+    failed = !wholeNumber(value, number);
+    if (failed)
+      error =
+          std::string(option.Name) + " needs a whole number, not " + (value.empty() ? "nothing" : "\"" + value + "\"");
+    else
+      option.Store(options, number);
+    return true;
+  }
+  return false;
+}
+
 } // namespace
+
+unsigned frameRateLimit(const SGameOptions& options, bool vsyncOn, unsigned settingsRate) {
+  if (options.FrameRate)
+    return *options.FrameRate;
+  return vsyncOn ? 0 : settingsRate;
+}
 
 bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, std::string& error) {
   options = SGameOptions();
@@ -38,6 +94,12 @@ bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, 
     }
     if (argument == "--play") {
       options.Play = true;
+      continue;
+    }
+    bool failed = false;
+    if (readNumberOption(argc, argv, i, options, error, failed)) {
+      if (failed)
+        return false;
       continue;
     }
     const SPathOption* option = nullptr;

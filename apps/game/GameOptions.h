@@ -2,6 +2,7 @@
 #define IVROMEL_GAME_GAMEOPTIONS_H
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 //! What the game's command line asks for.
@@ -15,11 +16,21 @@ struct SGameOptions {
   //! --play: the first level at once, without the main menu.
   bool Play = false;
   bool Help = false;
+  //! --fps N: the most frames drawn per second (0: no limit); unset, see frameRateLimit.
+  std::optional<unsigned> FrameRate;
+  //! --frames N: the game ends by itself after N frames; 0 for never.
+  unsigned Frames = 0;
 };
 
+//! The frame rate limit of the game's loop: the one asked for with --fps;
+//! otherwise none while the buffer swap waits for the display's refresh
+//! (vsync on), or the settings' rate (0: no limit).
+unsigned frameRateLimit(const SGameOptions& options, bool vsyncOn, unsigned settingsRate);
+
 //! Reads "--config PATH" (or "--config=PATH"), "--scores PATH" (or
-//! "--scores=PATH"), "--levels PATH" (or "--levels=PATH"), "--play" and "--help".
-//! False, with the reason in error, for anything else.
+//! "--scores=PATH"), "--levels PATH" (or "--levels=PATH"), "--play", "--fps N",
+//! "--frames N" (or with "=") and "--help". False, with the reason in error, for
+//! anything else.
 bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, std::string& error);
 
 //! The lines --help prints.

@@ -48,10 +48,16 @@ bool initWithFallback(CGameEngine& engine, const SEngineConfig& config) {
 
 } // namespace
 
-bool startEngine(CGameEngine& engine, const SEngineConfig& config) {
+bool startEngine(CGameEngine& engine, const SEngineConfig& config, bool* vsyncOn) {
   const bool started = initWithFallback(engine, config);
   std::string problem;
-  if (started && engine.getUserSettings().Vsync && !requestVsync(engine.getVideoDriver(), problem))
-    cvn::Logger::log(cvn::Warning) << "Vsync is not available: " << problem << "; going on without it";
+  bool vsync = false;
+  if (started && engine.getUserSettings().Vsync) {
+    vsync = requestVsync(engine.getVideoDriver(), problem);
+    if (!vsync)
+      cvn::Logger::log(cvn::Warning) << "Vsync is not available: " << problem << "; going on without it";
+  }
+  if (vsyncOn)
+    *vsyncOn = vsync;
   return started;
 }

@@ -21,7 +21,7 @@ std::shared_ptr<CSettingsKeeper> useSettings(CGameEngine& engine, const SGameSet
 //! init; when the configured driver is not supported, the engine has switched to
 //! its software renderer and a second init opens that. Other start-up failures
 //! are thrown on. Then vsync, when the user settings ask for it and the driver
-//! offers it (a Warning otherwise).
-bool startEngine(CGameEngine& engine, const SEngineConfig& config);
+//! offers it (a Warning otherwise); vsyncOn, when given, tells whether it is on.
+bool startEngine(CGameEngine& engine, const SEngineConfig& config, bool* vsyncOn = nullptr);
 
 #endif

@@ -2,8 +2,8 @@
 // Vertical pass of a separable Gaussian blur: 9 taps weighted by the middle of
 // binomial row 12 (66 220 495 792 924 792 495 220 66, over 4070), read in 5 fetches.
 // Each side fetch falls between two texels at the point where bilinear
-// filtering gives both their combined weight. Fetches are kept inside the
-// image so that its edges do not wrap around.
+// filtering gives both their combined weight. The texture is clamped to its
+// edge, so that fetches beyond the border read the border and nothing wraps around.
 uniform sampler2D RTScene;
 uniform float vBlurDelta;
 
@@ -16,14 +16,10 @@ const float weight2 = 0.0702702703;
 void main()
 {
     vec2 uv = gl_TexCoord[0].xy;
-    float lo = 0.5 * vBlurDelta;
-    float hi = 1.0 - lo;
-    float d1 = offset1 * vBlurDelta;
-    float d2 = offset2 * vBlurDelta;
+    vec2 d1 = vec2(0.0, vBlurDelta * offset1);
+    vec2 d2 = vec2(0.0, vBlurDelta * offset2);
     vec4 sum = texture2D(RTScene, uv) * weight0;
-    sum += (texture2D(RTScene, vec2(uv.x, clamp(uv.y - d1, lo, hi))) +
-            texture2D(RTScene, vec2(uv.x, clamp(uv.y + d1, lo, hi)))) * weight1;
-    sum += (texture2D(RTScene, vec2(uv.x, clamp(uv.y - d2, lo, hi))) +
-            texture2D(RTScene, vec2(uv.x, clamp(uv.y + d2, lo, hi)))) * weight2;
+    sum += (texture2D(RTScene, uv - d1) + texture2D(RTScene, uv + d1)) * weight1;
+    sum += (texture2D(RTScene, uv - d2) + texture2D(RTScene, uv + d2)) * weight2;
     gl_FragColor = sum;
 }

@@ -1,26 +1,18 @@
 #include "particles/Group.h"
 
 #include "particles/Random.h"
+#include "particles/Wide.h"
 
 #include <algorithm>
 #include <cmath>
 
-#ifdef __SSE2__
-#include <xmmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace SPK {
 
 namespace {
-
-// The per-particle loops below are also built for AVX2 (eight particles at a
-// time) and the better one is picked when the program loads; no FMA, so that
-// both give the same results.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__gnu_linux__)
-#define SPK_WIDE __attribute__((target_clones("avx2", "default")))
-#else
-#define SPK_WIDE
-#endif
 
 SPK_WIDE void accelerateAxis(float* __restrict v, unsigned n, float gain, float keep) {
   for (unsigned i = 0; i < n; ++i)
@@ -70,6 +62,45 @@ SPK_WIDE void lerpAxis(float start, float delta, const float* __restrict ratio, 
   for (unsigned i = 0; i < n; ++i)
     out[i] = start + delta * ratio[i];
 }
+
+//! The first particle from index from on whose age has reached its life time, or n.
+unsigned firstDeadScalar(const float* age, const float* life, unsigned from, unsigned n) {
+  while (from < n && age[from] < life[from])
+    ++from;
+  return from;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Runs of living particles are skipped eight or four at a time.
+__attribute__((target("avx2"))) unsigned firstDeadAvx2(const float* age, const float* life, unsigned from, unsigned n) {
+  for (; from + 8 <= n; from += 8) {
+    const int dead =
+        _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(age + from), _mm256_loadu_ps(life + from), _CMP_GE_OQ));
+    if (dead)
+      return from + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(dead)));
+  }
+  return firstDeadScalar(age, life, from, n);
+}
+
+unsigned firstDeadSse(const float* age, const float* life, unsigned from, unsigned n) {
+  for (; from + 4 <= n; from += 4) {
+    const int dead = _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(age + from), _mm_loadu_ps(life + from)));
+    if (dead)
+      return from + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(dead)));
+  }
+  return firstDeadScalar(age, life, from, n);
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+
+inline unsigned firstDead(const float* age, const float* life, unsigned from, unsigned n) {
+  return hasAvx2 ? firstDeadAvx2(age, life, from, n) : firstDeadSse(age, life, from, n);
+}
+#else
+inline unsigned firstDead(const float* age, const float* life, unsigned from, unsigned n) {
+  return firstDeadScalar(age, life, from, n);
+}
+#endif
 
 } // namespace
 
@@ -141,7 +172,6 @@ void Group::setRenderer(Renderer* renderer) {
   hold(renderer);
   release(_renderer);
   _renderer = renderer;
-  _renderBuffer.reset();
 }
 
 Vector3D Group::getPosition(unsigned index) const {
@@ -192,9 +222,7 @@ void Group::computeParam(ModelParam param, const float* ratios, float* out) cons
       std::fill_n(result, n, Model::getDefaultValue(param));
       return;
     }
-    const float* seed = channel(first);
-    for (unsigned i = 0; i < n; ++i)
-      result[i] = graph->interpolate(ratio[i], seed[i]);
+    graph->interpolateAll(ratio, channel(first), result, n);
     return;
   }
   if (_model->isMutable(param)) {
@@ -284,26 +312,14 @@ void Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* 
 }
 
 void Group::removeDead() {
-  // The last particle takes the place of a dead one. Runs of four living
-  // particles are skipped at once.
+  // The last particle takes the place of a dead one, and is looked at in turn.
   const float* age = channel(AGE);
   const float* life = channel(LIFE);
   unsigned count = _count;
-  unsigned i = 0;
-  while (i < count) {
-#ifdef __SSE2__
-    if (i + 4 <= count && _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(age + i), _mm_loadu_ps(life + i))) == 0) {
-      i += 4;
-      continue;
-    }
-#endif
-    if (age[i] >= life[i]) {
-      --count;
-      if (i != count)
-        moveParticle(count, i);
-    } else {
-      ++i;
-    }
+  for (unsigned i = firstDead(age, life, 0, count); i < count; i = firstDead(age, life, i, count)) {
+    --count;
+    if (i != count)
+      moveParticle(count, i);
   }
   _count = count;
 }

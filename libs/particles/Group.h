@@ -8,7 +8,6 @@
 
 #include <matrix4.h>
 
-#include <memory>
 #include <vector>
 
 namespace SPK {
@@ -76,10 +75,6 @@ public:
   //! Whether anything can still happen: live particles or an emitter with particles left.
   bool isAlive() const;
 
-  //! The renderer's per-group data; made by the renderer on first use, not copied.
-  RenderBuffer* getRenderBuffer() const { return _renderBuffer.get(); }
-  void setRenderBuffer(std::unique_ptr<RenderBuffer> buffer) const { _renderBuffer = std::move(buffer); }
-
   Object* clone(CopyContext& context) const override;
 
 private:
@@ -116,8 +111,6 @@ private:
   int _paramSecond[NB_PARAMS];
   unsigned _nbChannels = FIRST_PARAM_CHANNEL;
   std::vector<float> _data;
-
-  mutable std::unique_ptr<RenderBuffer> _renderBuffer;
 };
 
 } // namespace SPK

@@ -44,6 +44,10 @@ public:
     return span > 0.0f ? y0 + (y1 - y0) * (ratio - previous->X) / span : y1;
   }
 
+  //! interpolate for n particles at once (the same values); the graph may be empty
+  //! only when n is 0.
+  void interpolateAll(const float* ratios, const float* seeds, float* out, unsigned n) const;
+
 private:
   std::vector<SEntry> _entries;
   bool _ranged = false;

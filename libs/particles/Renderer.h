@@ -9,12 +9,6 @@ namespace IRR {
 class IRRRenderer;
 }
 
-//! Per-group drawing data a renderer keeps in the group (a vertex buffer, ...).
-class RenderBuffer {
-public:
-  virtual ~RenderBuffer() = default;
-};
-
 //! Draws groups. Settings common to every renderer: blending and the rendering
 //! hints (depth write on and alpha test off unless changed).
 class Renderer : public Object {

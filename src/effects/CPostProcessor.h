@@ -18,12 +18,20 @@ public:
 
   //! Checks the driver's features, builds the blur materials and the render
   //! targets, and appends what it found to report. False when the driver
-  //! cannot run the effects.
+  //! cannot run the effects or a blur material could not be built (its files
+  //! missing, damaged or not compiling); drawFullScreen works without them.
   bool setup(irr::video::IVideoDriver* driver, irr::core::stringc& report);
 
   //! Blurs source into target (they may be the same texture) through
-  //! "TempRTT0". The target stays the active render target.
+  //! "TempRTT0". The target stays the active render target. Does nothing
+  //! without both blur materials.
   void applyBlur(irr::video::ITexture* source, irr::video::ITexture* target);
+
+  //! Blurs source as applyBlur does, the first pass into "TempRTT0" and the
+  //! second straight onto the screen: one full-screen pass less than applyBlur
+  //! followed by drawFullScreen, for a blur shown once. The frame buffer stays
+  //! the render target.
+  void drawBlurred(irr::video::ITexture* source);
 
   //! Draws the screen-sized top-left part of texture over the whole screen.
   void drawFullScreen(irr::video::ITexture* texture);
@@ -33,6 +41,11 @@ public:
   irr::video::E_PIXEL_SHADER_TYPE getPixelShaderType() const { return _pixelShaderType; }
 
 private:
+  //! The first pass, source into "TempRTT0", which stays the render target.
+  void horizontalPass(irr::video::ITexture* source);
+  //! The second pass, "TempRTT0" into the current render target.
+  void verticalPass();
+
   irr::video::E_VERTEX_SHADER_TYPE _vertexShaderType;
   irr::video::E_PIXEL_SHADER_TYPE _pixelShaderType;
   irr::video::ITexture* _screenTarget;

@@ -1,7 +1,9 @@
 #include "states/CDummyPlayState.h"
 
 #include "CGameEngine.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
+#include "effects/MipMaps.h"
 #include "entities/IWalkyrie.h"
 #include "events/NPlayerInput.h"
 
@@ -15,7 +17,8 @@ const irr::core::vector3df Origin(0.f, 0.f, 0.f);
 const irr::core::vector3df CameraStart(0.f, 10.f, 0.f);
 
 irr::video::ITexture* skyboxFace(irr::video::IVideoDriver* driver, const char* face) {
-  return driver->getTexture((std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
+  // The faces are only ever seen magnified: mip-maps would be made for nothing.
+  return loadWithoutMipMaps(driver, (std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "audio/ISoundManager.h"
 #include "audio/SoundNames.h"
 #include "CGameEngine.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
+#include "effects/MipMaps.h"
 #include "entities/SCraftModel.h"
 #include "GuiIds.h"
 #include "states/CCreditsState.h"
@@ -23,7 +25,8 @@ const irr::core::vector3df Origin(0.f, 0.f, 0.f);
 const char* const SkyboxFolder = "images/irrSkyBox/";
 
 irr::video::ITexture* skyboxFace(irr::video::IVideoDriver* driver, const char* face) {
-  return driver->getTexture((std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
+  // The faces are only ever seen magnified: mip-maps would be made for nothing.
+  return loadWithoutMipMaps(driver, (std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
 }
 
 SMenuHooks& menuHooks() {

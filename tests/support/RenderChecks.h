@@ -3,6 +3,8 @@
 
 #include <irrlicht.h>
 
+#include <string>
+
 namespace test {
 
 //! Makes "shaders/..." readable from the working directory: when the data
@@ -17,6 +19,30 @@ irr::video::IImage* readRenderTarget(irr::video::IVideoDriver* driver, irr::vide
 //! The largest difference of red, green or blue between two images; 256 when
 //! their sizes differ.
 unsigned maxColourDifference(irr::video::IImage* a, irr::video::IImage* b);
+
+//! How far a picture may stray from its reference.
+struct SPictureTolerance {
+  //! Mean over every pixel of the largest red, green or blue difference.
+  double MeanDifference;
+  //! A pixel whose largest difference exceeds this counts as changed.
+  unsigned PixelThreshold;
+  //! Share of changed pixels allowed.
+  double PixelsOver;
+};
+
+struct SPictureDifference {
+  bool SameSize = false;
+  unsigned Max = 0;
+  double Mean = 0.0;
+  //! Share of pixels whose largest difference exceeds the threshold.
+  double Over = 0.0;
+
+  bool within(const SPictureTolerance& t) const { return SameSize && Mean <= t.MeanDifference && Over <= t.PixelsOver; }
+  std::string describe() const;
+};
+
+//! The per-pixel differences of two pictures of the same size.
+SPictureDifference comparePictures(irr::video::IImage* a, irr::video::IImage* b, unsigned threshold);
 
 //! Saves an image as PNG to path (for looking at it); false on failure.
 bool savePicture(irr::video::IVideoDriver* driver, irr::video::IImage* image, const char* path);

@@ -1,5 +1,7 @@
 #include "particles/IRR/IRRQuadRenderer.h"
 
+#include "particles/Wide.h"
+
 #include <cmath>
 
 namespace SPK {
@@ -30,7 +32,7 @@ namespace {
 //! Replaces the angles in values by their sines and writes their cosines; a
 //! polynomial on the angle brought into [-pi, pi] (error below 1e-4), so that
 //! the loop vectorises.
-void sinCos(float* __restrict values, float* __restrict cosines, unsigned n) {
+SPK_WIDE void sinCos(float* __restrict values, float* __restrict cosines, unsigned n) {
   const float twoPi = 6.28318531f;
   for (unsigned i = 0; i < n; ++i) {
     const float turns = values[i] * (1.0f / twoPi);
@@ -56,47 +58,39 @@ inline Vector3D unitOr(const Vector3D& v, const Vector3D& fallback) {
   return lengthSq > 1e-12f ? v * (1.0f / std::sqrt(lengthSq)) : fallback;
 }
 
-struct SQuadInput {
-  const float *PX, *PY, *PZ, *VX, *VY, *VZ, *Size, *Cosines, *Sines;
-  const irr::u32* Colors;
-  float HalfX, HalfY;
-};
-
-//! Positions and colours of n quads, the orientation's choices made outside the loop.
-template <bool Directional, bool Rotated>
-void writeQuads(const SQuadInput& in, const Vector3D& right, const Vector3D& up, const SRenderContext& context,
-                irr::video::S3DVertex* __restrict out, unsigned n) {
-  for (unsigned i = 0; i < n; ++i, out += 4) {
-    Vector3D r = right;
-    Vector3D u = up;
-    if (Directional) {
-      u = unitOr(Vector3D(in.VX[i], in.VY[i], in.VZ[i]), context.CameraUp);
-      r = unitOr(u.crossProduct(context.CameraLook), context.CameraRight);
-    }
-    if (Rotated) {
-      const float c = in.Cosines[i];
-      const float s = in.Sines[i];
-      const Vector3D turnedRight = r * c + u * s;
-      u = u * c - r * s;
-      r = turnedRight;
-    }
-    const float w = in.Size[i] * in.HalfX;
-    const float h = in.Size[i] * in.HalfY;
-    const float rx = r.X * w, ry = r.Y * w, rz = r.Z * w;
-    const float ux = u.X * h, uy = u.Y * h, uz = u.Z * h;
-    const float cx = in.PX[i], cy = in.PY[i], cz = in.PZ[i];
-    out[0].Pos.set(cx - rx + ux, cy - ry + uy, cz - rz + uz);
-    out[1].Pos.set(cx + rx + ux, cy + ry + uy, cz + rz + uz);
-    out[2].Pos.set(cx + rx - ux, cy + ry - uy, cz + rz - uz);
-    out[3].Pos.set(cx - rx - ux, cy - ry - uy, cz - rz - uz);
-    const irr::video::SColor color(in.Colors[i]);
-    out[0].Color = out[1].Color = out[2].Color = out[3].Color = color;
+//! The half diagonals a = u h - r w and b = u h + r w of quads whose right and
+//! up sides (in the world) are right and up, turned by their angles when
+//! cosines is not null; w and h are the size times halfX and halfY.
+SPK_WIDE void facingCorners(const Vector3D& right, const Vector3D& up, const float* __restrict size,
+                            const float* __restrict cosines, const float* __restrict sines, float halfX, float halfY,
+                            SRows3 a, SRows3 b, unsigned n) {
+  const float rx = right.X, ry = right.Y, rz = right.Z, ux = up.X, uy = up.Y, uz = up.Z;
+  float* __restrict ax = a.X;
+  float* __restrict ay = a.Y;
+  float* __restrict az = a.Z;
+  float* __restrict bx = b.X;
+  float* __restrict by = b.Y;
+  float* __restrict bz = b.Z;
+  for (unsigned i = 0; i < n; ++i) {
+    const float c = cosines ? cosines[i] : 1.0f;
+    const float s = cosines ? sines[i] : 0.0f;
+    const float w = size[i] * halfX;
+    const float h = size[i] * halfY;
+    // The turned right side is r c + u s, the turned up side u c - r s.
+    const float wrx = (rx * c + ux * s) * w, wry = (ry * c + uy * s) * w, wrz = (rz * c + uz * s) * w;
+    const float hux = (ux * c - rx * s) * h, huy = (uy * c - ry * s) * h, huz = (uz * c - rz * s) * h;
+    ax[i] = hux - wrx;
+    ay[i] = huy - wry;
+    az[i] = huz - wrz;
+    bx[i] = hux + wrx;
+    by[i] = huy + wry;
+    bz[i] = huz + wrz;
   }
 }
 
 } // namespace
 
-void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SBuffer& buffer) const {
+void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context) const {
   const unsigned n = group.getNbParticles();
   if (n == 0)
     return;
@@ -105,12 +99,16 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
   const unsigned cells = _atlasX * _atlasY;
   const bool atlas = cells > 1;
 
-  const SScratch scratch = computeRatiosAndColors(group, 1 + (rotated ? 2 : 0) + (atlas ? 1 : 0));
+  // Rows: ratio, size, sines, cosines, atlas index, centres (3), half diagonals (6).
+  const SScratch scratch = computeRatiosAndColors(group, 13);
   const float* ratio = scratch.row(0);
   float* size = scratch.row(1);
-  float* cosines = scratch.row(2);
-  float* sines = rotated ? scratch.row(3) : cosines;
-  float* index = scratch.row(rotated ? 4 : 2);
+  float* sines = scratch.row(2);
+  float* cosines = scratch.row(3);
+  float* index = scratch.row(4);
+  const SRows3 centre{scratch.row(5), scratch.row(6), scratch.row(7)};
+  const SRows3 a{scratch.row(8), scratch.row(9), scratch.row(10)};
+  const SRows3 b{scratch.row(11), scratch.row(12), scratch.row(13)};
   group.computeParam(PARAM_SIZE, ratio, size);
   if (rotated) {
     group.computeParam(PARAM_ANGLE, ratio, sines);
@@ -119,42 +117,62 @@ void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context, SB
   if (atlas)
     group.computeParam(PARAM_TEXTURE_INDEX, ratio, index);
 
-  Vector3D right = context.CameraRight;
-  Vector3D up = context.CameraUp;
-  if (_orientation == FIXED_ORIENTATION) {
-    up = unitOr(_up, context.CameraUp);
-    right = unitOr(up.crossProduct(_look), context.CameraRight);
-    up = unitOr(_look.crossProduct(right), up);
+  const SWorld world(context.World);
+  worldPositions(world, group, centre);
+  const float halfX = 0.5f * _scaleX, halfY = 0.5f * _scaleY;
+  if (_orientation == DIRECTION_ALIGNED) {
+    // Up along the velocity, in the particles' space, then into the world.
+    const float* vx = group.getVelocitiesX();
+    const float* vy = group.getVelocitiesY();
+    const float* vz = group.getVelocitiesZ();
+    for (unsigned i = 0; i < n; ++i) {
+      Vector3D u = unitOr(Vector3D(vx[i], vy[i], vz[i]), context.CameraUp);
+      Vector3D r = unitOr(u.crossProduct(context.CameraLook), context.CameraRight);
+      if (rotated) {
+        const Vector3D turnedRight = r * cosines[i] + u * sines[i];
+        u = u * cosines[i] - r * sines[i];
+        r = turnedRight;
+      }
+      const Vector3D wr = world.vector(r) * (size[i] * halfX);
+      const Vector3D hu = world.vector(u) * (size[i] * halfY);
+      a.X[i] = hu.X - wr.X;
+      a.Y[i] = hu.Y - wr.Y;
+      a.Z[i] = hu.Z - wr.Z;
+      b.X[i] = hu.X + wr.X;
+      b.Y[i] = hu.Y + wr.Y;
+      b.Z[i] = hu.Z + wr.Z;
+    }
+  } else {
+    Vector3D right = context.CameraRight;
+    Vector3D up = context.CameraUp;
+    if (_orientation == FIXED_ORIENTATION) {
+      up = unitOr(_up, context.CameraUp);
+      right = unitOr(up.crossProduct(_look), context.CameraRight);
+      up = unitOr(_look.crossProduct(right), up);
+    }
+    facingCorners(world.vector(right), world.vector(up), size, rotated ? cosines : nullptr, sines, halfX, halfY, a, b,
+                  n);
   }
-  const bool directional = _orientation == DIRECTION_ALIGNED;
 
-  const SQuadInput input{group.getPositionsX(),
-                         group.getPositionsY(),
-                         group.getPositionsZ(),
-                         group.getVelocitiesX(),
-                         group.getVelocitiesY(),
-                         group.getVelocitiesZ(),
-                         size,
-                         cosines,
-                         sines,
-                         scratch.Colors,
-                         0.5f * _scaleX,
-                         0.5f * _scaleY};
-  irr::video::S3DVertex* out = buffer.Vertices.data();
-  if (directional)
-    rotated ? writeQuads<true, true>(input, right, up, context, out, n)
-            : writeQuads<true, false>(input, right, up, context, out, n);
-  else
-    rotated ? writeQuads<false, true>(input, right, up, context, out, n)
-            : writeQuads<false, false>(input, right, up, context, out, n);
-
-  if (atlas) {
-    const float cellU = 1.0f / static_cast<float>(_atlasX);
-    const float cellV = 1.0f / static_cast<float>(_atlasY);
-    const float lastCell = static_cast<float>(cells - 1);
-    const float columns = static_cast<float>(_atlasX);
-    const float perColumn = 1.0f / columns;
-    for (unsigned i = 0; i < n; ++i, out += 4) {
+  SBatch& quads = batch(0, materialFor(context), irr::scene::EPT_TRIANGLES);
+  irr::video::S3DVertex* out = extend(quads, static_cast<size_t>(n) * 4);
+  const irr::u32* colors = scratch.Colors;
+  const float cellU = 1.0f / static_cast<float>(_atlasX);
+  const float cellV = 1.0f / static_cast<float>(_atlasY);
+  const float lastCell = static_cast<float>(cells - 1);
+  const float columns = static_cast<float>(_atlasX);
+  const float perColumn = 1.0f / columns;
+  for (unsigned i = 0; i < n; ++i, out += 4) {
+    const float cx = centre.X[i], cy = centre.Y[i], cz = centre.Z[i];
+    const float ax = a.X[i], ay = a.Y[i], az = a.Z[i];
+    const float bx = b.X[i], by = b.Y[i], bz = b.Z[i];
+    out[0].Pos.set(cx + ax, cy + ay, cz + az);
+    out[1].Pos.set(cx + bx, cy + by, cz + bz);
+    out[2].Pos.set(cx - ax, cy - ay, cz - az);
+    out[3].Pos.set(cx - bx, cy - by, cz - bz);
+    const irr::video::SColor color(colors[i]);
+    out[0].Color = out[1].Color = out[2].Color = out[3].Color = color;
+    if (atlas) {
       // Clamped before the truncation (the same for whole bounds); the row comes
       // from the middle of the cell, far from any rounding.
       const float x = index[i];

@@ -35,7 +35,7 @@ public:
   Object* clone(CopyContext& context) const override;
 
 protected:
-  void fill(const Group& group, const SRenderContext& context, SBuffer& buffer) const override;
+  void fill(const Group& group, const SRenderContext& context) const override;
 
 private:
   IRRQuadRenderer(irr::IrrlichtDevice* device, float scaleX, float scaleY);

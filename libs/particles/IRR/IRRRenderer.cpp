@@ -1,5 +1,8 @@
 #include "particles/IRR/IRRRenderer.h"
 
+#include "particles/IRR/IRRRenderQueue.h"
+#include "particles/Wide.h"
+
 #include <algorithm>
 
 #ifdef __SSE2__
@@ -12,6 +15,9 @@ namespace IRR {
 namespace {
 
 const unsigned MAX_QUADS_PER_DRAW = 65536 / 4 - 1;
+//! Points per draw: the driver copies a draw's vertices, and on llvmpipe copies
+//! of a few thousand cost less per vertex than one large one.
+const unsigned POINTS_PER_DRAW = 4096;
 
 //! Two triangles per quad, for as many quads as one 16-bit draw can hold.
 const irr::u16* quadIndices() {
@@ -63,7 +69,31 @@ void packColors(const float* red, const float* green, const float* blue, const f
     out[i] = (byte(alpha[i]) << 24) | (byte(red[i]) << 16) | (byte(green[i]) << 8) | byte(blue[i]);
 }
 
+SPK_WIDE void transformRows(const SWorld& world, const float* __restrict px, const float* __restrict py,
+                            const float* __restrict pz, SRows3 out, unsigned n) {
+  const float xx = world.X.X, xy = world.X.Y, xz = world.X.Z, yx = world.Y.X, yy = world.Y.Y, yz = world.Y.Z;
+  const float zx = world.Z.X, zy = world.Z.Y, zz = world.Z.Z, tx = world.T.X, ty = world.T.Y, tz = world.T.Z;
+  float* __restrict cx = out.X;
+  float* __restrict cy = out.Y;
+  float* __restrict cz = out.Z;
+  for (unsigned i = 0; i < n; ++i) {
+    cx[i] = xx * px[i] + yx * py[i] + zx * pz[i] + tx;
+    cy[i] = xy * px[i] + yy * py[i] + zy * pz[i] + ty;
+    cz[i] = xz * px[i] + yz * py[i] + zz * pz[i] + tz;
+  }
+}
+
 } // namespace
+
+void IRRRenderer::worldPositions(const SWorld& world, const Group& group, SRows3 out) {
+  transformRows(world, group.getPositionsX(), group.getPositionsY(), group.getPositionsZ(), out,
+                group.getNbParticles());
+}
+
+IRRRenderer::IRRRenderer(const IRRRenderer& other)
+    : Renderer(other), _device(other._device), _texture(other._texture), _texturingMode(other._texturingMode) {}
+
+IRRRenderer::~IRRRenderer() { IRRRenderQueue::get().remove(this); }
 
 IRRRenderer::SScratch IRRRenderer::computeRatiosAndColors(const Group& group, unsigned extraParams) const {
   struct SStore {
@@ -142,50 +172,122 @@ const irr::video::SMaterial& IRRRenderer::materialFor(const SRenderContext& cont
     _materialKey = key;
     _materialMade = true;
   }
-  adjustMaterial(_material, context);
   return _material;
 }
 
-IRRRenderer::SBuffer& IRRRenderer::bufferOf(const Group& group, unsigned perParticle) const {
-  // Only this renderer fills the group's buffer: the group drops it when its renderer changes.
-  SBuffer* buffer = static_cast<SBuffer*>(group.getRenderBuffer());
-  if (!buffer || buffer->VerticesPerParticle != perParticle ||
-      buffer->Vertices.size() != static_cast<size_t>(group.getCapacity()) * perParticle) {
-    auto made = std::make_unique<SBuffer>();
-    made->VerticesPerParticle = perParticle;
-    made->Vertices.resize(static_cast<size_t>(group.getCapacity()) * perParticle);
-    const irr::core::vector2df corners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    for (size_t v = 0; v < made->Vertices.size(); ++v) {
-      made->Vertices[v].Normal.set(0.0f, 0.0f, -1.0f);
-      made->Vertices[v].TCoords = corners[v & 3];
-    }
-    buffer = made.get();
-    group.setRenderBuffer(std::move(made));
+IRRRenderer::SBatch& IRRRenderer::batch(size_t index, const irr::video::SMaterial& material,
+                                        irr::scene::E_PRIMITIVE_TYPE primitive, float thickness) const {
+  if (_batches.size() <= index)
+    _batches.resize(index + 1);
+  SBatch& b = _batches[index];
+  if (b.Used == 0) {
+    b.Material = material;
+    b.Material.Thickness = thickness > 0.0f ? thickness : material.Thickness;
+    b.Primitive = primitive;
+    b.Thickness = thickness;
   }
-  return *buffer;
+  return b;
+}
+
+irr::video::S3DVertex* IRRRenderer::extend(SBatch& b, size_t count) const {
+  const size_t needed = b.Used + count;
+  if (b.Vertices.size() < needed) {
+    // Quads keep their corners' texture coordinates unless a fill writes its own.
+    const irr::core::vector2df corners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    size_t v = b.Vertices.size();
+    b.Vertices.resize(std::max(needed, b.Vertices.size() * 2));
+    for (; v < b.Vertices.size(); ++v) {
+      b.Vertices[v].Normal.set(0.0f, 0.0f, -1.0f);
+      b.Vertices[v].TCoords = corners[v & 3];
+    }
+  }
+  irr::video::S3DVertex* room = b.Vertices.data() + b.Used;
+  b.Used = needed;
+  return room;
+}
+
+bool IRRRenderer::hasQueued() const {
+  for (const SBatch& b : _batches)
+    if (b.Used > 0)
+      return true;
+  return false;
+}
+
+size_t IRRRenderer::getQueuedVertices(irr::scene::E_PRIMITIVE_TYPE primitive) const {
+  size_t total = 0;
+  for (const SBatch& b : _batches)
+    if (b.Primitive == primitive)
+      total += b.Used;
+  return total;
+}
+
+void IRRRenderer::clearBatches() const {
+  for (SBatch& b : _batches)
+    b.Used = 0;
 }
 
 const irr::video::S3DVertex* IRRRenderer::fillVertices(const Group& group, const SRenderContext& context) const {
-  SBuffer& buffer = bufferOf(group, verticesPerParticle(context));
-  fill(group, context, buffer);
-  return buffer.Vertices.data();
+  static thread_local std::vector<irr::video::S3DVertex> filled;
+  std::vector<size_t> before;
+  for (const SBatch& b : _batches)
+    before.push_back(b.Used);
+  fill(group, context);
+  filled.clear();
+  for (size_t i = 0; i < _batches.size(); ++i) {
+    SBatch& b = _batches[i];
+    const size_t from = i < before.size() ? before[i] : 0;
+    filled.insert(filled.end(), b.Vertices.begin() + static_cast<std::ptrdiff_t>(from),
+                  b.Vertices.begin() + static_cast<std::ptrdiff_t>(b.Used));
+    b.Used = from;
+  }
+  return filled.data();
+}
+
+void IRRRenderer::queue(const Group& group, const SRenderContext& context) const {
+  if (group.getNbParticles() == 0)
+    return;
+  const bool first = !hasQueued();
+  fill(group, context);
+  if (first && hasQueued())
+    IRRRenderQueue::get().add(this, context.Driver);
 }
 
 void IRRRenderer::render(const Group& group, const SRenderContext& context) const {
-  const unsigned count = group.getNbParticles();
-  if (count == 0 || !context.Driver)
+  if (!context.Driver)
     return;
-  const irr::video::S3DVertex* vertices = fillVertices(group, context);
-  context.Driver->setMaterial(materialFor(context));
-  draw(context, vertices, count);
+  queue(group, context);
+  context.Driver->setTransform(irr::video::ETS_WORLD, irr::core::IdentityMatrix);
+  draw(context.Driver);
 }
 
-void IRRRenderer::draw(const SRenderContext& context, const irr::video::S3DVertex* vertices, unsigned count) const {
-  const irr::u16* indices = quadIndices();
-  for (unsigned first = 0; first < count; first += MAX_QUADS_PER_DRAW) {
-    const unsigned quads = std::min(MAX_QUADS_PER_DRAW, count - first);
-    context.Driver->drawVertexPrimitiveList(vertices + static_cast<size_t>(first) * 4, quads * 4, indices, quads * 2,
-                                            irr::video::EVT_STANDARD, irr::scene::EPT_TRIANGLES, irr::video::EIT_16BIT);
+void IRRRenderer::draw(irr::video::IVideoDriver* driver) const {
+  IRRRenderQueue::get().remove(this);
+  if (!driver) {
+    clearBatches();
+    return;
+  }
+  for (SBatch& b : _batches) {
+    if (b.Used == 0)
+      continue;
+    driver->setMaterial(b.Material);
+    const irr::video::S3DVertex* vertices = b.Vertices.data();
+    const unsigned count = static_cast<unsigned>(b.Used);
+    if (b.Primitive == irr::scene::EPT_TRIANGLES) {
+      const irr::u16* indices = quadIndices();
+      const unsigned quads = count / 4;
+      for (unsigned first = 0; first < quads; first += MAX_QUADS_PER_DRAW) {
+        const unsigned n = std::min(MAX_QUADS_PER_DRAW, quads - first);
+        driver->drawVertexPrimitiveList(vertices + static_cast<size_t>(first) * 4, n * 4, indices, n * 2,
+                                        irr::video::EVT_STANDARD, irr::scene::EPT_TRIANGLES, irr::video::EIT_16BIT);
+      }
+    } else {
+      for (unsigned first = 0; first < count; first += POINTS_PER_DRAW) {
+        const unsigned n = std::min(POINTS_PER_DRAW, count - first);
+        driver->drawVertexPrimitiveList(vertices + first, n, nullptr, n, irr::video::EVT_STANDARD, b.Primitive,
+                                        irr::video::EIT_32BIT);
+      }
+    }
+    b.Used = 0;
   }
 }
 

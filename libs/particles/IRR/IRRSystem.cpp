@@ -1,6 +1,7 @@
 #include "particles/IRR/IRRSystem.h"
 
 #include "particles/IRR/IRRRenderer.h"
+#include "particles/IRR/IRRRenderQueue.h"
 #include "particles/ObjectRegistry.h"
 
 #include <algorithm>
@@ -72,8 +73,8 @@ void IRRSystem::updateBoundingBox() {
 }
 
 void IRRSystem::OnRegisterSceneNode() {
-  if (IsVisible && getNbParticles() > 0)
-    SceneManager->registerNodeForRendering(this, irr::scene::ESNRP_TRANSPARENT);
+  if (IsVisible && getNbParticles() > 0 && SceneManager->registerNodeForRendering(this, irr::scene::ESNRP_TRANSPARENT))
+    IRRRenderQueue::get().drawAfterTransparentPass(SceneManager);
   irr::scene::ISceneNode::OnRegisterSceneNode();
 }
 
@@ -83,15 +84,15 @@ void IRRSystem::render() {
   if (!driver || !camera)
     return;
 
-  const irr::core::matrix4 world = _worldTransformed ? irr::core::IdentityMatrix : AbsoluteTransformation;
+  SRenderContext context;
+  context.Driver = driver;
+  context.World = _worldTransformed ? irr::core::IdentityMatrix : AbsoluteTransformation;
   irr::core::matrix4 toParticles;
-  if (!world.getInverse(toParticles))
+  if (!context.World.getInverse(toParticles))
     return;
 
   // The camera's axes, taken from its view matrix, brought into the particles' space.
   const irr::core::matrix4& view = camera->getViewMatrix();
-  SRenderContext context;
-  context.Driver = driver;
   Vector3D right(view[0], view[4], view[8]);
   Vector3D up(view[1], view[5], view[9]);
   Vector3D look(view[2], view[6], view[10]);
@@ -101,6 +102,7 @@ void IRRSystem::render() {
   context.CameraRight = right.normalize();
   context.CameraUp = up.normalize();
   context.CameraLook = look.normalize();
+  context.CameraPosition = camera->getAbsolutePosition();
 
   const irr::video::E_DRIVER_TYPE type = driver->getDriverType();
   context.SoftwareDriver = type == irr::video::EDT_SOFTWARE || type == irr::video::EDT_BURNINGSVIDEO;
@@ -111,12 +113,18 @@ void IRRSystem::render() {
   const float scale = _worldTransformed ? 1.0f : AbsoluteTransformation.getScale().Y;
   context.PixelsPerUnit = focal * scale / distance;
 
-  driver->setTransform(irr::video::ETS_WORLD, world);
+  // In the scene's transparent pass the groups join their renderers' batches,
+  // drawn once that pass is over; drawn on its own, the system draws at once.
+  const bool batched = SceneManager->getSceneNodeRenderPass() == irr::scene::ESNRP_TRANSPARENT;
   for (size_t g = 0; g < getNbGroups(); ++g) {
     const Group* group = getGroup(g);
     const Renderer* any = group->getRenderer();
-    if (const IRRRenderer* renderer = any ? any->asIRRRenderer() : nullptr)
-      renderer->render(*group, context);
+    if (const IRRRenderer* renderer = any ? any->asIRRRenderer() : nullptr) {
+      if (batched)
+        renderer->queue(*group, context);
+      else
+        renderer->render(*group, context);
+    }
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+#include <vector>
+
 using namespace SPK;
 
 namespace {
@@ -84,6 +88,28 @@ TEST_F(ModelTest, InterpolatorFollowsItsSortedGraphAndHoldsItsEnds) {
   late.addEntry(0.5f, 1.0f);
   late.addEntry(1.0f, 0.0f);
   EXPECT_FLOAT_EQ(late.interpolate(0.1f, 0.3f), 1.0f);
+}
+
+TEST_F(ModelTest, InterpolatingManyParticlesGivesTheValuesOfOne) {
+  // Graphs with a range, a repeated x, one entry; ratios on, between, before and after the entries.
+  Interpolator ranged, repeated, single;
+  for (auto [x, low, high] : {std::tuple{0.0f, 0.25f, 0.25f}, {0.02f, 0.6f, 0.8f}, {1.0f, 1.0f, 1.4f}})
+    ranged.addEntry(x, low, high);
+  for (auto [x, y] : {std::pair{0.2f, 1.0f}, {0.5f, 0.0f}, {0.5f, 3.0f}, {0.9f, -1.0f}})
+    repeated.addEntry(x, y);
+  single.addEntry(0.3f, 0.7f, 0.9f);
+  std::vector<float> ratios, seeds;
+  for (float r : {-0.5f, 0.0f, 0.01f, 0.02f, 0.2f, 0.35f, 0.5f, 0.5000001f, 0.7f, 0.9f, 1.0f, 1.5f})
+    for (float seed : {0.0f, 0.37f, 1.0f}) {
+      ratios.push_back(r);
+      seeds.push_back(seed);
+    }
+  for (const Interpolator* graph : {&ranged, &repeated, &single}) {
+    std::vector<float> out(ratios.size(), -99.0f);
+    graph->interpolateAll(ratios.data(), seeds.data(), out.data(), static_cast<unsigned>(ratios.size()));
+    for (size_t i = 0; i < ratios.size(); ++i)
+      EXPECT_EQ(out[i], graph->interpolate(ratios[i], seeds[i])) << "ratio " << ratios[i] << " seed " << seeds[i];
+  }
 }
 
 TEST_F(ModelTest, ParticlesTakeFixedMutableRandomAndInterpolatedValues) {

@@ -153,9 +153,35 @@ TEST_F(RendererTest, PointSpritesTakeOneVertexEachSizedForTheView) {
   const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
   expectNear(v[0].Pos, Vector3D(1, 2, 3));
   EXPECT_EQ(v[0].Color, irr::video::SColor(0, 255, 255, 255));
-  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 8.0f);
+  EXPECT_FLOAT_EQ(renderer->spriteThickness(context), 8.0f);
   context.PixelsPerUnit = 1.0f;
-  EXPECT_FLOAT_EQ(renderer->materialFor(context).Thickness, 1.0f) << "never below a pixel";
+  EXPECT_FLOAT_EQ(renderer->spriteThickness(context), 1.0f) << "never below a pixel";
+}
+
+TEST_F(RendererTest, SpritesShrunkToAPixelBecomePlainPoints) {
+  // An 8-pixel sprite comes out at a pixel or less from a distance of 63 (8 / sqrt(1 + 63) = 1).
+  IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+  renderer->setBlending(BLENDING_ADD);
+  context.PointSprites = true;
+  context.PixelsPerUnit = 400.0f;
+  context.CameraPosition = Vector3D(0, 0, -100);
+  const struct {
+    float Z;
+    irr::scene::E_PRIMITIVE_TYPE Drawn;
+  } cases[] = {{-40.0f, irr::scene::EPT_POINT_SPRITES},
+               {-37.5f, irr::scene::EPT_POINT_SPRITES},
+               {-36.5f, irr::scene::EPT_POINTS},
+               {10.0f, irr::scene::EPT_POINTS}};
+  for (const auto& c : cases) {
+    Group* group = single(Model::create(FLAG_ALPHA), Vector3D(0, 0, c.Z), Vector3D(0, 1, 0));
+    renderer->queue(*group, context);
+    EXPECT_EQ(renderer->getQueuedVertices(c.Drawn), 1u) << "at distance " << c.Z + 100;
+    EXPECT_EQ(renderer->getQueuedVertices(irr::scene::EPT_POINTS) +
+                  renderer->getQueuedVertices(irr::scene::EPT_POINT_SPRITES),
+              1u);
+    renderer->draw(nullptr);
+    EXPECT_FALSE(renderer->hasQueued());
+  }
 }
 
 TEST_F(RendererTest, PointSpritesOfManyParticlesKeepPositionsAndRoundedClampedColours) {

@@ -1,0 +1,47 @@
+#include "game/GameSession.h"
+
+#include "CGameEngine.h"
+#include "corvane/text/Locale.h"
+#include "game/GameFrontEnd.h"
+#include "game/GameRun.h"
+#include "game/GameSound.h"
+#include "game/GameStartup.h"
+#include "game/SettingsFile.h"
+#include "game/SettingsKeeper.h"
+#include "InputNames.h"
+#include "script/CScriptConsole.h"
+#include "script/ScriptBindings.h"
+#include "script/StartupScripts.h"
+#include "states/CMenuState.h"
+
+CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Play) {
+  cvn::useUtf8Locale();
+  // The engine's default bindings are built from the key names.
+  fillKeyNames();
+  fillInputTypeNames();
+  registerGameDriverNames();
+  const SGameSettings settings = readSettings(options.SettingsFile);
+
+  CGameEngine& engine = CGameEngine::getInstance();
+  _settings = useSettings(engine, settings, options.SettingsFile);
+  bool vsyncOn = false;
+  startEngine(engine, settings.Config, &vsyncOn);
+  engine.setFrameRateLimit(frameRateLimit(options, vsyncOn, settings.User.FrameRate));
+  engine.stopAfterFrames(options.Frames);
+  startGameSound(engine);
+  registerScriptBindings(engine.getInterpreter());
+  runStartupScripts(*engine.getScriptConsole());
+  if (!options.LevelFolder.empty())
+    setLevelFolder(options.LevelFolder.string());
+  // "Play" starts the game's first level, which ends on the front end's screens.
+  _frontEnd.reset(new CGameFrontEnd(engine, *_settings, options.ScoresFile,
+                                    [](const SGameRunHooks& hooks) { return createFirstLevel(hooks); }));
+  _frontEnd->installMenuHooks();
+}
+
+CGameSession::~CGameSession() { stopGameSound(CGameEngine::getInstance()); }
+
+IGameState* CGameSession::firstState() const {
+  IGameState* level = _playAtOnce ? _frontEnd->startGame() : nullptr;
+  return level ? level : new CMenuState;
+}

@@ -1,0 +1,175 @@
+// Start-up and idle costs of the programs (needs an X display), each run as a
+// user runs it, from the data folder, its output thrown away.
+//
+// BM_StartUp: the built-in suite ("ivromel") and the game up to its first
+// drawn menu frame ("ivromel-game --frames 1 --fps 0": start-up, the menu
+// loaded, one frame, and the way out), against bare_device, a program that
+// opens the same OpenGL device, draws one frame and closes. The three run in
+// turn, round after round, so that load from elsewhere falls on all alike; the
+// figures are the median wall times and their ratios to the bare program's.
+//
+// BM_GameCpu: the game at its default cap of 60 frames a second and with no
+// cap (--fps 0), on its main menu, and in the level (Play clicked on the menu
+// through xdotool, as a player clicks): after two seconds for start-up (and two
+// more in the level), the process's CPU time (every thread: the rasteriser's
+// too) over the next seconds, in cores.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int ROUNDS = 15;
+
+//! Starts a program with its output going nowhere; -1 when it cannot be started.
+pid_t start(const std::vector<std::string>& arguments) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& a : arguments)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+//! Runs a program to its end; its wall time in milliseconds, or -1 when it could not run.
+double wallMs(const std::vector<std::string>& arguments) {
+  const Clock::time_point begin = Clock::now();
+  const pid_t pid = start(arguments);
+  if (pid < 0)
+    return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+//! User plus system CPU seconds of a process so far, every thread counted.
+double cpuSeconds(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Fields after the command name, which is in parentheses: utime and stime are the 12th and 13th.
+  std::istringstream rest(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double user = 0, system = 0;
+  for (int i = 1; i <= 13 && rest >> field; ++i) {
+    if (i == 12)
+      user = std::stod(field);
+    if (i == 13)
+      system = std::stod(field);
+  }
+  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+const std::string bin = IVROMEL_BINARY_DIR "/bin/";
+const std::string bare = IVROMEL_BINARY_DIR "/bench/bare_device";
+
+void BM_StartUp(benchmark::State& state) {
+  std::vector<double> bareMs, suiteMs, gameMs;
+  for (auto _ : state) {
+    for (int r = 0; r < ROUNDS; ++r) {
+      bareMs.push_back(wallMs({bare}));
+      suiteMs.push_back(wallMs({bin + "ivromel"}));
+      gameMs.push_back(wallMs({bin + "ivromel-game", "--frames", "1", "--fps", "0"}));
+    }
+  }
+  if (median(bareMs) < 0 || median(suiteMs) < 0 || median(gameMs) < 0) {
+    state.SkipWithError("a program could not be started");
+    return;
+  }
+  state.counters["bare_ms"] = median(bareMs);
+  state.counters["suite_ms"] = median(suiteMs);
+  state.counters["game_ms"] = median(gameMs);
+  state.counters["suite_ratio"] = median(suiteMs) / median(bareMs);
+  state.counters["game_ratio"] = median(gameMs) / median(bareMs);
+}
+BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+//! Clicks the main menu's Play button of the game's window (its tab starts at (80, 240), Play is its first button).
+bool clickPlay() {
+  return std::system("w=$(timeout 10 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1) && "
+                     "[ -n \"$w\" ] && xdotool mousemove --window \"$w\" 170 256 click 1") == 0;
+}
+
+//! range(0): the frame cap given to the game (0: none); range(1): seconds measured; range(2): 1 in the level.
+void BM_GameCpu(benchmark::State& state) {
+  const std::string cap = std::to_string(state.range(0));
+  const double seconds = static_cast<double>(state.range(1));
+  const bool level = state.range(2) != 0;
+  for (auto _ : state) {
+    // A settings file of its own: the player's may ask for vsync.
+    char folder[] = "/tmp/ivromel-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+      state.SkipWithError("no temporary folder");
+      return;
+    }
+    const pid_t pid = start({bin + "ivromel-game", "--fps", cap, "--config", std::string(folder) + "/config.xml"});
+    if (pid < 0) {
+      state.SkipWithError("the game could not be started");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    if (level) {
+      if (!clickPlay()) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        state.SkipWithError("could not click Play (xdotool)");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+    const double before = cpuSeconds(pid);
+    const Clock::time_point from = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double used = cpuSeconds(pid) - before;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::remove((std::string(folder) + "/config.xml").c_str());
+    rmdir(folder);
+    state.counters["cores"] = used / elapsed;
+  }
+  state.SetLabel(std::string(level ? "level" : "main menu") + ", " +
+                 (state.range(0) ? cap + " frames a second at most" : "no cap"));
+}
+BENCHMARK(BM_GameCpu)
+    ->Args({60, 20, 0})
+    ->Args({0, 5, 0})
+    ->Args({60, 20, 1})
+    ->Args({0, 5, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

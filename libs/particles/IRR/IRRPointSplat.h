@@ -1,0 +1,77 @@
+#ifndef PARTICLES_IRR_IRRPOINTSPLAT_H
+#define PARTICLES_IRR_IRRPOINTSPLAT_H
+
+#include "particles/Types.h"
+
+#include <irrlicht.h>
+
+#include <vector>
+
+namespace SPK {
+namespace IRR {
+
+//! Additive one-pixel points gathered on the CPU into two pictures the size of
+//! the render target, the sum of the points' colours (each times its alpha)
+//! and the depth of the nearest one, and then drawn over the target in one
+//! pass that keeps a pixel where that nearest point passes the depth test.
+//! That gives the pixels of the points drawn one by one through the driver
+//! (whose blending adds the same integer amounts, clamped), for a fraction of
+//! what a software rasteriser spends on each point it sets up; only a pixel
+//! whose points lie on both sides of a surface differs.
+//!
+//! One for the process; it follows the driver it is used with, and needs
+//! OpenGL with GLSL 1.30 or later.
+class IRRPointSplat {
+public:
+  static IRRPointSplat& get();
+
+  //! Makes ready for the points of this frame in the driver's current render
+  //! target and view (a no-op after the first call of a frame); false when the
+  //! driver cannot draw the splat, and nothing may be added.
+  bool begin(irr::video::IVideoDriver* driver);
+  //! Adds n points, at places in the world given by rows of coordinates, with
+  //! their colours (0xAARRGGBB, drawn with source-alpha, one blending) to the
+  //! frame begun. A point whose colour adds nothing is left out.
+  void add(const float* x, const float* y, const float* z, const irr::u32* colours, unsigned n);
+  //! Draws the points added since begin over the render target and empties the pictures.
+  void draw();
+  //! Whether points wait to be drawn.
+  bool pending() const { return _begun; }
+
+  //! Whether the driver can draw a splat (compiling its shader on first use).
+  bool supports(irr::video::IVideoDriver* driver);
+
+private:
+  IRRPointSplat() = default;
+
+  //! Adds a point's colour to the pixel at; false when it adds nothing.
+  bool addPixel(size_t at, irr::u32 depth, irr::u32 colour);
+  bool makeTextures(const irr::core::dimension2du& size);
+  void forgetDriver();
+
+  irr::video::IVideoDriver* _driver = nullptr;
+  bool _checked = false;
+  bool _supported = false;
+  irr::s32 _material = -1;
+  irr::video::ITexture* _colours = nullptr;
+  irr::video::ITexture* _depths = nullptr;
+  irr::core::dimension2du _size;
+
+  bool _begun = false;
+  float _viewProjection[16] = {};
+  //! The viewport in the driver's pixels, from the bottom left.
+  float _viewX = 0, _viewY = 0, _viewWidth = 0, _viewHeight = 0;
+  irr::u32* _colourPixels = nullptr;
+  irr::u32* _depthPixels = nullptr;
+  //! Per point of an add: its pixel's column (or -1 off the target) and row, and its depth.
+  std::vector<irr::s32> _columns;
+  std::vector<irr::s32> _rows;
+  std::vector<irr::u32> _pointDepths;
+  //! Rows and columns touched since begin (empty when the low is above the high).
+  int _minX = 0, _minY = 0, _maxX = -1, _maxY = -1;
+};
+
+} // namespace IRR
+} // namespace SPK
+
+#endif
