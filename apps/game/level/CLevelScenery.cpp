@@ -1,5 +1,6 @@
 #include "game/level/CLevelScenery.h"
 
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ bool CLevelScenery::build(irr::scene::ISceneManager* scene, const std::string& s
   _driver = scene->getVideoDriver();
   const std::string folder = "images/skies/" + sky + "/irrlicht2_";
   const auto face = [this, &folder](const char* name) {
-    irr::video::ITexture* texture = _driver->getTexture((folder + name + ".jpg").c_str());
+    irr::video::ITexture* texture = cvn::checkedTexture(_driver, folder + name + ".jpg");
     if (texture)
       _textures.push_back(texture);
     return texture;
@@ -52,7 +53,7 @@ bool CLevelScenery::build(irr::scene::ISceneManager* scene, const std::string& s
 
   // The fog takes the colour of the sky just below its horizon, straight ahead.
   _fog = irr::video::SColor(255, 128, 150, 170);
-  if (irr::video::IImage* ahead = _driver->createImageFromFile((folder + "bk.jpg").c_str())) {
+  if (irr::video::IImage* ahead = cvn::checkedImage(_driver, folder + "bk.jpg")) {
     const irr::core::dimension2du size = ahead->getDimension();
     _fog = ahead->getPixel(size.Width / 2, size.Height / 2 + size.Height / 128);
     ahead->drop();
@@ -66,7 +67,7 @@ bool CLevelScenery::build(irr::scene::ISceneManager* scene, const std::string& s
       scene->addHillPlaneMesh(meshName.c_str(), irr::core::dimension2df(TileSize, TileSize),
                               irr::core::dimension2du(Tiles, Tiles), nullptr, 0.f, irr::core::dimension2df(0.f, 0.f),
                               irr::core::dimension2df(static_cast<irr::f32>(Tiles), static_cast<irr::f32>(Tiles)));
-  irr::video::ITexture* sea = _driver->getTexture(SeaTexture);
+  irr::video::ITexture* sea = cvn::checkedTexture(_driver, SeaTexture);
   if (!_seaMesh || !sea) {
     cvn::Logger::log(cvn::Warning) << "The sea could not be made: the level has none";
     return true;
