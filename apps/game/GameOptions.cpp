@@ -2,11 +2,14 @@
 
 #include "game/SettingsLocation.h"
 
-const char* const GameUsage = "usage: ivromel-game [--config PATH] [--scores PATH] [--fps N] [--frames N]\n"
+const char* const GameUsage = "usage: ivromel-game [--config PATH] [--scores PATH] [--levels PATH] [--play]\n"
+                              "                    [--fps N] [--frames N]\n"
                               "  --config PATH  read and save the settings in PATH instead of\n"
                               "                 $XDG_CONFIG_HOME/ivromel/config.xml (~/.config/ivromel/config.xml)\n"
                               "  --scores PATH  read and save the high scores in PATH instead of\n"
                               "                 $XDG_DATA_HOME/ivromel/scores.xml (~/.local/share/ivromel/scores.xml)\n"
+                              "  --levels PATH  play the level files of the folder PATH instead of the game's own\n"
+                              "  --play         start the first level at once, without the main menu\n"
                               "  --fps N        draw at most N frames a second (0: no limit; without it 60,\n"
                               "                 or the display's refresh when vsync is on)\n"
                               "  --frames N     end the game after N frames\n"
@@ -24,6 +27,7 @@ struct SPathOption {
 const SPathOption pathOptions[] = {
     {"--config", "--config needs the path of a settings file", &SGameOptions::SettingsFile},
     {"--scores", "--scores needs the path of a high-score file", &SGameOptions::ScoresFile},
+    {"--levels", "--levels needs the path of a folder of level files", &SGameOptions::LevelFolder},
 };
 
 //! An option that takes a whole number: "--name N" or "--name=N".
@@ -86,6 +90,10 @@ bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, 
     const std::string argument = argv[i];
     if (argument == "--help" || argument == "-h") {
       options.Help = true;
+      continue;
+    }
+    if (argument == "--play") {
+      options.Play = true;
       continue;
     }
     bool failed = false;

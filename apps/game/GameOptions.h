@@ -11,6 +11,10 @@ struct SGameOptions {
   std::filesystem::path SettingsFile;
   //! The high-score file: --scores PATH, or the user's default one.
   std::filesystem::path ScoresFile;
+  //! The folder of the levels: --levels PATH, or empty for the game's own.
+  std::filesystem::path LevelFolder;
+  //! --play: the first level at once, without the main menu.
+  bool Play = false;
   bool Help = false;
   //! --fps N: the most frames drawn per second (0: no limit); unset, see frameRateLimit.
   std::optional<unsigned> FrameRate;
@@ -24,8 +28,9 @@ struct SGameOptions {
 unsigned frameRateLimit(const SGameOptions& options, bool vsyncOn, unsigned settingsRate);
 
 //! Reads "--config PATH" (or "--config=PATH"), "--scores PATH" (or
-//! "--scores=PATH"), "--fps N", "--frames N" (or with "=") and "--help". False,
-//! with the reason in error, for anything else.
+//! "--scores=PATH"), "--levels PATH" (or "--levels=PATH"), "--play", "--fps N",
+//! "--frames N" (or with "=") and "--help". False, with the reason in error, for
+//! anything else.
 bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, std::string& error);
 
 //! The lines --help prints.

@@ -3,6 +3,7 @@
 #include "CGameEngine.h"
 #include "corvane/text/Locale.h"
 #include "game/GameFrontEnd.h"
+#include "game/GameRun.h"
 #include "game/GameSound.h"
 #include "game/GameStartup.h"
 #include "game/SettingsFile.h"
@@ -11,20 +12,9 @@
 #include "script/CScriptConsole.h"
 #include "script/ScriptBindings.h"
 #include "script/StartupScripts.h"
-#include "states/CDummyPlayState.h"
 #include "states/CMenuState.h"
 
-namespace {
-
-// What the menu's "Play" starts; the level ends on the screens of hooks.
-IGameState* firstLevel(const SGameRunHooks& hooks) {
-  static_cast<void>(hooks);
-  return new CDummyPlayState;
-}
-
-} // namespace
-
-CGameSession::CGameSession(const SGameOptions& options) {
+CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Play) {
   cvn::useUtf8Locale();
   // The engine's default bindings are built from the key names.
   fillKeyNames();
@@ -41,10 +31,17 @@ CGameSession::CGameSession(const SGameOptions& options) {
   startGameSound(engine);
   registerScriptBindings(engine.getInterpreter());
   runStartupScripts(*engine.getScriptConsole());
-  _frontEnd.reset(new CGameFrontEnd(engine, *_settings, options.ScoresFile, firstLevel));
+  if (!options.LevelFolder.empty())
+    setLevelFolder(options.LevelFolder.string());
+  // "Play" starts the game's first level, which ends on the front end's screens.
+  _frontEnd.reset(new CGameFrontEnd(engine, *_settings, options.ScoresFile,
+                                    [](const SGameRunHooks& hooks) { return createFirstLevel(hooks); }));
   _frontEnd->installMenuHooks();
 }
 
 CGameSession::~CGameSession() { stopGameSound(CGameEngine::getInstance()); }
 
-IGameState* CGameSession::firstState() const { return new CMenuState; }
+IGameState* CGameSession::firstState() const {
+  IGameState* level = _playAtOnce ? _frontEnd->startGame() : nullptr;
+  return level ? level : new CMenuState;
+}

@@ -25,12 +25,14 @@ public:
   CGameSession(const CGameSession&) = delete;
   CGameSession& operator=(const CGameSession&) = delete;
 
-  //! The first screen, the main menu, for CGameEngine::run.
+  //! The first screen for CGameEngine::run: the main menu, or the first level
+  //! with --play (the menu when that level cannot be read).
   IGameState* firstState() const;
 
 private:
   std::shared_ptr<CSettingsKeeper> _settings;
   std::unique_ptr<CGameFrontEnd> _frontEnd;
+  bool _playAtOnce = false;
 };
 
 #endif

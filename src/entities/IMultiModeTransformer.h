@@ -7,6 +7,7 @@
 
 #include <irrlicht.h>
 
+#include <algorithm>
 #include <vector>
 
 //! A transformer that moves along an ordered list of modes, each shown at its own key frame.
@@ -72,6 +73,17 @@ public:
 
   TMode currentMode() const { return _modes[_currentIndex]; }
   TMode targetMode() const { return _modes[_targetIndex]; }
+
+  //! The list becomes modes, and mode (the first one when it is not in the list) both the
+  //! current and the target mode; no animation plays. How a game gives its craft every mode.
+  void useModes(const std::vector<TMode>& modes, const TMode& mode) {
+    if (modes.empty())
+      return;
+    _modes = modes;
+    const auto at = std::find(_modes.begin(), _modes.end(), mode);
+    _currentIndex = _targetIndex = at == _modes.end() ? 0u : static_cast<irr::u32>(at - _modes.begin());
+  }
+  const std::vector<TMode>& getModes() const { return _modes; }
 
 protected:
   bool _wrapModes = false;

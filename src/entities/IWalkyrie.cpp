@@ -13,6 +13,19 @@ bool IWalkyrie::updateDescription() {
   return isTransforming();
 }
 
+void IWalkyrie::blendLimits() {
+  const SModeDescription& from = _modeTable[modeIndex(currentMode())];
+  const SModeDescription& to = _modeTable[modeIndex(targetMode())];
+  const irr::f32 t = getTransformationProgress();
+  limit = from.limit * (1.f - t) + to.limit * t;
+  bankLimit = from.bankLimit * (1.f - t) + to.bankLimit * t;
+}
+
+void IWalkyrie::clearLimits() {
+  limit = 0.f;
+  bankLimit = 0.f;
+}
+
 void IWalkyrie::initModeTable() {
   _modeTable[0]
       .setKeyFrame(3, 5.f)

@@ -25,6 +25,12 @@ public:
   //! Blends the description from the current towards the target mode by the
   //! transformation progress. Returns whether the craft is transforming.
   bool updateDescription();
+  //! Blends limit and bank limit as updateDescription blends the rates, which it leaves at 0:
+  //! a game's level calls it after each updateDescription so that the craft banks up to its
+  //! mode's limit.
+  void blendLimits();
+  //! Limit and bank limit back to 0, where updateDescription leaves them.
+  void clearLimits();
 
   //! Fills rows 0 to 2 of the mode table; rows 3 to 5 stay all zero. Running it again
   //! changes nothing.

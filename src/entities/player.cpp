@@ -114,6 +114,12 @@ void CPlayer::shoot() {
                                 << bullet->getNode()->isVisible();
 }
 
+void CPlayer::coolDown(const irr::f32& amount) {
+  _heat = std::max(0.f, _heat - amount);
+  if (_heat == 0.f)
+    _overheated = false;
+}
+
 void CPlayer::fireMissile() { cvn::Logger::log(cvn::Notice) << "Firing Missile"; }
 
 void CPlayer::startTrackingEnemies() {

@@ -52,6 +52,8 @@ public:
   void respawn();
   bool& isOverheated() { return _overheated; }
   irr::f32 getHeat() const { return _heat; }
+  //! Lowers the gun heat by amount, never below 0; at 0 the gun is no longer overheated.
+  void coolDown(const irr::f32& amount);
   irr::f32 getModeParameter2() const;
 
   void setBehaviour(TBehaviour behaviour) { _behaviour = behaviour; }

@@ -9,8 +9,9 @@
 namespace test {
 
 //! A sound manager that notes what it is asked in a journal ("music NAME",
-//! "effect NAME", "effect NAME at X Y Z", "stopAll", "pause 1", "delete"),
-//! counts its updates and keeps the master volume it was given.
+//! "effect NAME", "effect NAME at X Y Z", "stopAll", "stopMusic", "pause 1",
+//! "delete"), counts its updates and listener moves, keeps the last listener
+//! and the master volume it was given.
 class CRecordingSound : public audio::ISoundManager {
 public:
   explicit CRecordingSound(std::vector<std::string>* journal) : _journal(journal) {}
@@ -25,10 +26,20 @@ public:
   }
   void playMusic(const std::string& name) override { note("music " + name); }
   void pauseMusic(bool paused) override { note(std::string("pause ") + (paused ? "1" : "0")); }
+  void stopMusic() override { note("stopMusic"); }
+  void setListener(const irr::core::vector3df& position, const irr::core::vector3df& forward,
+                   const irr::core::vector3df& up) override {
+    ++ListenerMoves;
+    ListenerPosition = position;
+    ListenerForward = forward;
+    ListenerUp = up;
+  }
   void setMasterVolume(float volume) override { MasterVolume = volume; }
   float getMasterVolume() const override { return MasterVolume; }
 
   int Updates = 0;
+  int ListenerMoves = 0;
+  irr::core::vector3df ListenerPosition, ListenerForward, ListenerUp;
   float MasterVolume = 1.f;
 
 private:

@@ -130,7 +130,7 @@ TEST(FrontEndProgram, TheCraftChosenInOneRunFliesInTheNextAndADamagedScoreIsRepo
   EXPECT_THAT(run.Output.substr(settings, second - settings), HasSubstr(R"(<game craft="YF-21" />)"));
   const std::string run2 = run.Output.substr(second);
   EXPECT_THAT(run2, HasSubstr("Notice: \tCraft rebuilt from [models/animated/yf21.b3d]"));
-  EXPECT_LT(run2.find("Craft rebuilt from"), run2.find("Trying to push state [Dummy play state]"));
+  EXPECT_LT(run2.find("Craft rebuilt from"), run2.find("Trying to push state [Game level]"));
 
   // The white YF-19 in the first game, the darker YF-21 in the second.
   irr::IrrlichtDevice* device = test::createQuietDevice(irr::video::EDT_NULL, {64, 64});
@@ -141,7 +141,7 @@ TEST(FrontEndProgram, TheCraftChosenInOneRunFliesInTheNextAndADamagedScoreIsRepo
   ASSERT_NE(yf21, nullptr);
   const unsigned light19 = greyPixels(yf19, 150, 255), light21 = greyPixels(yf21, 150, 255);
   const unsigned mid19 = greyPixels(yf19, 60, 150), mid21 = greyPixels(yf21, 60, 150);
-  EXPECT_GT(light19, 5000u);
+  EXPECT_GT(light19, 3000u);
   EXPECT_GT(mid21, 3000u);
   EXPECT_LT(light21 * 4, light19) << "light " << light19 << " / " << light21 << ", mid " << mid19 << " / " << mid21;
   EXPECT_GT(mid21, mid19 * 2) << "mid " << mid19 << " / " << mid21;

@@ -203,9 +203,9 @@ xdotool mousemove --window "$window" 170 256 click 1
 await 'State loaded, pushing it onto the stack' 2
 sleep 1
 shot 1
-xdotool keydown Left; sleep 0.4; xdotool keyup Left
-sleep 0.3
+xdotool keydown Left; sleep 0.4
 shot 2
+xdotool keyup Left
 xdotool key Escape
 await 'push pause menu'
 await 'State loaded, pushing it onto the stack' 3
@@ -256,7 +256,7 @@ TEST(GameProgram, PlayMovePauseBackAbortToANewMenuThenQuit) {
 
   EXPECT_THAT(run.Output, HasSubstr("\nexit status 0\n")) << run.Output;
   EXPECT_THAT(run.Output, ::testing::Not(HasSubstr("GAME NEVER LOGGED"))) << run.Output;
-  const char* const inOrder[] = {"Trying to push state [Dummy play state]",
+  const char* const inOrder[] = {"Trying to push state [Game level]",
                                  "push pause menu",
                                  "Trying to push state [Pause]",
                                  "Popping state [Pause]",
@@ -281,9 +281,9 @@ TEST(GameProgram, PlayMovePauseBackAbortToANewMenuThenQuit) {
     ASSERT_NE(shots[i], nullptr) << file;
   }
   const test::SCraftPixels level = test::craftPixels(shots[0]), moved = test::craftPixels(shots[1]);
-  EXPECT_GT(level.Count, 5000u) << "the craft over the sea";
-  EXPECT_GT(moved.Count, 200u) << "the craft, further left";
-  EXPECT_LT(moved.MeanX, level.MeanX - 50.0) << "Left moved it left";
+  EXPECT_GT(level.Count, 3000u) << "the craft over the sea";
+  EXPECT_GT(moved.Count, 2000u) << "the camera follows the craft";
+  EXPECT_GT(moved.LeftLower, level.LeftLower + 15.0) << "Left banks the jet into its turn";
   const irr::core::dimension2du size = shots[2]->getDimension();
   EXPECT_GT(countDark(shots[2]), size.getArea() * 8 / 10) << "the pause menu: buttons on black";
   EXPECT_LT(countDark(shots[3]), size.getArea() / 10) << "a new main menu over its sky";

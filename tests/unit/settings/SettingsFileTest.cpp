@@ -498,3 +498,25 @@ INSTANTIATE_TEST_SUITE_P(Arguments, GameOptionsTest,
                          [](const ::testing::TestParamInfo<SCommandLineCase>& info) { return info.param.Name; });
 
 } // namespace
+
+namespace {
+
+TEST(GameOptionsLevels, LevelsNamesTheFolderAndPlaySkipsTheMenu) {
+  const char* argv[] = {"ivromel-game", "--levels", "my levels", "--play"};
+  SGameOptions options;
+  std::string error;
+  ASSERT_TRUE(parseGameOptions(4, argv, options, error)) << error;
+  EXPECT_EQ(options.LevelFolder, std::filesystem::path("my levels"));
+  EXPECT_TRUE(options.Play);
+
+  const char* plain[] = {"ivromel-game", "--levels=mine"};
+  ASSERT_TRUE(parseGameOptions(2, plain, options, error)) << error;
+  EXPECT_EQ(options.LevelFolder, std::filesystem::path("mine"));
+  EXPECT_FALSE(options.Play);
+
+  const char* missing[] = {"ivromel-game", "--levels"};
+  EXPECT_FALSE(parseGameOptions(2, missing, options, error));
+  EXPECT_EQ(error, "--levels needs the path of a folder of level files");
+}
+
+} // namespace

@@ -1,0 +1,478 @@
+#include "game/level/LevelLoader.h"
+
+#include "corvane/lua/CLuaVM.h"
+#include "entities/Arena.h"
+
+#include <lua.hpp>
+#include <luabind/object.hpp>
+#include <utf8.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+//! A level file is a page of text; anything much longer is not one.
+const std::size_t MaxFileSize = 1 << 20;
+//! What a level script may spend: virtual machine instructions and memory it grows by.
+const int HookPeriod = 1000;
+const long MaxInstructions = 20000000;
+const std::int64_t MaxMemoryGrowth = 32 << 20;
+
+const char* const Skies[] = {"day", "dusk", "night"};
+//! A name the HUD can show on one line.
+const std::size_t MaxNameLength = 40;
+
+// Registry keys of the chunk's outcome.
+char ResultKey;
+char StatusKey;
+
+//! The instruction and memory budget of one run, installed on the state for its length; the
+//! state's own hook and allocator come back afterwards.
+class CScriptBudget {
+public:
+  explicit CScriptBudget(lua_State* state)
+      : _state(state), _hook(lua_gethook(state)), _hookMask(lua_gethookmask(state)),
+        _hookCount(lua_gethookcount(state)) {
+    _allocator = lua_getallocf(state, &_allocatorData);
+    _active = this;
+    lua_setallocf(state, &CScriptBudget::allocate, this);
+    lua_sethook(state, &CScriptBudget::count, LUA_MASKCOUNT, HookPeriod);
+  }
+  ~CScriptBudget() {
+    lua_sethook(_state, _hook, _hookMask, _hookCount);
+    lua_setallocf(_state, _allocator, _allocatorData);
+    _active = nullptr;
+  }
+  CScriptBudget(const CScriptBudget&) = delete;
+  CScriptBudget& operator=(const CScriptBudget&) = delete;
+
+private:
+  static void count(lua_State* state, lua_Debug*) {
+    if (!_active || (_active->_instructions += HookPeriod) <= MaxInstructions)
+      return;
+    // Level 0 is the hooked function itself: the line of the file where it was.
+    luaL_where(state, 0);
+    lua_pushstring(state, "the level file runs too long");
+    lua_concat(state, 2);
+    lua_error(state);
+  }
+
+  //! Refuses to grow beyond the budget; shrinking and freeing always succeed, as Lua needs.
+  static void* allocate(void* data, void* block, size_t oldSize, size_t newSize) {
+    CScriptBudget* budget = static_cast<CScriptBudget*>(data);
+    const std::int64_t before = block ? static_cast<std::int64_t>(oldSize) : 0;
+    const std::int64_t growth = static_cast<std::int64_t>(newSize) - before;
+    if (growth > 0 && budget->_grown + growth > MaxMemoryGrowth)
+      return nullptr;
+    void* result = budget->_allocator(budget->_allocatorData, block, oldSize, newSize);
+    if (result || newSize == 0)
+      budget->_grown += growth;
+    return result;
+  }
+
+  static CScriptBudget* _active;
+
+  lua_State* _state;
+  lua_Hook _hook;
+  int _hookMask;
+  int _hookCount;
+  lua_Alloc _allocator = nullptr;
+  void* _allocatorData = nullptr;
+  long _instructions = 0;
+  std::int64_t _grown = 0;
+};
+
+CScriptBudget* CScriptBudget::_active = nullptr;
+
+//! Runs the chunk held as upvalue 1 and keeps its status and its first result (or its error)
+//! in the registry, so that the interpreter's execute, which takes no results, can run it.
+int runAndKeepResult(lua_State* state) {
+  lua_pushvalue(state, lua_upvalueindex(1));
+  const int status = lua_pcall(state, 0, 1, 0);
+  lua_rawsetp(state, LUA_REGISTRYINDEX, &ResultKey);
+  lua_pushinteger(state, status);
+  lua_rawsetp(state, LUA_REGISTRYINDEX, &StatusKey);
+  return 0;
+}
+
+//! Pushes table[name] without metamethods: nothing the console did to the globals can make it fail.
+void rawField(lua_State* state, int table, const char* name) {
+  lua_pushstring(state, name);
+  lua_rawget(state, table);
+}
+
+//! Copies a library table of the globals into the environment at env, field by field so that
+//! the level cannot change the one the game uses; only those fields when some are named.
+void copyLibrary(lua_State* state, int env, int globals, const char* name,
+                 std::initializer_list<const char*> only = {}) {
+  rawField(state, globals, name);
+  if (!lua_istable(state, -1)) {
+    lua_pop(state, 1);
+    return;
+  }
+  const int library = lua_gettop(state);
+  lua_newtable(state);
+  if (only.size() == 0) {
+    lua_pushnil(state);
+    while (lua_next(state, library) != 0) {
+      lua_pushvalue(state, -2);
+      lua_insert(state, -2);
+      lua_rawset(state, -4);
+    }
+  } else {
+    for (const char* field : only) {
+      rawField(state, library, field);
+      lua_setfield(state, -2, field);
+    }
+  }
+  lua_setfield(state, env, name);
+  lua_pop(state, 1);
+}
+
+//! Pushes the environment a level file runs in.
+void pushLevelEnvironment(lua_State* state) {
+  lua_newtable(state);
+  const int env = lua_gettop(state);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  const int globals = lua_gettop(state);
+  for (const char* name :
+       {"assert", "error", "ipairs", "next", "pairs", "select", "tonumber", "tostring", "type", "unpack"}) {
+    rawField(state, globals, name);
+    lua_setfield(state, env, name);
+  }
+  copyLibrary(state, env, globals, "math");
+  copyLibrary(state, env, globals, "table", {"concat", "insert", "remove", "sort", "unpack"});
+  copyLibrary(state, env, globals, "string", {"byte", "char", "find", "format", "len", "lower", "sub", "upper"});
+  lua_pop(state, 1);
+}
+
+//! The text of an error value.
+std::string errorText(lua_State* state, int index) {
+  if (lua_type(state, index) == LUA_TSTRING || lua_type(state, index) == LUA_TNUMBER)
+    return lua_tostring(state, index);
+  return std::string("an error of type ") + luaL_typename(state, index);
+}
+
+std::string numberText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+//! Reads the level's table with raw accesses only: no metamethod, and so no Lua error, can
+//! run while it reads.
+class CLevelReader {
+public:
+  CLevelReader(lua_State* state, const std::string& file, std::string& error)
+      : _state(state), _file(file), _error(error) {}
+
+  bool read(int table, SLevel& level) {
+    if (!lua_istable(_state, table))
+      return fail("", std::string("the file must return a table, not a ") + luaL_typename(_state, table));
+    if (!onlyFields(table, "", {"name", "sky", "waves"}))
+      return false;
+    if (!string(table, "", "name", level.Name))
+      return false;
+    if (level.Name.empty())
+      return fail("name", "must not be empty");
+    if (!utf8::is_valid(level.Name.begin(), level.Name.end()))
+      return fail("name", "is not UTF-8 text");
+    if (utf8::distance(level.Name.begin(), level.Name.end()) > static_cast<std::ptrdiff_t>(MaxNameLength))
+      return fail("name", "is longer than " + std::to_string(MaxNameLength) + " characters");
+    if (!string(table, "", "sky", level.Sky))
+      return false;
+    if (std::find(std::begin(Skies), std::end(Skies), level.Sky) == std::end(Skies))
+      return fail("sky", "\"" + level.Sky + "\" is not one of day, dusk, night");
+
+    int count = 0;
+    if (!array(table, "", "waves", true, count))
+      return false;
+    const int waves = lua_gettop(_state);
+    if (count == 0)
+      return fail("waves", "must hold at least one wave");
+    for (int i = 1; i <= count; ++i) {
+      lua_rawgeti(_state, waves, i);
+      SWaveSpec wave;
+      const bool ok = readWave(lua_gettop(_state), "waves[" + std::to_string(i) + "]", wave);
+      lua_pop(_state, 1);
+      if (!ok)
+        return false;
+      level.Waves.push_back(wave);
+    }
+    lua_pop(_state, 1);
+    std::stable_sort(level.Waves.begin(), level.Waves.end(),
+                     [](const SWaveSpec& a, const SWaveSpec& b) { return a.StartMs < b.StartMs; });
+    return true;
+  }
+
+private:
+  bool readWave(int table, const std::string& path, SWaveSpec& wave) {
+    if (!lua_istable(_state, table))
+      return fail(path, std::string("a table expected, got a ") + luaL_typename(_state, table));
+    if (!onlyFields(table, path, {"start", "turrets", "launchers"}))
+      return false;
+    double start = 0;
+    if (!number(table, path, "start", true, start))
+      return false;
+    if (start < 0 || start > 3600)
+      return fail(path + ".start", numberText(start) + " is not between 0 and 3600 seconds");
+    wave.StartMs = static_cast<irr::u32>(std::lround(start * 1000));
+    const struct {
+      const char* Field;
+      EEnemyKind Kind;
+    } groups[] = {{"turrets", EEK_TURRET}, {"launchers", EEK_LAUNCHER}};
+    for (const auto& group : groups) {
+      int count = 0;
+      if (!array(table, path, group.Field, false, count))
+        return false;
+      if (count < 0)
+        continue;
+      const int enemies = lua_gettop(_state);
+      for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(_state, enemies, i);
+        SEnemySpec enemy;
+        enemy.Kind = group.Kind;
+        const bool ok = readEnemy(lua_gettop(_state), path + "." + group.Field + "[" + std::to_string(i) + "]", enemy);
+        lua_pop(_state, 1);
+        if (!ok)
+          return false;
+        wave.Enemies.push_back(enemy);
+      }
+      lua_pop(_state, 1);
+    }
+    if (wave.Enemies.empty())
+      return fail(path, "holds no turret and no launcher");
+    return true;
+  }
+
+  bool readEnemy(int table, const std::string& path, SEnemySpec& enemy) {
+    if (!lua_istable(_state, table))
+      return fail(path, std::string("a table expected, got a ") + luaL_typename(_state, table));
+    if (!onlyFields(table, path, {"x", "z", "life", "score", "interval", "range", "damage", "speed"}))
+      return false;
+    double x = 0, z = 0, life = 0, score = 0, interval = 0, range = 0;
+    // A turret's bullets hurt less and fly faster than a launcher's missiles.
+    double damage = enemy.Kind == EEK_TURRET ? 8 : 20;
+    double speed = enemy.Kind == EEK_TURRET ? 45 : 30;
+    if (!number(table, path, "x", true, x) || !number(table, path, "z", true, z) ||
+        !number(table, path, "life", true, life) || !number(table, path, "score", true, score) ||
+        !number(table, path, "interval", true, interval) || !number(table, path, "range", true, range) ||
+        !number(table, path, "damage", false, damage) || !number(table, path, "speed", false, speed))
+      return false;
+    if (!(x >= ArenaLowerBound && x <= ArenaBound))
+      return fail(path + ".x", numberText(x) + " is outside the arena (" + numberText(ArenaLowerBound) + " to " +
+                                   numberText(ArenaBound) + ")");
+    if (!(z >= -ArenaDepth && z <= ArenaDepth))
+      return fail(path + ".z", numberText(z) + " is outside the arena (" + numberText(-ArenaDepth) + " to " +
+                                   numberText(ArenaDepth) + ")");
+    if (!whole(path + ".life", life, 1, 1000000) || !whole(path + ".score", score, 0, 1000000) ||
+        !whole(path + ".damage", damage, 0, 1000))
+      return false;
+    if (!(interval >= 0.05 && interval <= 60))
+      return fail(path + ".interval", numberText(interval) + " is not between 0.05 and 60 seconds");
+    if (!(range > 0 && range <= 1000))
+      return fail(path + ".range", numberText(range) + " is not between 0 and 1000");
+    if (!(speed >= 1 && speed <= 500))
+      return fail(path + ".speed", numberText(speed) + " is not between 1 and 500 units per second");
+    enemy.X = static_cast<irr::f32>(x);
+    enemy.Z = static_cast<irr::f32>(z);
+    enemy.Life = static_cast<irr::s32>(life);
+    enemy.Score = static_cast<irr::s32>(score);
+    enemy.FireIntervalMs = static_cast<irr::u32>(std::lround(interval * 1000));
+    enemy.Range = static_cast<irr::f32>(range);
+    enemy.Damage = static_cast<irr::s32>(damage);
+    enemy.ShotSpeed = static_cast<irr::f32>(speed);
+    return true;
+  }
+
+  bool fail(const std::string& path, const std::string& message) {
+    _error = _file + ": " + (path.empty() ? "" : path + ": ") + message;
+    return false;
+  }
+
+  static std::string join(const std::string& path, const char* field) {
+    return path.empty() ? field : path + "." + field;
+  }
+
+  //! Every key of the table is one of the fields.
+  bool onlyFields(int table, const std::string& path, std::initializer_list<const char*> fields) {
+    lua_pushnil(_state);
+    while (lua_next(_state, table) != 0) {
+      lua_pop(_state, 1);
+      if (lua_type(_state, -1) != LUA_TSTRING) {
+        const std::string key =
+            lua_type(_state, -1) == LUA_TNUMBER ? numberText(lua_tonumber(_state, -1)) : luaL_typename(_state, -1);
+        lua_pop(_state, 1);
+        return fail(path, "unexpected entry [" + key + "]");
+      }
+      const std::string key = lua_tostring(_state, -1);
+      if (std::none_of(fields.begin(), fields.end(), [&key](const char* field) { return key == field; })) {
+        lua_pop(_state, 1);
+        return fail(join(path, key.c_str()), "unknown field");
+      }
+    }
+    return true;
+  }
+
+  //! Pushes the field's value.
+  int field(int table, const char* name) {
+    lua_pushstring(_state, name);
+    lua_rawget(_state, table);
+    return lua_type(_state, -1);
+  }
+
+  bool string(int table, const std::string& path, const char* name, std::string& out) {
+    const int type = field(table, name);
+    if (type == LUA_TSTRING)
+      out = lua_tostring(_state, -1);
+    lua_pop(_state, 1);
+    if (type == LUA_TNIL)
+      return fail(join(path, name), "missing");
+    if (type != LUA_TSTRING)
+      return fail(join(path, name), std::string("a string expected, got a ") + lua_typename(_state, type));
+    return true;
+  }
+
+  //! An optional field that is missing leaves out as it is.
+  bool number(int table, const std::string& path, const char* name, bool required, double& out) {
+    const int type = field(table, name);
+    if (type == LUA_TNUMBER)
+      out = lua_tonumber(_state, -1);
+    lua_pop(_state, 1);
+    if (type == LUA_TNIL)
+      return required ? fail(join(path, name), "missing") : true;
+    if (type != LUA_TNUMBER)
+      return fail(join(path, name), std::string("a number expected, got a ") + lua_typename(_state, type));
+    return true;
+  }
+
+  bool whole(const std::string& path, double value, double low, double high) {
+    if (!(value >= low && value <= high) || value != std::floor(value))
+      return fail(path,
+                  numberText(value) + " is not a whole number from " + numberText(low) + " to " + numberText(high));
+    return true;
+  }
+
+  //! A list (keys 1 to n): pushes it and gives n; a missing optional one pushes nothing and
+  //! gives -1.
+  bool array(int table, const std::string& path, const char* name, bool required, int& count) {
+    const int type = field(table, name);
+    const std::string where = join(path, name);
+    if (type == LUA_TNIL) {
+      lua_pop(_state, 1);
+      count = -1;
+      return required ? fail(where, "missing") : true;
+    }
+    if (type != LUA_TTABLE) {
+      lua_pop(_state, 1);
+      return fail(where, std::string("a list expected, got a ") + lua_typename(_state, type));
+    }
+    const int list = lua_gettop(_state);
+    count = static_cast<int>(lua_rawlen(_state, list));
+    lua_pushnil(_state);
+    while (lua_next(_state, list) != 0) {
+      lua_pop(_state, 1);
+      const bool index = lua_type(_state, -1) == LUA_TNUMBER && lua_tonumber(_state, -1) >= 1 &&
+                         lua_tonumber(_state, -1) <= count &&
+                         lua_tonumber(_state, -1) == std::floor(lua_tonumber(_state, -1));
+      if (!index) {
+        const std::string key =
+            lua_type(_state, -1) == LUA_TSTRING ? lua_tostring(_state, -1) : std::string(luaL_typename(_state, -1));
+        lua_pop(_state, 2);
+        return fail(where, "a list expected, but it has the entry " + key);
+      }
+    }
+    return true;
+  }
+
+  lua_State* _state;
+  const std::string& _file;
+  std::string& _error;
+};
+
+} // namespace
+
+bool loadLevelText(cvn::CLuaVM& vm, const std::string& text, const std::string& fileName, SLevel& out,
+                   std::string& error) {
+  luabind::object globals;
+  vm.getGlobals(globals);
+  lua_State* state = globals.interpreter();
+  const int top = lua_gettop(state);
+  // The stack as it was, and what the file made collected at once: it may have been a lot.
+  struct SRestore {
+    lua_State* State;
+    int Top;
+    ~SRestore() {
+      lua_settop(State, Top);
+      lua_gc(State, LUA_GCCOLLECT, 0);
+    }
+  } restore{state, top};
+
+  // Text only: a precompiled chunk could make the interpreter misbehave.
+  const std::string chunkName = "@" + fileName;
+  const int loaded = luaL_loadbufferx(state, text.data(), text.size(), chunkName.c_str(), "t");
+  if (loaded != LUA_OK) {
+    error = errorText(state, -1);
+    if (error.compare(0, fileName.size(), fileName) != 0)
+      error = fileName + ": " + error;
+    return false;
+  }
+  pushLevelEnvironment(state);
+  if (!lua_setupvalue(state, -2, 1))
+    lua_pop(state, 1);
+  lua_pushcclosure(state, &runAndKeepResult, 1);
+
+  bool ran = false;
+  {
+    const CScriptBudget budget(state);
+    ran = vm.execute();
+  }
+  if (!ran) {
+    error = fileName + ": the interpreter could not run it";
+    return false;
+  }
+  lua_rawgetp(state, LUA_REGISTRYINDEX, &StatusKey);
+  const int status = static_cast<int>(lua_tointeger(state, -1));
+  lua_rawgetp(state, LUA_REGISTRYINDEX, &ResultKey);
+  // The registry must not keep the level alive.
+  lua_pushnil(state);
+  lua_rawsetp(state, LUA_REGISTRYINDEX, &ResultKey);
+  if (status != LUA_OK) {
+    error = errorText(state, -1);
+    if (status == LUA_ERRMEM)
+      error = "the level file takes too much memory";
+    if (error.compare(0, fileName.size(), fileName) != 0)
+      error = fileName + ": " + error;
+    return false;
+  }
+
+  SLevel level;
+  level.File = fileName;
+  if (!CLevelReader(state, fileName, error).read(lua_gettop(state), level))
+    return false;
+  out = level;
+  return true;
+}
+
+bool loadLevel(cvn::CLuaVM& vm, const std::string& path, SLevel& out, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::string text;
+  text.resize(MaxFileSize + 1);
+  file.read(&text[0], static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > MaxFileSize) {
+    error = path + ": longer than a level file can be (" + std::to_string(MaxFileSize) + " bytes)";
+    return false;
+  }
+  return loadLevelText(vm, text, path, out, error);
+}

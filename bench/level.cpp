@@ -1,0 +1,191 @@
+// The busiest moment of the game against the engine's test level, on one OpenGL device at
+// 800 x 600, frame by frame in alternation so that machine load falls on both alike.
+//
+// Busy: the last level's busiest wave with every turret and launcher alive, 300 enemy bullets in
+// flight and 10 explosions of a destroyed turret's size burning (both kept at that count).
+// Each frame is the main loop's work for the top state: its update, then its draw (the test
+// level's scene into its render target and that over the screen, the game level's scene straight
+// to the screen; then the HUD); glFinish closes it. The gameplay alone (one simulation tick:
+// fleets, aiming, homing, collisions) is timed on its own, beside the busy frame.
+#include "CEnemyFleet.h"
+#include "CGameEngine.h"
+#include "corvane/logging/ILogger.h"
+#include "corvane/logging/Logger.h"
+#include "entities/CBullet.h"
+#include "entities/CWalkyrieYF19.h"
+#include "game/level/CGameRun.h"
+#include "game/level/CLevelState.h"
+#include "game/level/LevelLoader.h"
+#include "InputNames.h"
+#include "particles/IRR/IRRSystem.h"
+#include "particles/ObjectRegistry.h"
+#include "SEngineConfig.h"
+#include "states/CDummyPlayState.h"
+
+#include <benchmark/benchmark.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class CSilentLogger : public cvn::ILogger {
+public:
+  void write(const std::string&) override {}
+  void beginRecord(const cvn::ELogLevel&) override {}
+};
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsOf(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+const char* const LastLevel = "levels/03_fortress.lua";
+const std::size_t BulletsInFlight = 300;
+const std::size_t Explosions = 10;
+const irr::u32 FrameMs = 16;
+
+CGameEngine& startedEngine() {
+  static CGameEngine* engine = [] {
+    cvn::Logger::addLogger(new CSilentLogger());
+    fillKeyNames();
+    fillInputTypeNames();
+    CGameEngine& e = CGameEngine::getInstance();
+    irr::SIrrlichtCreationParameters parameters = e.getCreationParameters();
+    parameters.WindowSize.set(800, 600);
+    e.setCreationParameters(parameters);
+    e.init(SEngineConfig());
+    return &e;
+  }();
+  return *engine;
+}
+
+//! The last level with its busiest wave (the one with the most enemies) as its only one, at once.
+std::shared_ptr<CGameRun> busiestWave(CGameEngine& engine) {
+  SLevel level;
+  std::string error;
+  if (!loadLevel(engine.getInterpreter(), LastLevel, level, error))
+    throw std::runtime_error(error);
+  SWaveSpec busiest = level.Waves.front();
+  for (const SWaveSpec& wave : level.Waves)
+    if (wave.Enemies.size() > busiest.Enemies.size())
+      busiest = wave;
+  busiest.StartMs = 0;
+  level.Waves = {busiest};
+  return std::make_shared<CGameRun>(std::vector<SLevel>{level}, SGameRunHooks());
+}
+
+template <class TState> TState* loaded(CGameEngine& engine, TState* state) {
+  if (!state->load(engine.getSceneManager()->createNewSceneManager(false)))
+    throw std::runtime_error("a level did not load");
+  return state;
+}
+
+void frame(CGameEngine& engine, IPlayableState& level) {
+  irr::video::IVideoDriver* driver = engine.getVideoDriver();
+  // Both levels fly the engine's one craft: it goes where the frame is.
+  level.getSceneManager()->getRootSceneNode()->addChild(engine.getWalkyrie()->getNode());
+  engine.getDevice()->run();
+  level.update(FrameMs);
+  driver->beginScene(false, false);
+  driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, true, true, irr::video::SColor(0, 0, 0, 0));
+  level.draw();
+  driver->endScene();
+  glFinish();
+}
+
+//! Keeps the busy level busy: bullets and explosions back to their counts, the craft alive.
+class CBusyKeeper {
+public:
+  explicit CBusyKeeper(CLevelState& level) : _level(level) {}
+
+  void keep() {
+    CEnemyFleet& fleet = *_level.getEnemyFleet();
+    std::size_t bullets = 0;
+    for (IStaticBattery* battery : fleet.getBatteries())
+      bullets += battery->getType() == Bullet ? 1 : 0;
+    for (; bullets < BulletsInFlight; ++bullets) {
+      // Spread over the arena, drifting slowly sideways, clear of the craft.
+      const irr::f32 x = static_cast<irr::f32>(static_cast<int>(_next * 7 % 37) - 18);
+      const irr::f32 z = static_cast<irr::f32>(_next * 13 % 300) - 100.f;
+      CBullet* bullet = fleet.addBullet("", irr::core::vector3df((_next % 2 ? 1.f : -1.f) * 0.002f, 0.f, 0.f));
+      bullet->init(nullptr, 1.f, 0, 1, 0);
+      bullet->setPosition(irr::core::vector3df(x, 0.f, z));
+      bullet->setPosition(irr::core::vector3df(x, 0.f, z));
+      ++_next;
+    }
+    // A burnt-out explosion leaves the scene and the registry; another takes its place.
+    const SPK::ObjectRegistry& registry = SPK::ObjectRegistry::get();
+    _explosions.erase(std::remove_if(_explosions.begin(), _explosions.end(),
+                                     [&registry](SPK::SPK_ID id) { return registry.findObject(id) == nullptr; }),
+                      _explosions.end());
+    while (_explosions.size() < Explosions) {
+      const irr::core::vector3df at(static_cast<irr::f32>(_next % 5) * 8.f - 16.f, 0.f,
+                                    static_cast<irr::f32>(_next % 4) * 40.f - 60.f);
+      ++_next;
+      _level.explode(at, CLevelState::BigExplosion);
+      irr::scene::ISceneNode* last = *_level.getSceneManager()->getRootSceneNode()->getChildren().getLast();
+      if (auto* system = dynamic_cast<SPK::IRR::IRRSystem*>(last))
+        _explosions.push_back(system->getSPKID());
+    }
+    _level.getPlayer().init(nullptr, 0.f, CLevelState::PlayerLife, 0, 0);
+  }
+
+private:
+  CLevelState& _level;
+  std::size_t _next = 0;
+  std::vector<SPK::SPK_ID> _explosions;
+};
+
+void BM_BusiestWaveAgainstTestLevel(benchmark::State& state) {
+  CGameEngine& engine = startedEngine();
+  std::unique_ptr<CDummyPlayState> testLevel(loaded(engine, new CDummyPlayState()));
+  std::unique_ptr<CLevelState> busy(loaded(engine, new CLevelState(busiestWave(engine), 0)));
+  CBusyKeeper keeper(*busy);
+  for (int i = 0; i < 120; ++i) {
+    keeper.keep();
+    frame(engine, *busy);
+    frame(engine, *testLevel);
+  }
+
+  Clock::duration busyTime{}, testTime{}, updateTime{};
+  std::size_t enemies = 0, bullets = 0;
+  for (auto _ : state) {
+    keeper.keep();
+    const Clock::time_point t0 = Clock::now();
+    frame(engine, *busy);
+    const Clock::time_point t1 = Clock::now();
+    frame(engine, *testLevel);
+    const Clock::time_point t2 = Clock::now();
+    busyTime += t1 - t0;
+    testTime += t2 - t1;
+
+    // The gameplay update alone, as the busy frame ran it (one simulation tick).
+    keeper.keep();
+    const Clock::time_point u0 = Clock::now();
+    busy->tick();
+    updateTime += Clock::now() - u0;
+    enemies = busy->getEnemiesAlive();
+    bullets = 0;
+    for (IStaticBattery* battery : busy->getEnemyFleet()->getBatteries())
+      bullets += battery->getType() == Bullet ? 1 : 0;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["busy_ms"] = millisecondsOf(busyTime) / n;
+  state.counters["test_level_ms"] = millisecondsOf(testTime) / n;
+  state.counters["ratio"] = millisecondsOf(busyTime) / millisecondsOf(testTime);
+  state.counters["update_ms"] = millisecondsOf(updateTime) / n;
+  state.counters["update_share"] = millisecondsOf(updateTime) / millisecondsOf(busyTime);
+  state.counters["enemies"] = static_cast<double>(enemies);
+  state.counters["bullets"] = static_cast<double>(bullets);
+  busy->unload();
+  testLevel->unload();
+}
+BENCHMARK(BM_BusiestWaveAgainstTestLevel)->Iterations(600)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1 @@
+return {name = "x", sky = "day", waves = {{start = 0, turrets = {{x = 0, z = 500, life = 1, score = 1, interval = 1, range = 10}}}}}
