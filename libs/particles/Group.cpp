@@ -152,9 +152,23 @@ Object* Group::clone(CopyContext& context) const {
   return copy;
 }
 
+bool Group::emitting() const {
+  if (_emittersEmpty && _emptySince == Emitter::getTanksSet())
+    return false;
+  for (const Emitter* emitter : _emitters)
+    if (!emitter->isEmpty()) {
+      _emittersEmpty = false;
+      return true;
+    }
+  _emittersEmpty = true;
+  _emptySince = Emitter::getTanksSet();
+  return false;
+}
+
 void Group::addEmitter(Emitter* emitter) {
   if (!emitter || std::find(_emitters.begin(), _emitters.end(), emitter) != _emitters.end())
     return;
+  _emittersEmpty = false;
   _emitters.push_back(hold(emitter));
 }
 
@@ -237,12 +251,14 @@ void Group::moveAll(float dt, unsigned steps) {
     advanceAll(age, px, py, pz, vx, vy, vz, _count, gx, gy, gz, keep, dt);
 }
 
-void Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {
-  bool emitting = false;
-  for (const Emitter* emitter : _emitters)
-    emitting = emitting || !emitter->isEmpty();
-
-  if (!emitting && _modifiers.empty()) {
+bool Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {
+  const bool emits = emitting();
+  if (!emits && _count == 0) {
+    if (_computeAABB)
+      computeAABB();
+    return false;
+  }
+  if (!emits && _modifiers.empty()) {
     // Nothing is born or pulled between the steps, and death only depends on
     // age: every step's motion can be taken in one pass, the dead removed after.
     if (_count > 0) {
@@ -284,6 +300,7 @@ void Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* 
 
   if (_computeAABB)
     computeAABB();
+  return isAlive();
 }
 
 void Group::removeDead() {
@@ -364,13 +381,6 @@ void Group::computeAABB() {
   _aabbMax = high;
 }
 
-bool Group::isAlive() const {
-  if (_count > 0)
-    return true;
-  for (const Emitter* emitter : _emitters)
-    if (!emitter->isEmpty())
-      return true;
-  return false;
-}
+bool Group::isAlive() const { return _count > 0 || emitting(); }
 
 } // namespace SPK

@@ -75,9 +75,10 @@ public:
   //! then deaths (a particle dies once its age reaches its life time), then
   //! births. With a world transform, births and modifier zones are placed by it
   //! (particles then live in world space).
-  void updateParticles(float dt, const irr::core::matrix4* world = nullptr) { updateParticles(dt, 1, world); }
+  //! Returns isAlive() after the step.
+  bool updateParticles(float dt, const irr::core::matrix4* world = nullptr) { return updateParticles(dt, 1, world); }
   //! Several steps of dt seconds, with the same result as as many single steps.
-  void updateParticles(float dt, unsigned steps, const irr::core::matrix4* world);
+  bool updateParticles(float dt, unsigned steps, const irr::core::matrix4* world);
 
   //! Whether anything can still happen: live particles or an emitter with particles left.
   bool isAlive() const;
@@ -96,6 +97,8 @@ private:
   void removeDead();
   void emit(Emitter& emitter, unsigned number, const irr::core::matrix4* world);
   void computeAABB();
+  //! Whether an emitter has particles left (known without looking while no tank was set).
+  bool emitting() const;
 
   Model* _model;
   unsigned _capacity;
@@ -108,6 +111,9 @@ private:
   bool _computeAABB = false;
   Vector3D _aabbMin;
   Vector3D _aabbMax;
+  //! Every emitter was empty when Emitter::getTanksSet() was _emptySince.
+  mutable bool _emittersEmpty = false;
+  mutable unsigned long _emptySince = 0;
 
   //! Per-particle channels (the motion, the life and of each parameter the drawn
   //! value, the start and end values, or the interpolator seed), in a slot of the pool.

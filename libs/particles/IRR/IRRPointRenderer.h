@@ -38,12 +38,19 @@ public:
 
 protected:
   void fill(const Group& group, const SRenderContext& context) const override;
+  void fillQueued(const SQueued* queued, size_t count) const override;
 
 private:
   IRRPointRenderer(irr::IrrlichtDevice* device, float size) : IRRRenderer(device), _size(size) {}
   IRRPointRenderer(const IRRPointRenderer& other) : IRRRenderer(other), _size(other._size) {}
 
   void fillQuads(const SRenderContext& context, const SRows3& centres, const irr::u32* colors, unsigned n) const;
+  //! The group's particles as sprites.
+  void fillSprites(const SRenderContext& context, const Group& group, const irr::u32* colours) const;
+  //! Plain points where they come out at a pixel (plainColours their colours
+  //! as plain points), sprites elsewhere.
+  void fillPoints(const SRenderContext& context, const SRows3& centres, const irr::u32* colours, irr::u32* plainColours,
+                  unsigned n) const;
   //! The colour of the texture's one-pixel mip-map (white without a texture);
   //! false when it cannot be known (no mip-maps, or a texture that cannot be read).
   bool smallestMipColour(irr::video::SColorf& colour) const;

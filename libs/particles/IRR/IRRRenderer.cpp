@@ -95,33 +95,103 @@ IRRRenderer::IRRRenderer(const IRRRenderer& other)
 
 IRRRenderer::~IRRRenderer() { IRRRenderQueue::get().remove(this); }
 
-IRRRenderer::SScratch IRRRenderer::computeRatiosAndColors(const Group& group, unsigned extraParams) const {
+IRRRenderer::SScratch IRRRenderer::scratch(unsigned rows, size_t length, unsigned colourRows) {
   struct SStore {
-    std::vector<float> Params;
-    std::vector<irr::u32> Colors;
+    std::vector<float> Values;
+    std::vector<irr::u32> Colours;
   };
   static thread_local SStore store;
-  const unsigned n = group.getNbParticles();
-  // Rows start on 16 bytes (past the vector's own alignment).
-  const size_t stride = (static_cast<size_t>(n) + 3) & ~static_cast<size_t>(3);
-  const size_t rows = 5 + extraParams;
-  if (store.Params.size() < rows * stride)
-    store.Params.resize(rows * stride);
-  if (store.Colors.size() < stride)
-    store.Colors.resize(stride);
-  float* ratio = store.Params.data();
-  // Colour components go in the rows after the caller's.
-  float* red = ratio + (1 + extraParams) * stride;
-  float* green = red + stride;
-  float* blue = green + stride;
-  float* alpha = blue + stride;
-  group.computeLifeRatios(ratio);
-  group.computeParam(PARAM_RED, ratio, red);
-  group.computeParam(PARAM_GREEN, ratio, green);
-  group.computeParam(PARAM_BLUE, ratio, blue);
-  group.computeParam(PARAM_ALPHA, ratio, alpha);
-  packColors(red, green, blue, alpha, store.Colors.data(), n);
-  return SScratch{ratio, store.Colors.data(), stride};
+  // Rows start on 32 bytes past the vector's own alignment.
+  const size_t stride = (length + 7) & ~static_cast<size_t>(7);
+  if (store.Values.size() < rows * stride)
+    store.Values.resize(rows * stride);
+  if (store.Colours.size() < colourRows * stride)
+    store.Colours.resize(colourRows * stride);
+  return SScratch{store.Values.data(), store.Colours.data(), stride};
+}
+
+size_t IRRRenderer::gatherRuns(const SQueued* queued, size_t count, std::vector<SRun>& runs, std::vector<size_t>& at) {
+  // The queued groups by slot, pool by pool (a renderer rarely draws more than
+  // one pool): their runs then come in the order of the slots.
+  struct SPoolQueue {
+    const GroupPool* Pool;
+    std::vector<int> BySlot;
+  };
+  static thread_local std::vector<SPoolQueue> pools;
+  static thread_local std::vector<size_t> twice;
+  size_t used = 0;
+  twice.clear();
+  for (size_t q = 0; q < count; ++q) {
+    const Group& group = *queued[q].Source;
+    const GroupPool* pool = &group.getPool();
+    size_t p = 0;
+    while (p < used && pools[p].Pool != pool)
+      ++p;
+    if (p == used) {
+      if (pools.size() == used)
+        pools.emplace_back();
+      pools[p].Pool = pool;
+      pools[p].BySlot.assign(pool->getNbSlots(), -1);
+      ++used;
+    }
+    int& entry = pools[p].BySlot[group.getPoolPosition() / pool->getStride()];
+    if (entry >= 0)
+      twice.push_back(q); // the same group queued again: it shares the first one's values
+    else
+      entry = static_cast<int>(q);
+  }
+
+  // A run takes in the next group of its pool and model when few values lie
+  // between them (the stale end of a slot, slots not drawn): passes then cost
+  // less than one more run would.
+  const size_t gapAllowed = 64;
+  runs.clear();
+  at.assign(count, 0);
+  size_t total = 0;
+  for (size_t p = 0; p < used; ++p) {
+    const std::vector<int>& bySlot = pools[p].BySlot;
+    const unsigned stride = pools[p].Pool->getStride();
+    SRun* run = nullptr;
+    size_t end = 0;
+    for (size_t slot = 0; slot < bySlot.size(); ++slot) {
+      if (bySlot[slot] < 0)
+        continue;
+      const size_t q = static_cast<size_t>(bySlot[slot]);
+      const Group* group = queued[q].Source;
+      const size_t position = slot * stride;
+      if (!run || run->Sample->getModel() != group->getModel() || position > end + gapAllowed) {
+        if (run)
+          total += (run->Length + 7) & ~7u;
+        runs.push_back(SRun{group, position, 0, total});
+        run = &runs.back();
+      }
+      end = position + group->getNbParticles();
+      run->Length = static_cast<unsigned>(end - run->Position);
+      at[q] = run->Scratch + (position - run->Position);
+    }
+    if (run)
+      total += (run->Length + 7) & ~7u;
+  }
+  for (size_t q : twice) {
+    const Group& group = *queued[q].Source;
+    size_t p = 0;
+    while (pools[p].Pool != &group.getPool())
+      ++p;
+    at[q] = at[static_cast<size_t>(pools[p].BySlot[group.getPoolPosition() / pools[p].Pool->getStride()])];
+  }
+  return total;
+}
+
+void IRRRenderer::computeRatiosAndColors(const SRun& run, size_t from, unsigned n, SChunk& chunk, irr::u32* colours) {
+  const GroupPool& pool = run.Sample->getPool();
+  const Model* model = run.Sample->getModel();
+  const size_t position = run.Position + from;
+  pool.computeLifeRatios(position, n, chunk.Ratio);
+  pool.computeParam(model, PARAM_RED, position, chunk.Ratio, chunk.Red, n);
+  pool.computeParam(model, PARAM_GREEN, position, chunk.Ratio, chunk.Green, n);
+  pool.computeParam(model, PARAM_BLUE, position, chunk.Ratio, chunk.Blue, n);
+  pool.computeParam(model, PARAM_ALPHA, position, chunk.Ratio, chunk.Alpha, n);
+  packColors(chunk.Red, chunk.Green, chunk.Blue, chunk.Alpha, colours, n);
 }
 
 irr::video::SMaterial IRRRenderer::getMaterial() const {
@@ -207,6 +277,8 @@ irr::video::S3DVertex* IRRRenderer::extend(SBatch& b, size_t count) const {
 }
 
 bool IRRRenderer::hasQueued() const {
+  if (!_queued.empty())
+    return true;
   for (const SBatch& b : _batches)
     if (b.Used > 0)
       return true;
@@ -214,6 +286,7 @@ bool IRRRenderer::hasQueued() const {
 }
 
 size_t IRRRenderer::getQueuedVertices(irr::scene::E_PRIMITIVE_TYPE primitive) const {
+  prepare();
   size_t total = 0;
   for (const SBatch& b : _batches)
     if (b.Primitive == primitive)
@@ -247,9 +320,33 @@ void IRRRenderer::queue(const Group& group, const SRenderContext& context) const
   if (group.getNbParticles() == 0)
     return;
   const bool first = !hasQueued();
-  fill(group, context);
-  if (first && hasQueued())
+  _queued.push_back(SQueued{&group, context});
+  if (first)
     IRRRenderQueue::get().add(this, context.Driver);
+}
+
+void IRRRenderer::forget(const Group& group) const {
+  if (!_queued.empty())
+    _queued.erase(std::remove_if(_queued.begin(), _queued.end(),
+                                 [&group](const SQueued& queued) { return queued.Source == &group; }),
+                  _queued.end());
+}
+
+void IRRRenderer::fillQueued(const SQueued* queued, size_t count) const {
+  for (size_t i = 0; i < count; ++i)
+    fill(*queued[i].Source, queued[i].Context);
+}
+
+void IRRRenderer::prepare() const {
+  if (_queued.empty())
+    return;
+  // Taken out first: a fill may not queue more, but the list is the renderer's.
+  std::vector<SQueued> queued;
+  queued.swap(_queued);
+  fillQueued(queued.data(), queued.size());
+  queued.clear();
+  if (_queued.empty())
+    _queued.swap(queued); // keeps the capacity
 }
 
 void IRRRenderer::render(const Group& group, const SRenderContext& context) const {
@@ -262,6 +359,7 @@ void IRRRenderer::render(const Group& group, const SRenderContext& context) cons
 
 void IRRRenderer::draw(irr::video::IVideoDriver* driver) const {
   IRRRenderQueue::get().remove(this);
+  prepare();
   if (!driver) {
     clearBatches();
     return;
