@@ -244,11 +244,13 @@ void Group::moveAll(float dt, unsigned steps) {
   const float gy = _gravity.Y * dt;
   const float gz = _gravity.Z * dt;
   const float keep = std::max(0.0f, 1.0f - _friction * dt);
+  // Whole vectors: the stale end of the slot may move too (slots hold whole eights).
+  const unsigned n = (_count + 7) & ~7u;
   unsigned left = steps;
   for (; left >= 2; left -= 2)
-    advanceAll2(age, px, py, pz, vx, vy, vz, _count, gx, gy, gz, keep, dt);
+    advanceAll2(age, px, py, pz, vx, vy, vz, n, gx, gy, gz, keep, dt);
   if (left == 1)
-    advanceAll(age, px, py, pz, vx, vy, vz, _count, gx, gy, gz, keep, dt);
+    advanceAll(age, px, py, pz, vx, vy, vz, n, gx, gy, gz, keep, dt);
 }
 
 bool Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {

@@ -119,3 +119,31 @@ void GroupPool::computeParam(const Model* model, ModelParam param, size_t positi
 }
 
 } // namespace SPK
+
+namespace SPK {
+
+bool GroupPool::lineOf(const Model* model, ModelParam param, size_t position, const float* zeros, SLine& line) const {
+  line = SLine{0.0f, 0.0f, zeros, zeros};
+  if (!model || static_cast<unsigned>(param) >= NB_PARAMS || !model->isEnabled(param)) {
+    line.Start = Model::getDefaultValue(param);
+    return true;
+  }
+  if (model->isInterpolated(param))
+    return false;
+  const int first = _layout.ParamFirst[param];
+  const int second = _layout.ParamSecond[param];
+  if (model->isMutable(param) && second >= 0) {
+    line.From = at(static_cast<unsigned>(first), position);
+    line.To = at(static_cast<unsigned>(second), position);
+  } else if (model->isMutable(param)) {
+    line.Start = model->getParamValue(param, 0);
+    line.Slope = model->getParamValue(param, 1) - line.Start;
+  } else if (first >= 0) {
+    line.From = line.To = at(static_cast<unsigned>(first), position);
+  } else {
+    line.Start = model->getParamValue(param, 0);
+  }
+  return true;
+}
+
+} // namespace SPK

@@ -59,6 +59,18 @@ public:
   void computeParam(const Model* model, ModelParam param, size_t position, const float* ratios, float* out,
                     unsigned n) const;
 
+  //! A parameter as a line over the life ratio r: Start + Slope r + From[i] +
+  //! (To[i] - From[i]) r, the per-particle part given from a position on.
+  struct SLine {
+    float Start, Slope;
+    const float* From;
+    const float* To;
+  };
+  //! The line of a parameter that is not interpolated (with zeros, at least
+  //! n of them, for the per-particle part of one that has none); false for an
+  //! interpolated one. The result equals computeParam's.
+  bool lineOf(const Model* model, ModelParam param, size_t position, const float* zeros, SLine& line) const;
+
 private:
   void grow();
 

@@ -9,6 +9,7 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace SPK {
@@ -143,16 +144,51 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) c
   fillQueued(&one, 1);
 }
 
+namespace {
+
+//! Points of n particles as vertices: their places in the world and their colours.
+void writePoints(irr::video::S3DVertex* out, const SWorld& world, const float* px, const float* py, const float* pz,
+                 const irr::u32* colours, unsigned n) {
+  unsigned i = 0;
+#ifdef __SSE2__
+  // Four at a time, with the arithmetic of SWorld::point; a place is stored with
+  // a fourth lane of 0 over the normal's first coordinate, which is 0.
+  const __m128 xx = _mm_set1_ps(world.X.X), xy = _mm_set1_ps(world.X.Y), xz = _mm_set1_ps(world.X.Z);
+  const __m128 yx = _mm_set1_ps(world.Y.X), yy = _mm_set1_ps(world.Y.Y), yz = _mm_set1_ps(world.Y.Z);
+  const __m128 zx = _mm_set1_ps(world.Z.X), zy = _mm_set1_ps(world.Z.Y), zz = _mm_set1_ps(world.Z.Z);
+  const __m128 tx = _mm_set1_ps(world.T.X), ty = _mm_set1_ps(world.T.Y), tz = _mm_set1_ps(world.T.Z);
+  for (; i + 4 <= n; i += 4, out += 4) {
+    const __m128 x = _mm_loadu_ps(px + i), y = _mm_loadu_ps(py + i), z = _mm_loadu_ps(pz + i);
+    __m128 wx = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(xx, x), _mm_mul_ps(yx, y)), _mm_mul_ps(zx, z)), tx);
+    __m128 wy = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(xy, x), _mm_mul_ps(yy, y)), _mm_mul_ps(zy, z)), ty);
+    __m128 wz = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(xz, x), _mm_mul_ps(yz, y)), _mm_mul_ps(zz, z)), tz);
+    __m128 zero = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(wx, wy, wz, zero);
+    _mm_storeu_ps(&out[0].Pos.X, wx);
+    _mm_storeu_ps(&out[1].Pos.X, wy);
+    _mm_storeu_ps(&out[2].Pos.X, wz);
+    _mm_storeu_ps(&out[3].Pos.X, zero);
+    for (int k = 0; k < 4; ++k)
+      out[k].Color = irr::video::SColor(colours[i + k]);
+  }
+#endif
+  for (; i < n; ++i, ++out) {
+    out->Pos = world.point(Vector3D(px[i], py[i], pz[i]));
+    out->Color = irr::video::SColor(colours[i]);
+  }
+}
+
+} // namespace
+
 void IRRPointRenderer::fillQueued(const SQueued* queued, size_t count) const {
   if (count == 0)
     return;
-  static thread_local std::vector<SRun> runs;
-  static thread_local std::vector<size_t> at;
-  static thread_local SChunk chunk;
-  static thread_local std::vector<float> places;
-  const size_t length = gatherRuns(queued, count, runs, at);
-  const SScratch values = scratch(0, length, 2);
-  irr::u32* plainColours = values.Colours + values.Stride;
+  struct SPointChunk : SChunk {
+    irr::u32 Colours[CHUNK];
+    irr::u32 Plain[CHUNK];
+    unsigned char Far[CHUNK];
+  };
+  static thread_local SPointChunk chunk;
 
   irr::video::SColorf mip;
   const bool plainPoints = queued[0].Context.PointSprites && smallestMipColour(mip);
@@ -160,58 +196,43 @@ void IRRPointRenderer::fillQueued(const SQueued* queued, size_t count) const {
   const irr::u32 factor[4] = {
       static_cast<irr::u32>(mip.b * 255.0f + 0.5f), static_cast<irr::u32>(mip.g * 255.0f + 0.5f),
       static_cast<irr::u32>(mip.r * 255.0f + 0.5f), static_cast<irr::u32>(mip.a * 255.0f + 0.5f)};
-  for (const SRun& run : runs)
-    for (unsigned from = 0; from < run.Length; from += CHUNK) {
-      const unsigned n = std::min(CHUNK, run.Length - from);
-      irr::u32* colours = values.Colours + run.Scratch + from;
-      computeRatiosAndColors(run, from, n, chunk, colours);
-      if (plainPoints)
-        modulateAll(colours, factor, plainColours + run.Scratch + from, n);
-    }
 
+  // Group by group, a chunk at a time from the values to the vertices, so that
+  // the values stay in the cache.
   for (size_t q = 0; q < count; ++q) {
     const Group& group = *queued[q].Source;
     const SRenderContext& context = queued[q].Context;
     const unsigned n = group.getNbParticles();
-    const irr::u32* colours = values.Colours + at[q];
-    if (context.PointSprites && !plainPoints) {
-      fillSprites(context, group, colours);
-      continue;
+    const SRun whole{&group, group.getPoolPosition(), n, 0};
+    const SWorld world(context.World);
+    const SPointBatches batches = pointBatches(context, plainPoints);
+    for (unsigned from = 0; from < n; from += CHUNK) {
+      const unsigned m = std::min(CHUNK, n - from);
+      computeRatiosAndColors(whole, from, m, chunk, chunk.Colours);
+      const float* px = group.getPositionsX() + from;
+      const float* py = group.getPositionsY() + from;
+      const float* pz = group.getPositionsZ() + from;
+      if (context.PointSprites && !plainPoints) {
+        writePoints(extend(batchAt(batches.Sprites), m), world, px, py, pz, chunk.Colours, m);
+        continue;
+      }
+      // The places in the world, in rows the colours no longer need.
+      const SRows3 centres{chunk.Red, chunk.Green, chunk.Blue};
+      transformRows(world, px, py, pz, centres, m);
+      if (!context.PointSprites) {
+        fillQuads(context, centres, chunk.Colours, m);
+        continue;
+      }
+      modulateAll(chunk.Colours, factor, chunk.Plain, m);
+      fillPoints(context, batches, centres, chunk.Colours, chunk.Plain, chunk.Far, m);
     }
-    if (places.size() < 3 * static_cast<size_t>(n))
-      places.resize(3 * static_cast<size_t>(n));
-    const SRows3 centres{places.data(), places.data() + n, places.data() + 2 * static_cast<size_t>(n)};
-    worldPositions(SWorld(context.World), group, centres);
-    if (context.PointSprites)
-      fillPoints(context, centres, colours, plainColours + at[q], n);
-    else
-      fillQuads(context, centres, colours, n);
   }
 }
 
-void IRRPointRenderer::fillSprites(const SRenderContext& context, const Group& group, const irr::u32* colours) const {
-  const float thickness = spriteThickness(context);
-  size_t spriteBatch = 1;
-  while (spriteBatch < batchCount() && batchAt(spriteBatch).Used > 0 && batchAt(spriteBatch).Thickness != thickness)
-    ++spriteBatch;
-  const unsigned n = group.getNbParticles();
-  irr::video::S3DVertex* out =
-      extend(batch(spriteBatch, materialFor(context), irr::scene::EPT_POINT_SPRITES, thickness), n);
-  const SWorld world(context.World);
-  const float* px = group.getPositionsX();
-  const float* py = group.getPositionsY();
-  const float* pz = group.getPositionsZ();
-  for (unsigned i = 0; i < n; ++i) {
-    out[i].Pos = world.point(Vector3D(px[i], py[i], pz[i]));
-    out[i].Color = irr::video::SColor(colours[i]);
-  }
-}
-
-void IRRPointRenderer::fillPoints(const SRenderContext& context, const SRows3& centres, const irr::u32* colours,
-                                  irr::u32* plainColours, unsigned n) const {
+IRRPointRenderer::SPointBatches IRRPointRenderer::pointBatches(const SRenderContext& context, bool plainPoints) const {
   const float thickness = spriteThickness(context);
   // Batch 0 holds the plain points, the others sprites by their size.
-  if (batchCount() < 1 || batchAt(0).Used == 0) {
+  if (plainPoints && (batchCount() < 1 || batchAt(0).Used == 0)) {
     irr::video::SMaterial plain = materialFor(context);
     plain.setTexture(0, nullptr);
     if (plain.MaterialType == irr::video::EMT_ONETEXTURE_BLEND) {
@@ -224,24 +245,24 @@ void IRRPointRenderer::fillPoints(const SRenderContext& context, const SRows3& c
     }
     batch(0, plain, irr::scene::EPT_POINTS, 1.0f);
   }
-  size_t spriteBatch = 1;
-  while (spriteBatch < batchCount() && batchAt(spriteBatch).Used > 0 && batchAt(spriteBatch).Thickness != thickness)
-    ++spriteBatch;
-  batch(spriteBatch, materialFor(context), irr::scene::EPT_POINT_SPRITES, thickness);
+  size_t sprites = 1;
+  while (sprites < batchCount() && batchAt(sprites).Used > 0 && batchAt(sprites).Thickness != thickness)
+    ++sprites;
+  batch(sprites, materialFor(context), irr::scene::EPT_POINT_SPRITES, thickness);
+  return SPointBatches{sprites, thickness};
+}
 
-  SBatch& sprites = batchAt(spriteBatch);
+void IRRPointRenderer::fillPoints(const SRenderContext& context, const SPointBatches& batches, const SRows3& centres,
+                                  const irr::u32* colours, irr::u32* plainColours, unsigned char* far,
+                                  unsigned n) const {
   // A sprite shrunk to a pixel or less: thickness / sqrt(1 + d) <= 1, that is
   // d >= thickness^2 - 1, d being the distance from the eye.
-  const float reach = thickness * thickness - 1.0f;
+  const float reach = batches.Thickness * batches.Thickness - 1.0f;
   const float reachSq = reach > 0.0f ? reach * reach : -1.0f;
   const Vector3D eye = context.CameraPosition;
-  static thread_local std::vector<unsigned char> farness;
-  if (farness.size() < n)
-    farness.resize(n);
-  unsigned char* far = farness.data();
   const unsigned near = farFromEye(centres.X, centres.Y, centres.Z, eye.X, eye.Y, eye.Z, reachSq, far, n);
   if (near > 0) {
-    irr::video::S3DVertex* spriteOut = extend(sprites, near);
+    irr::video::S3DVertex* spriteOut = extend(batchAt(batches.Sprites), near);
     for (unsigned i = 0; i < n; ++i)
       if (!far[i]) {
         spriteOut->Pos.set(centres.X[i], centres.Y[i], centres.Z[i]);

@@ -228,11 +228,7 @@ void IRRQuadRenderer::fillQueued(const SQueued* queued, size_t count) const {
     }
   }
 
-  size_t total = 0;
-  for (size_t q = 0; q < count; ++q)
-    total += queued[q].Source->getNbParticles();
   SBatch& quads = batch(0, materialFor(queued[0].Context), irr::scene::EPT_TRIANGLES);
-  irr::video::S3DVertex* out = extend(quads, total * 4);
 
   // The corners of each cell of the atlas, u0 v0 u1 v1, row by row.
   static thread_local std::vector<float> corners;
@@ -262,6 +258,7 @@ void IRRQuadRenderer::fillQueued(const SQueued* queued, size_t count) const {
     const unsigned n = group.getNbParticles();
     const size_t first = at[q];
     const Model* model = group.getModel();
+    irr::video::S3DVertex* out = extend(quads, static_cast<size_t>(n) * 4);
     const SQuadValues quad{values.row(SIZE_ROW) + first,
                            model && model->isEnabled(PARAM_ANGLE) ? values.row(SINE_ROW) + first : nullptr,
                            values.row(COSINE_ROW) + first,
@@ -284,7 +281,6 @@ void IRRQuadRenderer::fillQueued(const SQueued* queued, size_t count) const {
       const SWorld world(context.World);
       writeFacing(out, group, world, world.vector(right), world.vector(up), quad);
     }
-    out += static_cast<size_t>(n) * 4;
   }
 }
 

@@ -5,16 +5,15 @@
 
 #include <algorithm>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace SPK {
 namespace IRR {
 
 namespace {
 
 const unsigned MAX_QUADS_PER_DRAW = 65536 / 4 - 1;
+//! Vertices a batch gathers, while it is being drawn, before they go to the
+//! driver: few enough to be still in the cache when the driver takes them.
+const size_t STREAMED_VERTICES = 4096;
 //! Points per draw: the driver copies a draw's vertices, and on llvmpipe copies
 //! of a few thousand cost less per vertex than one large one.
 const unsigned POINTS_PER_DRAW = 4096;
@@ -38,39 +37,36 @@ const irr::u16* quadIndices() {
   return indices.data();
 }
 
-//! Colours of n particles from their components (0 to 1, clamped) as 0xAARRGGBB.
-void packColors(const float* red, const float* green, const float* blue, const float* alpha, irr::u32* out,
-                unsigned n) {
-  unsigned i = 0;
-#ifdef __SSE2__
-  // Rounded by adding a half and truncating, as below; the two saturating packs
-  // clamp to 0..255 and bring each particle's bytes together.
-  const __m128 scale = _mm_set1_ps(255.0f);
-  const __m128 half = _mm_set1_ps(0.5f);
-  auto bytes = [&](const float* v) {
-    return _mm_cvttps_epi32(_mm_min_ps(scale, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(v), scale), half)));
-  };
-  for (; i + 4 <= n; i += 4) {
-    const __m128i blueGreen = _mm_packs_epi32(bytes(blue + i), bytes(green + i));
-    const __m128i redAlpha = _mm_packs_epi32(bytes(red + i), bytes(alpha + i));
-    // Bytes b0..b3 g0..g3 r0..r3 a0..a3.
-    const __m128i planes = _mm_packus_epi16(blueGreen, redAlpha);
-    const __m128i shifted = _mm_srli_si128(planes, 4);
-    const __m128i bg = _mm_unpacklo_epi8(planes, shifted); // b0 g0 b1 g1 ...
-    const __m128i ra = _mm_unpackhi_epi8(planes, shifted); // r0 a0 r1 a1 ...
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(bg, ra));
-  }
-#endif
+// The life ratio of n particles, and their colours from four lines (see
+// GroupPool::SLine), each component times 255, rounded (a half added, then truncated) and clamped to 0..255, in one
+// pass.
+#define SPK_COLOUR_PARAMETERS                                                                                          \
+  const float *__restrict age, const float *__restrict life, float *__restrict ratio, const float *__restrict rf,      \
+      const float *__restrict rt, const float *__restrict gf, const float *__restrict gt, const float *__restrict bf,  \
+      const float *__restrict bt, const float *__restrict af, const float *__restrict at, float r0, float r1,          \
+      float g0, float g1, float b0, float b1, float a0, float a1, irr::u32 *__restrict out, unsigned n
+
+SPK_WIDE void ratiosAndColours(SPK_COLOUR_PARAMETERS) {
   auto byte = [](float v) {
     const float x = v * 255.0f + 0.5f;
-    return x >= 255.0f ? 255u : (x > 0.0f ? static_cast<irr::u32>(x) : 0u);
+    const int b = static_cast<int>(x < 255.0f ? x : 255.0f);
+    return static_cast<irr::u32>(b > 0 ? b : 0);
   };
-  for (; i < n; ++i)
-    out[i] = (byte(alpha[i]) << 24) | (byte(red[i]) << 16) | (byte(green[i]) << 8) | byte(blue[i]);
+  for (unsigned i = 0; i < n; ++i) {
+    const float r = age[i] / life[i];
+    ratio[i] = r;
+    const float red = (r0 + r1 * r) + (rf[i] + (rt[i] - rf[i]) * r);
+    const float green = (g0 + g1 * r) + (gf[i] + (gt[i] - gf[i]) * r);
+    const float blue = (b0 + b1 * r) + (bf[i] + (bt[i] - bf[i]) * r);
+    const float alpha = (a0 + a1 * r) + (af[i] + (at[i] - af[i]) * r);
+    out[i] = (byte(alpha) << 24) | (byte(red) << 16) | (byte(green) << 8) | byte(blue);
+  }
 }
 
-SPK_WIDE void transformRows(const SWorld& world, const float* __restrict px, const float* __restrict py,
-                            const float* __restrict pz, SRows3 out, unsigned n) {
+#undef SPK_COLOUR_PARAMETERS
+
+SPK_WIDE void transformAll(const SWorld& world, const float* __restrict px, const float* __restrict py,
+                           const float* __restrict pz, SRows3 out, unsigned n) {
   const float xx = world.X.X, xy = world.X.Y, xz = world.X.Z, yx = world.Y.X, yy = world.Y.Y, yz = world.Y.Z;
   const float zx = world.Z.X, zy = world.Z.Y, zz = world.Z.Z, tx = world.T.X, ty = world.T.Y, tz = world.T.Z;
   float* __restrict cx = out.X;
@@ -86,8 +82,12 @@ SPK_WIDE void transformRows(const SWorld& world, const float* __restrict px, con
 } // namespace
 
 void IRRRenderer::worldPositions(const SWorld& world, const Group& group, SRows3 out) {
-  transformRows(world, group.getPositionsX(), group.getPositionsY(), group.getPositionsZ(), out,
-                group.getNbParticles());
+  transformAll(world, group.getPositionsX(), group.getPositionsY(), group.getPositionsZ(), out, group.getNbParticles());
+}
+
+void IRRRenderer::transformRows(const SWorld& world, const float* px, const float* py, const float* pz, SRows3 out,
+                                unsigned n) {
+  transformAll(world, px, py, pz, out, n);
 }
 
 IRRRenderer::IRRRenderer(const IRRRenderer& other)
@@ -183,15 +183,32 @@ size_t IRRRenderer::gatherRuns(const SQueued* queued, size_t count, std::vector<
 }
 
 void IRRRenderer::computeRatiosAndColors(const SRun& run, size_t from, unsigned n, SChunk& chunk, irr::u32* colours) {
+  static const float zeros[CHUNK] = {};
   const GroupPool& pool = run.Sample->getPool();
   const Model* model = run.Sample->getModel();
   const size_t position = run.Position + from;
-  pool.computeLifeRatios(position, n, chunk.Ratio);
-  pool.computeParam(model, PARAM_RED, position, chunk.Ratio, chunk.Red, n);
-  pool.computeParam(model, PARAM_GREEN, position, chunk.Ratio, chunk.Green, n);
-  pool.computeParam(model, PARAM_BLUE, position, chunk.Ratio, chunk.Blue, n);
-  pool.computeParam(model, PARAM_ALPHA, position, chunk.Ratio, chunk.Alpha, n);
-  packColors(chunk.Red, chunk.Green, chunk.Blue, chunk.Alpha, colours, n);
+  const ModelParam params[4] = {PARAM_RED, PARAM_GREEN, PARAM_BLUE, PARAM_ALPHA};
+  float* rows[4] = {chunk.Red, chunk.Green, chunk.Blue, chunk.Alpha};
+  GroupPool::SLine lines[4];
+  bool graphs = false;
+  for (int c = 0; c < 4; ++c)
+    graphs = !pool.lineOf(model, params[c], position, zeros, lines[c]) || graphs;
+  if (graphs) {
+    // Interpolated components need the ratios first; their values then serve as lines.
+    pool.computeLifeRatios(position, n, chunk.Ratio);
+    for (int c = 0; c < 4; ++c)
+      if (!pool.lineOf(model, params[c], position, zeros, lines[c])) {
+        pool.computeParam(model, params[c], position, chunk.Ratio, rows[c], n);
+        lines[c] = GroupPool::SLine{0.0f, 0.0f, rows[c], rows[c]};
+      }
+  }
+  const GroupPool::SLine& r = lines[0];
+  const GroupPool::SLine& g = lines[1];
+  const GroupPool::SLine& b = lines[2];
+  const GroupPool::SLine& a = lines[3];
+  ratiosAndColours(pool.at(SChannelLayout::AGE, position), pool.at(SChannelLayout::LIFE, position), chunk.Ratio, r.From,
+                   r.To, g.From, g.To, b.From, b.To, a.From, a.To, r.Start, r.Slope, g.Start, g.Slope, b.Start, b.Slope,
+                   a.Start, a.Slope, colours, n);
 }
 
 irr::video::SMaterial IRRRenderer::getMaterial() const {
@@ -260,6 +277,8 @@ IRRRenderer::SBatch& IRRRenderer::batch(size_t index, const irr::video::SMateria
 }
 
 irr::video::S3DVertex* IRRRenderer::extend(SBatch& b, size_t count) const {
+  if (_drawingTo && b.Used > 0 && b.Used + count > STREAMED_VERTICES)
+    submit(_drawingTo);
   const size_t needed = b.Used + count;
   if (b.Vertices.size() < needed) {
     // Quads keep their corners' texture coordinates unless a fill writes its own.
@@ -359,11 +378,19 @@ void IRRRenderer::render(const Group& group, const SRenderContext& context) cons
 
 void IRRRenderer::draw(irr::video::IVideoDriver* driver) const {
   IRRRenderQueue::get().remove(this);
-  prepare();
   if (!driver) {
+    prepare();
     clearBatches();
     return;
   }
+  // The vertices go to the driver as they are made, a few thousand at a time.
+  _drawingTo = driver;
+  prepare();
+  _drawingTo = nullptr;
+  submit(driver);
+}
+
+void IRRRenderer::submit(irr::video::IVideoDriver* driver) const {
   for (SBatch& b : _batches) {
     if (b.Used == 0)
       continue;

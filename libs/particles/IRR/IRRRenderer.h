@@ -162,13 +162,18 @@ protected:
   //! coordinates in place), for the next queued vertices.
   SBatch& batch(size_t index, const irr::video::SMaterial& material, irr::scene::E_PRIMITIVE_TYPE primitive,
                 float thickness = 0.0f) const;
-  //! Room for count more vertices at the end of the batch.
+  //! Room for count more vertices at the end of the batch. While the renderer
+  //! draws, the batches may go to the driver first (and be emptied): what was
+  //! written into room given before must be complete.
   irr::video::S3DVertex* extend(SBatch& batch, size_t count) const;
   size_t batchCount() const { return _batches.size(); }
   SBatch& batchAt(size_t index) const { return _batches[index]; }
 
   //! The places in the world of the group's particles.
   static void worldPositions(const SWorld& world, const Group& group, SRows3 out);
+  //! The places in the world of n particles of the particles' space.
+  static void transformRows(const SWorld& world, const float* px, const float* py, const float* pz, SRows3 out,
+                            unsigned n);
 
   irr::IrrlichtDevice* getDevice() const { return _device; }
 
@@ -188,6 +193,8 @@ private:
 
   //! Makes the vertices of the queued groups.
   void prepare() const;
+  //! Draws the batches and empties them.
+  void submit(irr::video::IVideoDriver* driver) const;
   void clearBatches() const;
 
   irr::IrrlichtDevice* _device;
@@ -196,6 +203,8 @@ private:
   mutable bool _materialMade = false;
   mutable std::vector<SBatch> _batches;
   mutable std::vector<SQueued> _queued;
+  //! The driver of a draw under way, which takes full batches as they come.
+  mutable irr::video::IVideoDriver* _drawingTo = nullptr;
   irr::video::ITexture* _texture = nullptr;
   TexturingMode _texturingMode = TEXTURE_2D;
 };

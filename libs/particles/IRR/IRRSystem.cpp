@@ -122,7 +122,9 @@ void IRRSystem::render() {
     return;
   const float sign = determinant > 0.0f ? 1.0f : -1.0f;
   auto toParticles = [&](const Vector3D& v) {
-    return Vector3D(row0.dotProduct(v), row1.dotProduct(v), row2.dotProduct(v)).normalize() * sign;
+    const Vector3D turned(row0.dotProduct(v), row1.dotProduct(v), row2.dotProduct(v));
+    const float lengthSq = turned.getLengthSQ();
+    return lengthSq > 0.0f ? turned * (sign / std::sqrt(lengthSq)) : turned;
   };
   const irr::core::matrix4& view = camera->getViewMatrix();
   context.CameraRight = toParticles(Vector3D(view[0], view[4], view[8]));
