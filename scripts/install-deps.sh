@@ -5,11 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  clang libclang-rt-14-dev
   libirrlicht-dev
   liblua5.2-dev libluabind-dev
   libboost-dev
   libunittest++-dev
   libutfcpp-dev
+  libpng-dev libjpeg-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   libgl-dev

@@ -1,18 +1,43 @@
 #include "CGameEngine.h"
 
 #include "audio/ISoundManager.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/video/BackBuffer.h"
+#include "corvane/video/ImageFiles.h"
 #include "script/CScriptConsole.h"
 #include "states/COptionsState.h"
 #include "states/IGameState.h"
 
 #include "corvane/text/WideText.h"
 
+#include <algorithm>
+
 namespace {
 
 //! Screenshots taken by this process; the first file is numbered 1.
-irr::u32 screenshotCount = 0;
+unsigned screenshotCount = 0;
+
+//! Writes the picture as baseName + the next number + ".jpg", numbered past
+//! this process's last screenshot and past every such file already there, so
+//! that no earlier picture is overwritten. A failure is logged at Error.
+void writeScreenshot(irr::video::IVideoDriver* driver, irr::video::IImage* image, const std::string& baseName) {
+  // Another program may take the next number between looking and writing.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    screenshotCount = std::max(screenshotCount, cvn::highestNumberedFile(baseName, ".jpg")) + 1;
+    const std::string fileName = baseName + std::to_string(screenshotCount) + ".jpg";
+    std::string problem;
+    switch (cvn::writeNewImageFile(driver, image, fileName, problem)) {
+    case cvn::EWriteResult::Written:
+      return;
+    case cvn::EWriteResult::Exists:
+      continue;
+    case cvn::EWriteResult::Failed:
+      cvn::Logger::log(cvn::Error) << "Could not write screenshot [" << fileName << "]: " << problem;
+      return;
+    }
+  }
+}
 
 void logSceneGraph(irr::scene::ISceneNode* node) {
   if (!node) {
@@ -88,17 +113,19 @@ void CGameEngine::applyVolume() {
 }
 
 void CGameEngine::takeScreenshot(const std::wstring& baseName) {
-  ++screenshotCount;
-  const std::wstring name = baseName + std::to_wstring(screenshotCount) + L".jpg";
-  const std::string fileName = cvn::toUtf8(name);
+  const std::string base = cvn::toUtf8(baseName);
+  if (base.empty() && !baseName.empty())
+    return; // not convertible: already reported
   if (_driver->getDriverType() == irr::video::EDT_OPENGL) {
-    _pendingScreenshots.push_back(fileName);
+    _pendingScreenshots.push_back(base);
     return;
   }
   irr::video::IImage* image = _driver->createScreenShot(irr::video::ECF_UNKNOWN, irr::video::ERT_FRAME_BUFFER);
-  if (!image)
+  if (!image) {
+    cvn::Logger::log(cvn::Error) << "Could not take a screenshot: the video driver gave no picture";
     return;
-  _driver->writeImageToFile(image, fileName.c_str(), 0);
+  }
+  writeScreenshot(_driver, image, base);
   image->drop();
 }
 
@@ -107,9 +134,11 @@ void CGameEngine::writePendingScreenshots() {
     return;
   irr::video::IImage* image = cvn::captureBackBuffer(_driver);
   if (image) {
-    for (const std::string& fileName : _pendingScreenshots)
-      _driver->writeImageToFile(image, fileName.c_str(), 0);
+    for (const std::string& base : _pendingScreenshots)
+      writeScreenshot(_driver, image, base);
     image->drop();
+  } else {
+    cvn::Logger::log(cvn::Error) << "Could not take a screenshot: the video driver gave no picture";
   }
   _pendingScreenshots.clear();
 }
@@ -223,7 +252,7 @@ void CGameEngine::setLogLevel(const cvn::ELogLevel& level) {
 }
 
 bool CGameEngine::loadFont(const std::string& path) {
-  irr::gui::IGUIFont* font = _gui->getFont(path.c_str());
+  irr::gui::IGUIFont* font = cvn::checkedFont(_gui, path);
   irr::gui::IGUISkin* skin = _gui->getSkin();
   if (font) {
     skin->setFont(font);

@@ -45,7 +45,9 @@ class CGameEngine : public IGameEngine,
   friend class cvn::CSingleton<CGameEngine>;
 
 public:
-  //! Writes baseName + the process's screenshot count + ".jpg". On OpenGL the
+  //! Writes baseName + the next screenshot number + ".jpg": the count goes on
+  //! past the highest such file already there, so no picture is overwritten.
+  //! A failure to write is logged at Error with the file. On OpenGL the
   //! picture is read from the back buffer at the end of the next draw, so it
   //! holds exactly the frame that is shown.
   void takeScreenshot(const std::wstring& baseName) override;
@@ -214,8 +216,12 @@ private:
   irr::u32 _elapsed;
   irr::u32 _lastTime;
   CJoystickButtons _joystickButtons;
-  //! Screenshot files to write from the back buffer of the next frame.
+  //! Base names of the screenshots to write from the back buffer of the next frame.
   std::vector<std::string> _pendingScreenshots;
+  //! Message boxes closed by their OK, kept alive until the next frame: a box
+  //! removes itself once its OK has been handled, after the engine removed it.
+  std::vector<irr::gui::IGUIElement*> _closedMessageBoxes;
+  void releaseClosedMessageBoxes();
   //! Mip-maps are made on the CPU (see createDevice): every texture gets averaged ones.
   CMipMapKeeper _mipMaps;
   CFrameLimiter _frameLimiter;

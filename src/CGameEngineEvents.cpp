@@ -6,6 +6,7 @@
 #include "gui/IGUIConsole.h"
 #include "GuiIds.h"
 #include "platform/KeyState.h"
+#include "platform/PasteGuard.h"
 #include "script/CScriptConsole.h"
 #include "states/IGameState.h"
 
@@ -34,6 +35,8 @@ cvn::ELogLevel toLogLevel(irr::ELOG_LEVEL level) {
 
 bool CGameEngine::OnEvent(const irr::SEvent& event) {
   irr::feedKeyState(event);
+  if (irr::isUnconvertiblePaste(_device, event))
+    return true;
   if (event.EventType == irr::EET_LOG_TEXT_EVENT) {
     cvn::Logger::log(toLogLevel(event.LogEvent.Level)) << event.LogEvent.Text;
     return true;
@@ -94,6 +97,8 @@ bool CGameEngine::handleGuiEvent(const irr::SEvent::SGUIEvent& event) {
     cvn::Logger::log(cvn::Notice) << "Message box ok detected !";
     if (caller->getParent() != _messageLayer)
       return false;
+    caller->grab();
+    _closedMessageBoxes.push_back(caller);
     caller->remove();
     if (_messageLayer->getChildren().empty()) {
       cvn::Logger::log(cvn::Notice) << "MessageBox has no children left, setting it to invisible";
@@ -172,6 +177,12 @@ void CGameEngine::showConsole(bool shown) {
   } else {
     _console->releaseFocus();
   }
+}
+
+void CGameEngine::releaseClosedMessageBoxes() {
+  for (irr::gui::IGUIElement* box : _closedMessageBoxes)
+    box->drop();
+  _closedMessageBoxes.clear();
 }
 
 void CGameEngine::showMessageBox(const wchar_t* caption, const wchar_t* text) {

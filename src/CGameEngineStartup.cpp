@@ -2,6 +2,7 @@
 #include "CGameEngine.h"
 
 #include "audio/CNullDriver.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "effects/CParticleManager.h"
@@ -47,10 +48,13 @@ bool CGameEngine::init(const SEngineConfig& config) {
   if (!createDevice())
     throw std::runtime_error("Couldn't create irrlicht device");
 
+  // A second start-up replaces what the first one made.
+  delete _soundManager;
   _soundManager = audio::createNullDriver();
   if (!_soundManager)
     cvn::Logger::log(cvn::Error) << "problem with audio initialization";
 
+  delete _postProcessor;
   _postProcessor = new CPostProcessor();
   irr::core::stringc report;
   const bool postProcessing = _postProcessor->setup(_driver, report);
@@ -109,6 +113,8 @@ bool CGameEngine::createDevice() {
   irr::gui::IGUIElement* root = _gui->getRootGUIElement();
   _console =
       new irr::gui::IGUIConsole(_gui, irr::core::recti(0, 0, screen.Width, ConsoleHeight), root, NGuiId::Console);
+  // The GUI tree holds it from now on, and releases it with the device.
+  _console->drop();
   _console->setVisible(false);
   _console->setBackgroundColor(OverlayBackground);
   _console->addCommand(L"Test", L"print('Test reussi')");
@@ -137,8 +143,11 @@ bool CGameEngine::createDevice() {
 }
 
 void CGameEngine::createCraft() {
+  // The craft of an earlier device steers a node that is gone with it; the
+  // node held the other reference.
+  if (_walkyrie)
+    _walkyrie->drop();
   _craftModel = 0;
-  // Null without its mesh: a craft of an earlier device would steer a node that is gone.
   _walkyrie = buildCraft(0);
   if (!_walkyrie)
     cvn::Logger::log(cvn::Error) << "Could not load the craft mesh [" << craftModels[0].MeshPath
@@ -147,7 +156,7 @@ void CGameEngine::createCraft() {
 
 CWalkyrieYF19* CGameEngine::buildCraft(irr::u32 craftModel) {
   const char* meshPath = craftModels[craftModel].MeshPath;
-  irr::scene::IAnimatedMesh* mesh = _sceneManager->getMesh(meshPath);
+  irr::scene::IAnimatedMesh* mesh = cvn::checkedMesh(_sceneManager, meshPath);
   if (!mesh)
     return nullptr;
   irr::scene::IAnimatedMeshSceneNode* node = _sceneManager->addAnimatedMeshSceneNode(
@@ -195,6 +204,7 @@ bool CGameEngine::rebuildCraft(irr::u32 craftModel) {
 void CGameEngine::dropDevice() {
   if (!_device)
     return;
+  releaseClosedMessageBoxes();
   _device->closeDevice();
   _device->run();
   _device->drop();
@@ -233,6 +243,7 @@ bool CGameEngine::run(IGameState* firstState) {
 }
 
 void CGameEngine::update() {
+  releaseClosedMessageBoxes();
   const irr::u32 now = _device->getTimer()->getTime();
   _elapsed = now - _lastTime;
   _lastTime = now;

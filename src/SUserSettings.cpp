@@ -12,5 +12,5 @@ void SUserSettings::applyTo(irr::SIrrlichtCreationParameters& parameters) const 
 bool SUserSettings::operator==(const SUserSettings& other) const {
   return Driver == other.Driver && WindowSize == other.WindowSize && Bits == other.Bits &&
          Fullscreen == other.Fullscreen && Vsync == other.Vsync && Antialiasing == other.Antialiasing &&
-         Volume == other.Volume;
+         Volume == other.Volume && FrameRate == other.FrameRate;
 }

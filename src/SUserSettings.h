@@ -19,10 +19,13 @@ struct SUserSettings {
   bool Antialiasing = false;
   //! Master volume, 0 (silent) to 100.
   irr::u32 Volume = 100;
+  //! The most frames the game draws per second while vsync is off; 0 for no limit.
+  irr::u32 FrameRate = 60;
 
   //! Samples per pixel asked of the device when antialiasing is on.
   static constexpr irr::u8 AntialiasingSamples = 4;
   static constexpr irr::u32 MaxVolume = 100;
+  static constexpr irr::u32 MaxFrameRate = 1000;
 
   //! Writes these choices into the parameters a device is opened with.
   void applyTo(irr::SIrrlichtCreationParameters& parameters) const;

@@ -74,10 +74,10 @@ bool readNumberOption(int argc, const char* const* argv, int& i, SGameOptions& o
 
 } // namespace
 
-unsigned frameRateLimit(const SGameOptions& options, bool vsyncOn) {
+unsigned frameRateLimit(const SGameOptions& options, bool vsyncOn, unsigned settingsRate) {
   if (options.FrameRate)
     return *options.FrameRate;
-  return vsyncOn ? 0 : DefaultFrameRate;
+  return vsyncOn ? 0 : settingsRate;
 }
 
 bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, std::string& error) {

@@ -18,13 +18,10 @@ struct SGameOptions {
   unsigned Frames = 0;
 };
 
-//! The frame rate the game draws at most without --fps.
-inline constexpr unsigned DefaultFrameRate = 60;
-
 //! The frame rate limit of the game's loop: the one asked for with --fps;
 //! otherwise none while the buffer swap waits for the display's refresh
-//! (vsync on), or DefaultFrameRate.
-unsigned frameRateLimit(const SGameOptions& options, bool vsyncOn);
+//! (vsync on), or the settings' rate (0: no limit).
+unsigned frameRateLimit(const SGameOptions& options, bool vsyncOn, unsigned settingsRate);
 
 //! Reads "--config PATH" (or "--config=PATH"), "--scores PATH" (or
 //! "--scores=PATH"), "--fps N", "--frames N" (or with "=") and "--help". False,

@@ -1,5 +1,7 @@
 #include "game/ScoreScreen.h"
 
+#include "corvane/data/CheckedLoad.h"
+
 #include <algorithm>
 #include <string>
 
@@ -81,7 +83,7 @@ void addSkyBackdrop(irr::scene::ISceneManager* sceneManager) {
   irr::video::IVideoDriver* driver = sceneManager->getVideoDriver();
   irr::video::ITexture* faces[6];
   for (int i = 0; i < 6; ++i)
-    faces[i] = driver->getTexture((std::string("images/irrSkyBox/irrlicht2_") + SkyFaces[i] + ".jpg").c_str());
+    faces[i] = cvn::checkedTexture(driver, std::string("images/irrSkyBox/irrlicht2_") + SkyFaces[i] + ".jpg");
   sceneManager->addSkyBoxSceneNode(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
 }
 

@@ -230,6 +230,8 @@ const std::vector<SSettingRow>& settingRows() {
       flagRow("graphics", "antialiasing", false, [](SGameSettings& s) -> bool& { return s.User.Antialiasing; }),
       numberRow<irr::u32>("sound", "volume", 100, 0, SUserSettings::MaxVolume,
                           [](SGameSettings& s) -> irr::u32& { return s.User.Volume; }),
+      numberRow<irr::u32>("graphics", "framerate", 60, 0, SUserSettings::MaxFrameRate,
+                          [](SGameSettings& s) -> irr::u32& { return s.User.FrameRate; }),
       craftRow("game", "craft", 0),
   };
   return rows;

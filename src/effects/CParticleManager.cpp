@@ -1,5 +1,6 @@
 #include "effects/CParticleManager.h"
 
+#include "corvane/data/CheckedLoad.h"
 #include "particles/IRR/IRRPointSplat.h"
 #include "particles/SPK.h"
 
@@ -41,11 +42,11 @@ void CParticleManager::buildExplosionPrototype() {
   using namespace SPK::IRR;
   irr::video::IVideoDriver* driver = _device->getVideoDriver();
 
-  irr::video::ITexture* explosionTexture = driver->getTexture("images/explosion/explosion.bmp");
-  irr::video::ITexture* spark1Texture = driver->getTexture("images/explosion/spark1.bmp");
-  irr::video::ITexture* pointTexture = driver->getTexture("images/explosion/point.bmp");
-  irr::video::ITexture* flashTexture = driver->getTexture("images/explosion/flash.bmp");
-  irr::video::ITexture* waveTexture = driver->getTexture("images/explosion/wave.bmp");
+  irr::video::ITexture* explosionTexture = cvn::checkedTexture(driver, "images/explosion/explosion.bmp");
+  irr::video::ITexture* spark1Texture = cvn::checkedTexture(driver, "images/explosion/spark1.bmp");
+  irr::video::ITexture* pointTexture = cvn::checkedTexture(driver, "images/explosion/point.bmp");
+  irr::video::ITexture* flashTexture = cvn::checkedTexture(driver, "images/explosion/flash.bmp");
+  irr::video::ITexture* waveTexture = cvn::checkedTexture(driver, "images/explosion/wave.bmp");
 
   // Renderers.
   IRRQuadRenderer* smokeRenderer = IRRQuadRenderer::create(_device, 1.0f, 1.0f);
@@ -243,7 +244,7 @@ void CParticleManager::buildFountainPrototype() {
   IRRSystem* system = IRRSystem::create(nullptr, _device->getSceneManager(), true, -1);
 
   IRRQuadRenderer* renderer = IRRQuadRenderer::create(_device, 1.0f, 1.0f);
-  renderer->setTexture(_device->getVideoDriver()->getTexture("images/explosion/point.bmp"));
+  renderer->setTexture(cvn::checkedTexture(_device->getVideoDriver(), "images/explosion/point.bmp"));
   renderer->setScale(0.2f, 0.2f);
   renderer->setBlending(BLENDING_ADD);
   renderer->enableRenderingHint(DEPTH_WRITE, false);

@@ -1,5 +1,6 @@
 #include "effects/CPostProcessor.h"
 
+#include "corvane/data/CheckedLoad.h"
 #include "effects/CBlurShader.h"
 
 using namespace irr;
@@ -42,22 +43,29 @@ bool CPostProcessor::setup(video::IVideoDriver* driver, core::stringc& report) {
   _driver = driver;
 
   video::IGPUProgrammingServices* gpu = driver->getGPUProgrammingServices();
-  _horizontalBlur =
-      gpu->addHighLevelShaderMaterialFromFiles(vertexShaderFile, "main", _vertexShaderType, horizontalShaderFile,
+  _horizontalBlur = cvn::checkedShaderMaterial(gpu, vertexShaderFile, "main", _vertexShaderType, horizontalShaderFile,
                                                "main", _pixelShaderType, _blurCallback, video::EMT_SOLID, 0);
-  _verticalBlur =
-      gpu->addHighLevelShaderMaterialFromFiles(vertexShaderFile, "main", _vertexShaderType, verticalShaderFile, "main",
-                                               _pixelShaderType, _blurCallback, video::EMT_SOLID, 0);
+  _verticalBlur = cvn::checkedShaderMaterial(gpu, vertexShaderFile, "main", _vertexShaderType, verticalShaderFile,
+                                             "main", _pixelShaderType, _blurCallback, video::EMT_SOLID, 0);
 
+  // Drawing a texture over the screen needs no shader: the targets are made either way.
   const core::dimension2du size = driver->getScreenSize();
   _screenTarget = driver->addRenderTargetTexture(size, "Screen RTT", video::ECF_UNKNOWN);
   _tempTarget = driver->addRenderTargetTexture(size, "TempRTT0", video::ECF_UNKNOWN);
-  return true;
+
+  const bool blurs = _horizontalBlur >= 0 && _verticalBlur >= 0;
+  if (_horizontalBlur < 0)
+    report += core::stringc("Could not build the horizontal blur from ") + vertexShaderFile + " and " +
+              horizontalShaderFile + ".\n";
+  if (_verticalBlur < 0)
+    report += core::stringc("Could not build the vertical blur from ") + vertexShaderFile + " and " +
+              verticalShaderFile + ".\n";
+  return blurs;
 }
 
 void CPostProcessor::applyBlur(video::ITexture* source, video::ITexture* target) {
   // After a failed set-up there is nothing to blur with.
-  if (!_driver)
+  if (!_driver || _horizontalBlur < 0 || _verticalBlur < 0)
     return;
   horizontalPass(source);
   _driver->setRenderTarget(target, true, true, blurClearColour);

@@ -18,11 +18,13 @@ public:
 
   //! Checks the driver's features, builds the blur materials and the render
   //! targets, and appends what it found to report. False when the driver
-  //! cannot run the effects.
+  //! cannot run the effects or a blur material could not be built (its files
+  //! missing, damaged or not compiling); drawFullScreen works without them.
   bool setup(irr::video::IVideoDriver* driver, irr::core::stringc& report);
 
   //! Blurs source into target (they may be the same texture) through
-  //! "TempRTT0". The target stays the active render target.
+  //! "TempRTT0". The target stays the active render target. Does nothing
+  //! without both blur materials.
   void applyBlur(irr::video::ITexture* source, irr::video::ITexture* target);
 
   //! Blurs source as applyBlur does, the first pass into "TempRTT0" and the

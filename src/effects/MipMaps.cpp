@@ -1,5 +1,7 @@
 #include "effects/MipMaps.h"
 
+#include "corvane/data/CheckedLoad.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -52,7 +54,7 @@ bool buildBoxMipMaps(irr::video::ITexture* texture) {
 irr::video::ITexture* loadWithoutMipMaps(irr::video::IVideoDriver* driver, const irr::io::path& file) {
   const bool mipMaps = driver->getTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS);
   driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
-  irr::video::ITexture* texture = driver->getTexture(file);
+  irr::video::ITexture* texture = cvn::checkedTexture(driver, file.c_str());
   driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, mipMaps);
   return texture;
 }

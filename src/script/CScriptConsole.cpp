@@ -7,9 +7,17 @@
 
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 
 namespace {
+
+//! Whether the file starts as a precompiled Lua chunk does.
+bool isPrecompiledChunk(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char first = 0;
+  return in.get(first) && first == LUA_SIGNATURE[0];
+}
 
 // Script failures are located by the first Lua function on the failing stack;
 // the interpreter's own handler then describes the error as usual.
@@ -235,6 +243,14 @@ std::string CScriptConsole::memoryNote() const {
 
 bool CScriptConsole::runFile(const std::string& path) {
   cvn::Logger::log(cvn::Notice) << "Running script " << path;
+  // A precompiled chunk would run unverified (a damaged one can crash the
+  // interpreter): only source text is run. Syntax errors are the interpreter's
+  // to report, with their line.
+  if (isPrecompiledChunk(path)) {
+    const std::string failure = "Script " + path + " was not run: it is a precompiled chunk, only source text is run";
+    showFailure(failure, failure);
+    return false;
+  }
   beginRun();
   bool ran = false;
   int line = 0;

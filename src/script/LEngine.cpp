@@ -1,6 +1,7 @@
 #include "script/LEngine.h"
 
 #include "CGameEngine.h"
+#include "corvane/text/WideText.h"
 #include "DebugFlags.h"
 #include "states/IGameState.h"
 
@@ -55,7 +56,12 @@ bool toggleDebugFlag(int index) {
 }
 
 // engine.message(text: string)
-void message(const std::string& text) { startedEngine().showMessageBox(L"Lua", text); }
+void message(const std::string& text) {
+  // The engine would drop text that is not UTF-8: the script hears of it instead.
+  if (!cvn::isUtf8(text))
+    throw std::invalid_argument("engine.message: the text is not UTF-8");
+  startedEngine().showMessageBox(L"Lua", text);
+}
 
 // engine.fps() -> integer
 int fps() { return startedEngine().getVideoDriver()->getFPS(); }

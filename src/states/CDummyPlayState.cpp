@@ -1,6 +1,7 @@
 #include "states/CDummyPlayState.h"
 
 #include "CGameEngine.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "effects/MipMaps.h"
 #include "entities/IWalkyrie.h"

@@ -3,6 +3,7 @@
 #include "audio/ISoundManager.h"
 #include "audio/SoundNames.h"
 #include "CGameEngine.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "effects/MipMaps.h"

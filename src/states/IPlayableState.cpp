@@ -2,6 +2,7 @@
 
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "effects/CParticleManager.h"
 #include "effects/CPostProcessor.h"
@@ -54,8 +55,8 @@ bool IPlayableState::load(irr::scene::ISceneManager* sceneManager) {
   const irr::core::dimension2du screen = driver->getScreenSize();
   _rtt = driver->addRenderTargetTexture(irr::core::dimension2du(screen.Width - RenderTargetMargin, screen.Height),
                                         RenderTargetName, irr::video::ECF_UNKNOWN);
-  _lifeBar = driver->getTexture(LifeBarImage);
-  _lifePictogram = driver->getTexture(LifePictogramImage);
+  _lifeBar = cvn::checkedTexture(driver, LifeBarImage);
+  _lifePictogram = cvn::checkedTexture(driver, LifePictogramImage);
   _lifeBarMaterial = lifeBarMaterial(driver);
   return true;
 }
@@ -67,9 +68,9 @@ irr::s32 IPlayableState::lifeBarMaterial(irr::video::IVideoDriver* driver) const
       return static_cast<irr::s32>(i);
   }
   CPostProcessor* postProcessor = getPostProcessor();
-  const irr::s32 material = driver->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
-      LifeBarVertexShader, "main", postProcessor->getVertexShaderType(), LifeBarPixelShader, "main",
-      postProcessor->getPixelShaderType(), nullptr, irr::video::EMT_SOLID, 0);
+  const irr::s32 material = cvn::checkedShaderMaterial(
+      driver->getGPUProgrammingServices(), LifeBarVertexShader, "main", postProcessor->getVertexShaderType(),
+      LifeBarPixelShader, "main", postProcessor->getPixelShaderType(), nullptr, irr::video::EMT_SOLID, 0);
   if (material >= 0)
     driver->setMaterialRendererName(material, LifeBarMaterialName);
   return material;
@@ -135,7 +136,7 @@ void IPlayableState::respawnPlayer() {
 }
 
 irr::scene::IAnimatedMesh* IPlayableState::loadMesh(const std::string& path) {
-  irr::scene::IAnimatedMesh* mesh = _sceneManager->getMesh(path.c_str());
+  irr::scene::IAnimatedMesh* mesh = cvn::checkedMesh(_sceneManager, path);
   if (!mesh)
     cvn::Logger::log(cvn::Warning) << "could not load mesh [" << path << "]";
   return mesh;

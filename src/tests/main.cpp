@@ -8,10 +8,14 @@ TEST(FailSpectacularly) {
   CHECK(false);
 }
 
+// Included below the test so that its registration and check lines stay where they are.
+#include "corvane/text/Locale.h"
+
 int main() {
   // The sink comes first: nothing may log before it. The key and input-kind
   // names are needed before any configuration record is built.
   cvn::Logger::addLogger(new cvn::CConsoleLogger());
+  cvn::useUtf8Locale();
   fillKeyNames();
   fillInputTypeNames();
   return runAllTests();

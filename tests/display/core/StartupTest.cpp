@@ -366,6 +366,20 @@ TEST_F(StartupTest, TheLastClosedMessageBoxResumesTheGame) {
   EXPECT_EQ(probe->Updates, 2) << "updates resume";
 }
 
+TEST_F(StartupTest, ReturnClosesAMessageBoxAsItsOkButtonDoes) {
+  // The box sends its OK and then removes itself: the engine's removal of it
+  // must leave it alive until the box is done (it crashed the game).
+  test::CProbeState* probe = startWithProbe();
+  _engine->showMessageBox(L"Caption", L"Text");
+  _engine->getGUIEnvironment()->setFocus(*_engine->getMessageLayer()->getChildren().getLast());
+  input().tap(irr::KEY_RETURN, L'\r');
+  EXPECT_TRUE(_engine->getMessageLayer()->getChildren().empty());
+  EXPECT_EQ(_engine->getMode(), IGameEngine::Running);
+  EXPECT_TRUE(logged(cvn::Notice, "MessageBox has no children left, setting it to invisible"));
+  test::runFrame(*_engine);
+  EXPECT_EQ(probe->Updates, 2);
+}
+
 TEST_F(StartupTest, AnOkOnAStatesOwnMessageBoxReachesTheState) {
   test::CProbeState* probe = startWithProbe();
   irr::gui::IGUIEnvironment* gui = _engine->getGUIEnvironment();

@@ -1,12 +1,15 @@
 #include "effects/CBlurShader.h"
 #include "effects/CPostProcessor.h"
 
+#include "support/DamagedFiles.h"
 #include "support/DeviceFixtures.h"
 #include "support/RenderChecks.h"
+#include "support/ScratchFolder.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,6 +273,60 @@ TEST_F(PostProcessorBlurTest, AfterAFailedSetupTheImageOperationsDoNothing) {
 
   EXPECT_EQ(test::maxColourDifference(after, keep(patternImage(_driver, _target->getSize()))), 0u);
   EXPECT_EQ(test::countLitPixels(screen, 41), 0u);
+}
+
+TEST_F(PostProcessorBlurTest, BlurShadersThatCannotBeBuiltAreReportedAndSkipped) {
+  struct SCase {
+    const char* Name;
+    const char* File;
+    std::string Content; // none: the file is removed
+    const char* Report;
+    const char* Error;
+  };
+  const SCase cases[] = {
+      {"missing", "shaders/BlurHP.perso.glsl", "",
+       "Could not build the horizontal blur from shaders/default.vert.glsl and shaders/BlurHP.perso.glsl.\n",
+       "Data file [shaders/BlurHP.perso.glsl] is missing"},
+      {"empty", "shaders/BlurVP.perso.glsl", "\n",
+       "Could not build the vertical blur from shaders/default.vert.glsl and shaders/BlurVP.perso.glsl.\n",
+       "Data file [shaders/BlurVP.perso.glsl] is damaged: empty"},
+      {"not compiling", "shaders/default.vert.glsl", "void main() { gl_Position = ; }\n",
+       "Could not build the horizontal blur from shaders/default.vert.glsl and shaders/BlurHP.perso.glsl.\n"
+       "Could not build the vertical blur from shaders/default.vert.glsl and shaders/BlurVP.perso.glsl.\n",
+       "Shader files [shaders/default.vert.glsl] and [shaders/BlurHP.perso.glsl] could not be built into a material "
+       "by the video driver"},
+  };
+  const std::string shaders = std::string(IVROMEL_SOURCE_DIR) + "/data/shaders/";
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::CScratchFolder scratch;
+    for (const char* name : {"default.vert.glsl", "BlurHP.perso.glsl", "BlurVP.perso.glsl"})
+      ASSERT_TRUE(test::writeBytes(std::string("shaders/") + name, test::readBytes(shaders + name)));
+    if (c.Content.empty())
+      std::filesystem::remove(c.File);
+    else
+      ASSERT_TRUE(test::writeBytes(c.File, std::vector<std::uint8_t>(c.Content.begin(), c.Content.end())));
+    clearLog();
+
+    CPostProcessor processor;
+    core::stringc report;
+    EXPECT_FALSE(processor.setup(_driver, report));
+    EXPECT_EQ(std::string(report.c_str()), std::string("GLSL supported.\nRender To Target supported.\n") + c.Report);
+    EXPECT_TRUE(logged(cvn::Error, c.Error)) << testing::PrintToString(texts(cvn::Error));
+
+    // The blur is skipped; drawing a texture over the screen needs no shader and still works.
+    _driver->beginScene(true, true, black);
+    drawPattern(_driver, _target);
+    processor.applyBlur(_target, _target);
+    video::IImage* after = keep(test::readRenderTarget(_driver, _target));
+    _driver->setRenderTarget(nullptr, true, true, black);
+    processor.drawFullScreen(_target);
+    video::IImage* shown = keep(test::readBackBuffer(_driver));
+    _driver->endScene();
+    video::IImage* sharp = keep(patternImage(_driver, _target->getSize()));
+    EXPECT_EQ(test::maxColourDifference(after, sharp), 0u);
+    EXPECT_EQ(test::maxColourDifference(shown, sharp), 0u);
+  }
 }
 
 //! Records the constants a callback sets, against a real driver.

@@ -297,8 +297,11 @@ TEST_F(EngineTest, TheEnginesEndUnloadsAndDeletesItsStatesQuietly) {
   clearLog();
 
   // The singleton's pointer dangles from here: nothing in this test process uses it again.
+  lua_State* lua = _engine->getInterpreter().getState();
   delete _engine;
   _engine = nullptr;
+  // The interpreter leaves its state open when it ends (it may be another's): closed here.
+  lua_close(lua);
 
   EXPECT_THAT(journal, ElementsAre("unload Top", "unload Below", "delete Top", "delete Below", "delete Queued"));
   EXPECT_EQ(indexOf("Trying to pop state "), -1);

@@ -126,6 +126,8 @@ TEST_F(GameStateTest, UnloadRemovesTheGUIAndDropsOneReferenceOfEachSceneObject) 
   clearLog();
   EXPECT_FALSE(state.isLoaded());
   EXPECT_EQ(texts(cvn::Warning).size(), 4u);
+  for (irr::IReferenceCounted* kept : std::initializer_list<irr::IReferenceCounted*>{tab, node, camera, own})
+    kept->drop();
 }
 
 // Whether the state unloaded through the base (which releases a registered

@@ -1,4 +1,5 @@
 #include "game/GameOptions.h"
+#include "SUserSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,20 @@ SParsed parse(std::vector<const char*> arguments) {
   return parsed;
 }
 
-TEST(FrameOptions, TheCapIsSixtyUnlessAskedOrLeftToVsync) {
+TEST(FrameOptions, TheCapIsTheSettingsRateUnlessAskedOrLeftToVsync) {
   const SParsed none = parse({});
   ASSERT_TRUE(none.Ok);
-  EXPECT_EQ(frameRateLimit(none.Options, false), 60u);
-  EXPECT_EQ(frameRateLimit(none.Options, true), 0u) << "the swap waits for the display's refresh";
+  EXPECT_EQ(frameRateLimit(none.Options, false, SUserSettings().FrameRate), 60u);
+  EXPECT_EQ(frameRateLimit(none.Options, false, 144), 144u);
+  EXPECT_EQ(frameRateLimit(none.Options, true, 144), 0u) << "the swap waits for the display's refresh";
   EXPECT_EQ(none.Options.Frames, 0u);
 
   const SParsed asked = parse({"--frames", "3", "--fps=25", "--config", "/tmp/x.xml"});
   ASSERT_TRUE(asked.Ok) << asked.Error;
-  EXPECT_EQ(frameRateLimit(asked.Options, false), 25u);
-  EXPECT_EQ(frameRateLimit(asked.Options, true), 25u);
+  EXPECT_EQ(frameRateLimit(asked.Options, false, 144), 25u);
+  EXPECT_EQ(frameRateLimit(asked.Options, true, 144), 25u);
   EXPECT_EQ(asked.Options.Frames, 3u);
-  EXPECT_EQ(frameRateLimit(parse({"--fps", "0"}).Options, false), 0u);
+  EXPECT_EQ(frameRateLimit(parse({"--fps", "0"}).Options, false, 144), 0u);
 }
 
 TEST(FrameOptions, RefusesWhatIsNotAWholeNumber) {

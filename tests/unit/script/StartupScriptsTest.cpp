@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SBrokenScript{"BadEngineCall", "-- a comment\nengine.set_log_level('Loud')\n",
                                   "Script scripts/init_engine.lua failed at line 2: LUA_ERRRUN: Runtime error."},
                     SBrokenScript{"Runaway", "while true do end\n",
-                                  "Script scripts/init_engine.lua failed at line 1: LUA_ERRRUN: Runtime error."}),
+                                  "Script scripts/init_engine.lua failed at line 1: LUA_ERRRUN: Runtime error."},
+                    // The interpreter would run it without verifying it.
+                    SBrokenScript{"Precompiled", "\x1bLuaR\x00\x01\x04\x08\x04\x08\x00",
+                                  "Script scripts/init_engine.lua was not run: it is a precompiled chunk, only source "
+                                  "text is run"}),
     [](const testing::TestParamInfo<SBrokenScript>& info) { return info.param.Name; });
 
 TEST_F(StartupScriptsTest, WithoutScriptsNothingRuns) {

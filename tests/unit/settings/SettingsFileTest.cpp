@@ -86,6 +86,7 @@ protected:
     settings.User.Vsync = true;
     settings.User.Antialiasing = true;
     settings.User.Volume = 37;
+    settings.User.FrameRate = 144;
     settings.Craft = 1;
     return settings;
   }
@@ -187,16 +188,19 @@ const SBrokenCase brokenCases[] = {
      }},
     {"HugeNumbers",
      [](const std::string& good) {
-       return replaced(replaced(replaced(good, R"(volume="37")", R"(volume="99999999999999999999999")"),
-                                R"(mode="1024 x 768 x 24")", R"(mode="1024 x 76800000000000 x 24")"),
-                       R"(button="31")", R"(button="4294967296")");
+       return replaced(replaced(replaced(replaced(good, R"(volume="37")", R"(volume="99999999999999999999999")"),
+                                         R"(mode="1024 x 768 x 24")", R"(mode="1024 x 76800000000000 x 24")"),
+                                R"(button="31")", R"(button="4294967296")"),
+                       R"(framerate="144")", R"(framerate="1001")");
      },
      {"bind Left slot 1: button \"4294967296\" is not a whole number from 0 to 31; left unbound, as by default",
       "graphics mode \"1024 x 76800000000000 x 24\": expected width x height x depth, width 320 to 16384, height "
       "200 to 16384, depth 16, 24 or 32; using 800 x 600 x 16",
-      "sound volume \"99999999999999999999999\": expected a whole number from 0 to 100; using 100"},
+      "sound volume \"99999999999999999999999\": expected a whole number from 0 to 100; using 100",
+      "graphics framerate \"1001\": expected a whole number from 0 to 1000; using 60"},
      [](const SGameSettings& read, const SGameSettings& good) {
        EXPECT_EQ(read.User.Volume, 100u);
+       EXPECT_EQ(read.User.FrameRate, 60u);
        EXPECT_EQ(read.User.WindowSize, irr::core::dimension2du(800, 600));
        EXPECT_EQ(read.User.Bits, 16);
        EXPECT_TRUE(bindOf(read, NPlayerInput::Left, 1).isUnknown());

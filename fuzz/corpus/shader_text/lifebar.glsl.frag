@@ -1,0 +1,7 @@
+// The life bar: its texture, tinted by the vertex colour.
+uniform sampler2D texture0;
+
+void main()
+{
+    gl_FragColor = texture2D(texture0, gl_TexCoord[0].st) * gl_Color;
+}

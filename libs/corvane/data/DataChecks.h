@@ -1,0 +1,76 @@
+#ifndef CORVANE_DATA_DATACHECKS_H
+#define CORVANE_DATA_DATACHECKS_H
+
+// Structure checks of the data files the engine hands to the 3D library or to
+// the interpreter. The library's loaders trust their input: a truncated mesh
+// makes one read past the end of the file forever, a truncated font crashes
+// another. Every file is checked here first, on its bytes, so that a damaged
+// one is refused with a reason instead of reaching them.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cvn {
+
+//! The kinds of data file there is a check for.
+enum class EDataKind {
+  B3DMesh,    //!< ".b3d"
+  PngImage,   //!< ".png"
+  JpegImage,  //!< ".jpg", ".jpeg"
+  BmpImage,   //!< ".bmp"
+  Xml,        //!< ".xml": well-formed XML
+  BitmapFont, //!< the library's XML bitmap font (well-formed, and the elements it reads)
+  ShaderText, //!< ".glsl", ".vert", ".frag": text
+  LuaScript,  //!< ".lua": a text chunk that compiles
+};
+
+//! What a check found in a file's bytes.
+struct SDataCheck {
+  //! Empty when the bytes are sound; otherwise what is wrong, and where.
+  std::string Problem;
+  //! Other files the library loads along with this one, as this one names
+  //! them (the textures of a mesh or of a font).
+  std::vector<std::string> References;
+
+  bool sound() const { return Problem.empty(); }
+};
+
+//! The kind of a file by its extension (letter case ignored); none for others.
+std::optional<EDataKind> dataKindOf(const std::string& path);
+
+//! Runs the check of that kind on a file's bytes.
+SDataCheck checkData(EDataKind kind, const std::uint8_t* data, std::size_t size);
+
+//! Chunk sizes against their parents and the file's length, each chunk's
+//! layout, and every index (vertex, brush, texture) against what it names.
+SDataCheck checkB3D(const std::uint8_t* data, std::size_t size);
+//! A complete PNG stream: every chunk, its checksum and all image rows.
+SDataCheck checkPng(const std::uint8_t* data, std::size_t size);
+//! A complete JPEG stream, decoded to its last row without a warning.
+SDataCheck checkJpeg(const std::uint8_t* data, std::size_t size);
+//! An uncompressed or run-length BMP that the library reads: headers, sizes,
+//! the palette and every pixel's bytes inside the file.
+SDataCheck checkBmp(const std::uint8_t* data, std::size_t size);
+//! Well-formed XML with a root element (UTF-8, or UTF-16/32 with their marks).
+SDataCheck checkXml(const std::uint8_t* data, std::size_t size);
+//! Well-formed, a "font" root of type "bitmap", textures with a file and a
+//! small distinct index, and characters with a code and a rectangle on a
+//! texture of the font. References are the texture files.
+SDataCheck checkBitmapFont(const std::uint8_t* data, std::size_t size);
+//! Non-empty UTF-8 text without NUL or other control characters than tab,
+//! line and page breaks.
+SDataCheck checkShaderText(const std::uint8_t* data, std::size_t size);
+//! Text as for shaders (a precompiled chunk is refused) that Lua 5.2 compiles.
+SDataCheck checkLuaScript(const std::uint8_t* data, std::size_t size);
+
+//! The largest width or height an image may declare.
+constexpr std::uint32_t MaxImageSide = 16384;
+//! The most pixels an image may declare (a 8192 x 8192 picture).
+constexpr std::uint64_t MaxImagePixels = 8192ull * 8192ull;
+
+} // namespace cvn
+
+#endif

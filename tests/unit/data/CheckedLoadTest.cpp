@@ -1,0 +1,171 @@
+// Loading through the checks: the library gets a sound file, or nothing and
+// the log says which file is wrong and how.
+#include "corvane/data/CheckedLoad.h"
+#include "corvane/data/DataFiles.h"
+#include "support/DamagedFiles.h"
+#include "support/DeviceFixtures.h"
+#include "support/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+using testing::ElementsAre;
+
+namespace {
+
+class CheckedLoadTest : public test::NullDeviceTest {
+protected:
+  //! Copies a file of the game's data folder into the scratch folder.
+  void copyData(const std::string& path) {
+    ASSERT_TRUE(test::writeBytes(path, test::readBytes(std::string(IVROMEL_DATA_DIR) + "/" + path))) << path;
+  }
+  void damage(const std::string& path, test::EDamage how = test::EDamage::Truncated) {
+    ASSERT_TRUE(test::writeBytes(path, test::damaged(test::readBytes(path), how, 0)));
+  }
+  std::vector<std::string> errors() const { return texts(cvn::Error); }
+
+  test::CScratchFolder _scratch;
+};
+
+TEST_F(CheckedLoadTest, SoundTexturesLoadOnceUnderTheNameTheDriverKeeps) {
+  copyData("images/hud0.png");
+  copyData("images/explosion/wave.bmp");
+  copyData("images/irrSkyBox/irrlicht2_up.jpg");
+  for (const char* path : {"images/hud0.png", "images/explosion/wave.bmp", "images/irrSkyBox/irrlicht2_up.jpg"}) {
+    irr::video::ITexture* texture = cvn::checkedTexture(_driver, path);
+    ASSERT_NE(texture, nullptr) << path;
+    const irr::u32 held = _driver->getTextureCount();
+    EXPECT_EQ(cvn::checkedTexture(_driver, path), texture) << path;
+    EXPECT_EQ(_driver->getTexture(path), texture) << "the library finds the checked texture by its file";
+    EXPECT_EQ(_driver->getTextureCount(), held);
+  }
+  EXPECT_THAT(errors(), ElementsAre());
+}
+
+TEST_F(CheckedLoadTest, DamagedOrMissingImagesNeverReachTheDriver) {
+  copyData("images/hud0.png");
+  copyData("images/explosion/wave.bmp");
+  copyData("images/irrSkyBox/irrlicht2_up.jpg");
+  damage("images/hud0.png");
+  damage("images/explosion/wave.bmp");
+  damage("images/irrSkyBox/irrlicht2_up.jpg", test::EDamage::Emptied);
+  ASSERT_TRUE(test::writeBytes("images/skin.tga", {1, 2, 3}));
+  const irr::u32 held = _driver->getTextureCount();
+
+  for (const char* path : {"images/hud0.png", "images/explosion/wave.bmp", "images/irrSkyBox/irrlicht2_up.jpg",
+                           "images/missing.png", "images/skin.tga"})
+    EXPECT_EQ(cvn::checkedTexture(_driver, path), nullptr) << path;
+  EXPECT_EQ(cvn::checkedImage(_driver, "images/hud0.png"), nullptr);
+
+  EXPECT_EQ(_driver->getTextureCount(), held);
+  EXPECT_THAT(errors(),
+              ElementsAre("Data file [images/hud0.png] is damaged: damaged PNG image: the file ends before the image "
+                          "does",
+                          "Data file [images/explosion/wave.bmp] is damaged: the header declares 65590 bytes, the "
+                          "file holds 32795",
+                          "Data file [images/irrSkyBox/irrlicht2_up.jpg] is damaged: not a JPEG image (no "
+                          "start-of-image mark)",
+                          "Data file [images/missing.png] is missing",
+                          "Data file [images/skin.tga] is not an image the engine reads (PNG, JPEG or BMP)",
+                          "Data file [images/hud0.png] is damaged: damaged PNG image: the file ends before the image "
+                          "does"));
+}
+
+TEST_F(CheckedLoadTest, MeshesLoadWhenSoundAndAreRefusedBeforeTheLoaderOtherwise) {
+  const char* const craft = "models/animated/yf19.b3d";
+  copyData(craft);
+  irr::scene::IAnimatedMesh* mesh = cvn::checkedMesh(_smgr, craft);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GT(mesh->getFrameCount(), 18u) << "the craft's modes are at frames 3, 12 and 18";
+  EXPECT_EQ(cvn::checkedMesh(_smgr, craft), mesh);
+  EXPECT_EQ(_smgr->getMesh(craft), mesh) << "the library finds the checked mesh by its file";
+  _smgr->getMeshCache()->removeMesh(mesh);
+
+  // Truncated, the library's loader would read past the end of the file without end.
+  damage(craft);
+  const irr::u32 meshes = _smgr->getMeshCache()->getMeshCount();
+  EXPECT_EQ(cvn::checkedMesh(_smgr, craft), nullptr);
+  EXPECT_EQ(_smgr->getMeshCache()->getMeshCount(), meshes);
+  EXPECT_THAT(errors(), ElementsAre("Data file [models/animated/yf19.b3d] is damaged: the header declares 112330 "
+                                    "bytes after it, the file holds 56161 (at byte 4)"));
+}
+
+//! A B3D file with one texture chunk naming file.
+std::vector<std::uint8_t> meshNaming(const std::string& file) {
+  const std::string texture = file + std::string(1 + 8 + 20, '\0');
+  const std::string chunk = "TEXS" + std::string(1, static_cast<char>(texture.size())) + std::string(3, '\0') + texture;
+  const std::string header = "BB3D" + std::string(1, static_cast<char>(chunk.size() + 4)) + std::string(3, '\0');
+  const std::string version("\1\0\0\0", 4);
+  const std::string all = header + version + chunk;
+  return std::vector<std::uint8_t>(all.begin(), all.end());
+}
+
+TEST_F(CheckedLoadTest, TheTexturesAMeshNamesAreCheckedWhereTheyExist) {
+  copyData("images/hud0.png");
+  damage("images/hud0.png");
+  ASSERT_TRUE(test::writeBytes("models/damaged.b3d", meshNaming("../images/hud0.png")));
+  ASSERT_TRUE(test::writeBytes("models/elsewhere.b3d", meshNaming("nowhere.png")));
+  // The library would wait for ever on a pipe, or fail on a folder, of that name.
+  std::filesystem::create_directories("models/folder.png");
+  ASSERT_TRUE(test::writeBytes("models/folder.b3d", meshNaming("folder.png")));
+
+  EXPECT_EQ(cvn::checkedMesh(_smgr, "models/damaged.b3d"), nullptr);
+  EXPECT_NE(cvn::checkedMesh(_smgr, "models/elsewhere.b3d"), nullptr) << "a mesh loads without a texture it lacks";
+  EXPECT_EQ(cvn::checkedMesh(_smgr, "models/folder.b3d"), nullptr);
+  EXPECT_THAT(errors(), ElementsAre("Data file [models/damaged.b3d] names [images/hud0.png], which is damaged: "
+                                    "damaged PNG image: the file ends before the image does",
+                                    "Data file [models/folder.b3d] names [models/folder.png], which is not a regular "
+                                    "file"));
+}
+
+TEST_F(CheckedLoadTest, FontsAreCheckedWithTheirTextures) {
+  copyData("images/hud.xml");
+  copyData("images/hud0.png");
+  irr::gui::IGUIFont* font = cvn::checkedFont(_gui, "images/hud.xml");
+  ASSERT_NE(font, nullptr);
+  EXPECT_NE(font, _gui->getBuiltInFont());
+  _gui->removeFont(font);
+
+  damage("images/hud0.png");
+  EXPECT_EQ(cvn::checkedFont(_gui, "images/hud.xml"), nullptr);
+  std::filesystem::remove("images/hud0.png");
+  EXPECT_EQ(cvn::checkedFont(_gui, "images/hud.xml"), nullptr);
+  damage("images/hud.xml");
+  EXPECT_EQ(cvn::checkedFont(_gui, "images/hud.xml"), nullptr);
+  EXPECT_THAT(errors(), ElementsAre("Data file [images/hud.xml] names [images/hud0.png], which is damaged: damaged "
+                                    "PNG image: the file ends before the image does",
+                                    "Data file [images/hud.xml] names [hud0.png], which is missing",
+                                    "Data file [images/hud.xml] is damaged: not well-formed XML: Error parsing "
+                                    "element attribute (at character 3881)"));
+}
+
+TEST_F(CheckedLoadTest, ScriptsAndOtherFilesAreCheckedByTheirExtension) {
+  ASSERT_TRUE(test::writeBytes("levels/test.lua", {'x', ' ', '=', ' ', '1', '\n'}));
+  ASSERT_TRUE(test::writeBytes("levels/broken.lua", {'x', ' ', '=', '\n'}));
+  std::filesystem::create_directories("levels/folder.lua");
+  EXPECT_TRUE(cvn::checkDataFile("levels/test.lua"));
+  EXPECT_FALSE(cvn::checkDataFile("levels/broken.lua"));
+  EXPECT_FALSE(cvn::checkDataFile("levels/folder.lua"));
+  EXPECT_FALSE(cvn::checkDataFile("levels/notes.txt"));
+  EXPECT_THAT(errors(),
+              ElementsAre("Data file [levels/broken.lua] is damaged: does not compile: script:2: unexpected symbol "
+                          "near <eof>",
+                          "Data file [levels/folder.lua] is not a regular file",
+                          "Data file [levels/notes.txt] is of a kind the engine does not read"));
+}
+
+TEST_F(CheckedLoadTest, ShaderFilesAreCheckedBeforeTheDriverCompilesThem) {
+  ASSERT_TRUE(test::writeBytes("shaders/empty.frag", {'\n'}));
+  irr::video::IGPUProgrammingServices* gpu = _driver->getGPUProgrammingServices();
+  EXPECT_EQ(cvn::checkedShaderMaterial(gpu, "shaders/missing.vert", "main", irr::video::EVST_VS_2_0,
+                                       "shaders/empty.frag", "main", irr::video::EPST_PS_2_0),
+            -1);
+  EXPECT_EQ(cvn::checkedShaderMaterial(gpu, "", "main", irr::video::EVST_VS_2_0, "shaders/empty.frag", "main",
+                                       irr::video::EPST_PS_2_0),
+            -1);
+  EXPECT_THAT(errors(), ElementsAre("Data file [shaders/missing.vert] is missing",
+                                    "Data file [shaders/empty.frag] is damaged: empty"));
+}
+
+} // namespace
