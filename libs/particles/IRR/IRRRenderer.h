@@ -131,7 +131,7 @@ protected:
   };
 
   //! Values of up to CHUNK particles of a run on their way, small enough to stay in the cache.
-  static const unsigned CHUNK = 256;
+  static constexpr unsigned CHUNK = 256;
   struct SChunk {
     float Ratio[CHUNK];
     float Red[CHUNK];
