@@ -6,6 +6,8 @@
 
 namespace SPK {
 
+unsigned long Emitter::_tanksSet = 0;
+
 Emitter::Emitter(const Emitter& other)
     : Object(other), _zone(other._zone), _full(other._full), _flow(other._flow), _tank(other._tank),
       _forceMin(other._forceMin), _forceMax(other._forceMax), _fraction(other._fraction) {}

@@ -14,7 +14,10 @@ public:
 
   void setFlow(float flow) { _flow = flow; }
   float getFlow() const { return _flow; }
-  void setTank(int tank) { _tank = tank; }
+  void setTank(int tank) {
+    _tank = tank;
+    ++_tanksSet;
+  }
   int getTank() const { return _tank; }
   void setForce(float min, float max);
   float getForceMin() const { return _forceMin; }
@@ -26,6 +29,8 @@ public:
 
   //! An emitter whose tank is empty emits nothing more.
   bool isEmpty() const { return _tank == 0; }
+  //! How many times a tank was set, on any emitter: only that makes an empty emitter emit again.
+  static unsigned long getTanksSet() { return _tanksSet; }
 
   //! How many particles are due after dt seconds; takes them from the tank.
   unsigned updateNumber(float dt);
@@ -50,6 +55,8 @@ private:
   float _forceMin = 0.0f;
   float _forceMax = 0.0f;
   float _fraction = 0.0f;
+
+  static unsigned long _tanksSet;
 };
 
 } // namespace SPK

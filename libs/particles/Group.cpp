@@ -26,41 +26,51 @@ SPK_WIDE void advanceAxis(float* __restrict p, float* __restrict v, unsigned n, 
   }
 }
 
-//! Two steps of advanceAxis in one pass, with the same arithmetic.
-SPK_WIDE void advanceAxis2(float* __restrict p, float* __restrict v, unsigned n, float gain, float keep, float dt) {
+// Ageing and motion of n particles in one pass (restrict is only taken from parameters).
+#define SPK_MOTION_PARAMETERS                                                                                          \
+  float *__restrict age, float *__restrict px, float *__restrict py, float *__restrict pz, float *__restrict vx,       \
+      float *__restrict vy, float *__restrict vz, unsigned n, float gx, float gy, float gz, float keep, float dt
+
+//! One step of advanceAxis on every axis, and the ageing.
+SPK_WIDE void advanceAll(SPK_MOTION_PARAMETERS) {
   for (unsigned i = 0; i < n; ++i) {
-    float velocity = (v[i] + gain) * keep;
-    float position = p[i] + velocity * dt;
-    velocity = (velocity + gain) * keep;
-    p[i] = position + velocity * dt;
-    v[i] = velocity;
+    age[i] += dt;
+    vx[i] = (vx[i] + gx) * keep;
+    px[i] += vx[i] * dt;
+    vy[i] = (vy[i] + gy) * keep;
+    py[i] += vy[i] * dt;
+    vz[i] = (vz[i] + gz) * keep;
+    pz[i] += vz[i] * dt;
   }
 }
+
+//! Two steps of advanceAll in one pass, with the same arithmetic.
+SPK_WIDE void advanceAll2(SPK_MOTION_PARAMETERS) {
+  for (unsigned i = 0; i < n; ++i) {
+    age[i] = (age[i] + dt) + dt;
+    float velocity = (vx[i] + gx) * keep;
+    float position = px[i] + velocity * dt;
+    velocity = (velocity + gx) * keep;
+    px[i] = position + velocity * dt;
+    vx[i] = velocity;
+    velocity = (vy[i] + gy) * keep;
+    position = py[i] + velocity * dt;
+    velocity = (velocity + gy) * keep;
+    py[i] = position + velocity * dt;
+    vy[i] = velocity;
+    velocity = (vz[i] + gz) * keep;
+    position = pz[i] + velocity * dt;
+    velocity = (velocity + gz) * keep;
+    pz[i] = position + velocity * dt;
+    vz[i] = velocity;
+  }
+}
+
+#undef SPK_MOTION_PARAMETERS
 
 SPK_WIDE void ageAxis(float* __restrict age, unsigned n, float dt) {
   for (unsigned i = 0; i < n; ++i)
     age[i] += dt;
-}
-
-SPK_WIDE void ageAxis2(float* __restrict age, unsigned n, float dt) {
-  for (unsigned i = 0; i < n; ++i)
-    age[i] = (age[i] + dt) + dt;
-}
-
-SPK_WIDE void divideAxis(const float* __restrict a, const float* __restrict b, float* __restrict out, unsigned n) {
-  for (unsigned i = 0; i < n; ++i)
-    out[i] = a[i] / b[i];
-}
-
-SPK_WIDE void lerpAxis(const float* __restrict start, const float* __restrict end, const float* __restrict ratio,
-                       float* __restrict out, unsigned n) {
-  for (unsigned i = 0; i < n; ++i)
-    out[i] = start[i] + (end[i] - start[i]) * ratio[i];
-}
-
-SPK_WIDE void lerpAxis(float start, float delta, const float* __restrict ratio, float* __restrict out, unsigned n) {
-  for (unsigned i = 0; i < n; ++i)
-    out[i] = start + delta * ratio[i];
 }
 
 //! The first particle from index from on whose age has reached its life time, or n.
@@ -104,18 +114,24 @@ inline unsigned firstDead(const float* age, const float* life, unsigned from, un
 
 } // namespace
 
-Group::Group(Model* model, unsigned capacity) : _model(hold(model)), _capacity(capacity) { layoutChannels(); }
+Group::Group(Model* model, unsigned capacity)
+    : _model(hold(model)), _capacity(capacity), _pool(std::make_shared<GroupPool>(capacity, SChannelLayout::of(model))),
+      _slot(_pool->acquire()) {}
 
 Group::Group(const Group& other)
     : Object(other), _model(other._model), _capacity(other._capacity), _count(other._count), _emitters(other._emitters),
       _modifiers(other._modifiers), _renderer(other._renderer), _gravity(other._gravity), _friction(other._friction),
-      _computeAABB(other._computeAABB), _aabbMin(other._aabbMin), _aabbMax(other._aabbMax),
-      _nbChannels(other._nbChannels), _data(other._data) {
-  std::copy(std::begin(other._paramFirst), std::end(other._paramFirst), std::begin(_paramFirst));
-  std::copy(std::begin(other._paramSecond), std::end(other._paramSecond), std::begin(_paramSecond));
+      _computeAABB(other._computeAABB), _aabbMin(other._aabbMin), _aabbMax(other._aabbMax), _pool(other._pool),
+      _slot(_pool->acquire()) {
+  // The slot is taken first: the pool may have grown.
+  for (unsigned c = 0; c < _pool->getLayout().NbChannels; ++c)
+    std::copy_n(other.channel(c), _count, channel(c));
 }
 
 Group::~Group() {
+  if (_renderer)
+    _renderer->forget(*this);
+  _pool->release(_slot);
   for (Emitter* emitter : _emitters)
     release(emitter);
   for (Modifier* modifier : _modifiers)
@@ -136,29 +152,23 @@ Object* Group::clone(CopyContext& context) const {
   return copy;
 }
 
-void Group::layoutChannels() {
-  unsigned next = FIRST_PARAM_CHANNEL;
-  for (unsigned p = 0; p < NB_PARAMS; ++p) {
-    const ModelParam param = static_cast<ModelParam>(p);
-    _paramFirst[p] = _paramSecond[p] = -1;
-    if (!_model || !_model->isEnabled(param))
-      continue;
-    if (_model->isInterpolated(param)) {
-      // Entries may get their ranges after the group is made: always keep a seed.
-      _paramFirst[p] = static_cast<int>(next++);
-    } else if (_model->isRandom(param)) {
-      _paramFirst[p] = static_cast<int>(next++);
-      if (_model->isMutable(param))
-        _paramSecond[p] = static_cast<int>(next++);
+bool Group::emitting() const {
+  if (_emittersEmpty && _emptySince == Emitter::getTanksSet())
+    return false;
+  for (const Emitter* emitter : _emitters)
+    if (!emitter->isEmpty()) {
+      _emittersEmpty = false;
+      return true;
     }
-  }
-  _nbChannels = next;
-  _data.assign(static_cast<size_t>(_nbChannels) * _capacity, 0.0f);
+  _emittersEmpty = true;
+  _emptySince = Emitter::getTanksSet();
+  return false;
 }
 
 void Group::addEmitter(Emitter* emitter) {
   if (!emitter || std::find(_emitters.begin(), _emitters.end(), emitter) != _emitters.end())
     return;
+  _emittersEmpty = false;
   _emitters.push_back(hold(emitter));
 }
 
@@ -169,25 +179,27 @@ void Group::addModifier(Modifier* modifier) {
 }
 
 void Group::setRenderer(Renderer* renderer) {
+  if (_renderer && renderer != _renderer)
+    _renderer->forget(*this);
   hold(renderer);
   release(_renderer);
   _renderer = renderer;
 }
 
 Vector3D Group::getPosition(unsigned index) const {
-  return Vector3D(channel(PX)[index], channel(PY)[index], channel(PZ)[index]);
+  return Vector3D(getPositionsX()[index], getPositionsY()[index], getPositionsZ()[index]);
 }
 
 Vector3D Group::getVelocity(unsigned index) const {
-  return Vector3D(channel(VX)[index], channel(VY)[index], channel(VZ)[index]);
+  return Vector3D(getVelocitiesX()[index], getVelocitiesY()[index], getVelocitiesZ()[index]);
 }
 
 float Group::getParamValue(unsigned index, ModelParam param) const {
   if (!_model || static_cast<unsigned>(param) >= NB_PARAMS || !_model->isEnabled(param))
     return Model::getDefaultValue(param);
-  const float ratio = channel(AGE)[index] / channel(LIFE)[index];
-  const int first = _paramFirst[param];
-  const int second = _paramSecond[param];
+  const float ratio = getAge(index) / getLifeTime(index);
+  const int first = _pool->getLayout().ParamFirst[param];
+  const int second = _pool->getLayout().ParamSecond[param];
   if (_model->isInterpolated(param)) {
     const Interpolator* graph = _model->getInterpolator(param);
     if (graph->isEmpty())
@@ -204,82 +216,57 @@ float Group::getParamValue(unsigned index, ModelParam param) const {
   return _model->getParamValue(param, 0);
 }
 
-void Group::computeLifeRatios(float* out) const { divideAxis(channel(AGE), channel(LIFE), out, _count); }
+void Group::computeLifeRatios(float* out) const { _pool->computeLifeRatios(getPoolPosition(), _count, out); }
 
 void Group::computeParam(ModelParam param, const float* ratios, float* out) const {
-  const unsigned n = _count;
-  if (!_model || static_cast<unsigned>(param) >= NB_PARAMS || !_model->isEnabled(param)) {
-    std::fill_n(out, n, Model::getDefaultValue(param));
-    return;
-  }
-  const float* __restrict ratio = ratios;
-  float* __restrict result = out;
-  const int first = _paramFirst[param];
-  const int second = _paramSecond[param];
-  if (_model->isInterpolated(param)) {
-    const Interpolator* graph = _model->getInterpolator(param);
-    if (graph->isEmpty()) {
-      std::fill_n(result, n, Model::getDefaultValue(param));
-      return;
-    }
-    graph->interpolateAll(ratio, channel(first), result, n);
-    return;
-  }
-  if (_model->isMutable(param)) {
-    if (second >= 0) {
-      lerpAxis(channel(first), channel(second), ratio, result, n);
-    } else {
-      const float start = _model->getParamValue(param, 0);
-      lerpAxis(start, _model->getParamValue(param, 1) - start, ratio, result, n);
-    }
-    return;
-  }
-  if (first >= 0)
-    std::copy_n(channel(first), n, result);
-  else
-    std::fill_n(result, n, _model->getParamValue(param, 0));
+  _pool->computeParam(_model, param, getPoolPosition(), ratios, out, _count);
 }
 
 void Group::moveParticle(unsigned from, unsigned to) {
-  float* data = _data.data();
-  for (unsigned c = 0; c < _nbChannels; ++c) {
-    float* ch = data + static_cast<size_t>(c) * _capacity;
+  const size_t position = getPoolPosition();
+  for (unsigned c = 0; c < _pool->getLayout().NbChannels; ++c) {
+    float* ch = _pool->at(c, position);
     ch[to] = ch[from];
   }
 }
 
 void Group::moveAll(float dt, unsigned steps) {
-  float* age = channel(AGE);
-  const unsigned n = _count;
+  if (_count == 0)
+    return;
+  float* age = channel(SChannelLayout::AGE);
+  float* px = channel(SChannelLayout::PX);
+  float* py = channel(SChannelLayout::PY);
+  float* pz = channel(SChannelLayout::PZ);
+  float* vx = channel(SChannelLayout::VX);
+  float* vy = channel(SChannelLayout::VY);
+  float* vz = channel(SChannelLayout::VZ);
   const float gx = _gravity.X * dt;
   const float gy = _gravity.Y * dt;
   const float gz = _gravity.Z * dt;
   const float keep = std::max(0.0f, 1.0f - _friction * dt);
+  // Whole vectors: the stale end of the slot may move too (slots hold whole eights).
+  const unsigned n = (_count + 7) & ~7u;
   unsigned left = steps;
-  for (; left >= 2; left -= 2) {
-    ageAxis2(age, n, dt);
-    advanceAxis2(channel(PX), channel(VX), n, gx, keep, dt);
-    advanceAxis2(channel(PY), channel(VY), n, gy, keep, dt);
-    advanceAxis2(channel(PZ), channel(VZ), n, gz, keep, dt);
-  }
-  if (left == 1) {
-    ageAxis(age, n, dt);
-    advanceAxis(channel(PX), channel(VX), n, gx, keep, dt);
-    advanceAxis(channel(PY), channel(VY), n, gy, keep, dt);
-    advanceAxis(channel(PZ), channel(VZ), n, gz, keep, dt);
-  }
+  for (; left >= 2; left -= 2)
+    advanceAll2(age, px, py, pz, vx, vy, vz, n, gx, gy, gz, keep, dt);
+  if (left == 1)
+    advanceAll(age, px, py, pz, vx, vy, vz, n, gx, gy, gz, keep, dt);
 }
 
-void Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {
-  bool emitting = false;
-  for (const Emitter* emitter : _emitters)
-    emitting = emitting || !emitter->isEmpty();
-
-  if (!emitting && _modifiers.empty()) {
+bool Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {
+  const bool emits = emitting();
+  if (!emits && _count == 0) {
+    if (_computeAABB)
+      computeAABB();
+    return false;
+  }
+  if (!emits && _modifiers.empty()) {
     // Nothing is born or pulled between the steps, and death only depends on
     // age: every step's motion can be taken in one pass, the dead removed after.
-    moveAll(dt, steps);
-    removeDead();
+    if (_count > 0) {
+      moveAll(dt, steps);
+      removeDead();
+    }
   } else {
     for (unsigned s = 0; s < steps; ++s) {
       if (_modifiers.empty()) {
@@ -287,16 +274,22 @@ void Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* 
       } else {
         const unsigned n = _count;
         const float keep = std::max(0.0f, 1.0f - _friction * dt);
-        ageAxis(channel(AGE), n, dt);
-        accelerateAxis(channel(VX), n, _gravity.X * dt, keep);
-        accelerateAxis(channel(VY), n, _gravity.Y * dt, keep);
-        accelerateAxis(channel(VZ), n, _gravity.Z * dt, keep);
-        const SParticleArrays arrays{channel(PX), channel(PY), channel(PZ), channel(VX), channel(VY), channel(VZ), n};
+        ageAxis(channel(SChannelLayout::AGE), n, dt);
+        accelerateAxis(channel(SChannelLayout::VX), n, _gravity.X * dt, keep);
+        accelerateAxis(channel(SChannelLayout::VY), n, _gravity.Y * dt, keep);
+        accelerateAxis(channel(SChannelLayout::VZ), n, _gravity.Z * dt, keep);
+        const SParticleArrays arrays{channel(SChannelLayout::PX),
+                                     channel(SChannelLayout::PY),
+                                     channel(SChannelLayout::PZ),
+                                     channel(SChannelLayout::VX),
+                                     channel(SChannelLayout::VY),
+                                     channel(SChannelLayout::VZ),
+                                     n};
         for (const Modifier* modifier : _modifiers)
           modifier->modify(arrays, dt, world);
-        advanceAxis(channel(PX), channel(VX), n, 0.0f, 1.0f, dt);
-        advanceAxis(channel(PY), channel(VY), n, 0.0f, 1.0f, dt);
-        advanceAxis(channel(PZ), channel(VZ), n, 0.0f, 1.0f, dt);
+        advanceAxis(channel(SChannelLayout::PX), channel(SChannelLayout::VX), n, 0.0f, 1.0f, dt);
+        advanceAxis(channel(SChannelLayout::PY), channel(SChannelLayout::VY), n, 0.0f, 1.0f, dt);
+        advanceAxis(channel(SChannelLayout::PZ), channel(SChannelLayout::VZ), n, 0.0f, 1.0f, dt);
       }
       removeDead();
       for (Emitter* emitter : _emitters) {
@@ -309,12 +302,13 @@ void Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* 
 
   if (_computeAABB)
     computeAABB();
+  return isAlive();
 }
 
 void Group::removeDead() {
   // The last particle takes the place of a dead one, and is looked at in turn.
-  const float* age = channel(AGE);
-  const float* life = channel(LIFE);
+  const float* age = channel(SChannelLayout::AGE);
+  const float* life = channel(SChannelLayout::LIFE);
   unsigned count = _count;
   for (unsigned i = firstDead(age, life, 0, count); i < count; i = firstDead(age, life, i, count)) {
     --count;
@@ -340,26 +334,26 @@ void Group::emit(Emitter& emitter, unsigned number, const irr::core::matrix4* wo
       if (speed > 0.0f)
         velocity.setLength(speed);
     }
-    channel(PX)[i] = position.X;
-    channel(PY)[i] = position.Y;
-    channel(PZ)[i] = position.Z;
-    channel(VX)[i] = velocity.X;
-    channel(VY)[i] = velocity.Y;
-    channel(VZ)[i] = velocity.Z;
-    channel(AGE)[i] = 0.0f;
-    channel(LIFE)[i] = std::max(random(lifeMin, lifeMax), 1e-6f);
+    channel(SChannelLayout::PX)[i] = position.X;
+    channel(SChannelLayout::PY)[i] = position.Y;
+    channel(SChannelLayout::PZ)[i] = position.Z;
+    channel(SChannelLayout::VX)[i] = velocity.X;
+    channel(SChannelLayout::VY)[i] = velocity.Y;
+    channel(SChannelLayout::VZ)[i] = velocity.Z;
+    channel(SChannelLayout::AGE)[i] = 0.0f;
+    channel(SChannelLayout::LIFE)[i] = std::max(random(lifeMin, lifeMax), 1e-6f);
     if (!_model)
       continue;
     for (unsigned p = 0; p < NB_PARAMS; ++p) {
-      const int first = _paramFirst[p];
+      const int first = _pool->getLayout().ParamFirst[p];
       if (first < 0)
         continue;
       const ModelParam param = static_cast<ModelParam>(p);
       if (_model->isInterpolated(param)) {
         channel(first)[i] = random01();
-      } else if (_paramSecond[p] >= 0) {
+      } else if (const int second = _pool->getLayout().ParamSecond[p]; second >= 0) {
         channel(first)[i] = random(_model->getParamValue(param, 0), _model->getParamValue(param, 1));
-        channel(_paramSecond[p])[i] = random(_model->getParamValue(param, 2), _model->getParamValue(param, 3));
+        channel(second)[i] = random(_model->getParamValue(param, 2), _model->getParamValue(param, 3));
       } else {
         channel(first)[i] = random(_model->getParamValue(param, 0), _model->getParamValue(param, 1));
       }
@@ -372,9 +366,9 @@ void Group::computeAABB() {
     _aabbMin = _aabbMax = Vector3D();
     return;
   }
-  const float* px = channel(PX);
-  const float* py = channel(PY);
-  const float* pz = channel(PZ);
+  const float* px = channel(SChannelLayout::PX);
+  const float* py = channel(SChannelLayout::PY);
+  const float* pz = channel(SChannelLayout::PZ);
   Vector3D low(px[0], py[0], pz[0]);
   Vector3D high = low;
   for (unsigned i = 1; i < _count; ++i) {
@@ -389,13 +383,6 @@ void Group::computeAABB() {
   _aabbMax = high;
 }
 
-bool Group::isAlive() const {
-  if (_count > 0)
-    return true;
-  for (const Emitter* emitter : _emitters)
-    if (!emitter->isEmpty())
-      return true;
-  return false;
-}
+bool Group::isAlive() const { return _count > 0 || emitting(); }
 
 } // namespace SPK

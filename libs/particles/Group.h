@@ -2,19 +2,22 @@
 #define PARTICLES_GROUP_H
 
 #include "particles/Emitter.h"
+#include "particles/GroupPool.h"
 #include "particles/Model.h"
 #include "particles/Modifier.h"
 #include "particles/Renderer.h"
 
 #include <matrix4.h>
 
+#include <memory>
 #include <vector>
 
 namespace SPK {
 
 //! Particles of one model, up to a fixed capacity, with their emitters,
-//! modifiers and renderer. Particles live in one block of per-channel arrays
-//! made once for the capacity; a dead particle's place is taken by the last one.
+//! modifiers and renderer. Particles live in per-channel arrays, in a slot of a
+//! pool the group shares with its copies (see GroupPool); a dead particle's
+//! place is taken by the last one.
 class Group : public Object {
 public:
   static Group* create(Model* model, unsigned capacity) { return new Group(model, capacity); }
@@ -49,28 +52,33 @@ public:
 
   Vector3D getPosition(unsigned index) const;
   Vector3D getVelocity(unsigned index) const;
-  float getAge(unsigned index) const { return channel(AGE)[index]; }
-  float getLifeTime(unsigned index) const { return channel(LIFE)[index]; }
+  float getAge(unsigned index) const { return channel(SChannelLayout::AGE)[index]; }
+  float getLifeTime(unsigned index) const { return channel(SChannelLayout::LIFE)[index]; }
   float getParamValue(unsigned index, ModelParam param) const;
   //! Age over life time of every live particle into out (getNbParticles() values).
   void computeLifeRatios(float* out) const;
   //! The parameter of every live particle into out, given their life ratios.
   void computeParam(ModelParam param, const float* ratios, float* out) const;
 
-  const float* getPositionsX() const { return channel(PX); }
-  const float* getPositionsY() const { return channel(PY); }
-  const float* getPositionsZ() const { return channel(PZ); }
-  const float* getVelocitiesX() const { return channel(VX); }
-  const float* getVelocitiesY() const { return channel(VY); }
-  const float* getVelocitiesZ() const { return channel(VZ); }
+  const float* getPositionsX() const { return channel(SChannelLayout::PX); }
+  const float* getPositionsY() const { return channel(SChannelLayout::PY); }
+  const float* getPositionsZ() const { return channel(SChannelLayout::PZ); }
+  const float* getVelocitiesX() const { return channel(SChannelLayout::VX); }
+  const float* getVelocitiesY() const { return channel(SChannelLayout::VY); }
+  const float* getVelocitiesZ() const { return channel(SChannelLayout::VZ); }
+
+  //! The pool the particles live in, and where the group's slot starts in it.
+  const GroupPool& getPool() const { return *_pool; }
+  size_t getPoolPosition() const { return GroupPool::positionOf(_slot, _pool->getStride()); }
 
   //! One step of dt seconds: ageing, gravity, friction, modifiers and motion,
   //! then deaths (a particle dies once its age reaches its life time), then
   //! births. With a world transform, births and modifier zones are placed by it
   //! (particles then live in world space).
-  void updateParticles(float dt, const irr::core::matrix4* world = nullptr) { updateParticles(dt, 1, world); }
+  //! Returns isAlive() after the step.
+  bool updateParticles(float dt, const irr::core::matrix4* world = nullptr) { return updateParticles(dt, 1, world); }
   //! Several steps of dt seconds, with the same result as as many single steps.
-  void updateParticles(float dt, unsigned steps, const irr::core::matrix4* world);
+  bool updateParticles(float dt, unsigned steps, const irr::core::matrix4* world);
 
   //! Whether anything can still happen: live particles or an emitter with particles left.
   bool isAlive() const;
@@ -78,20 +86,19 @@ public:
   Object* clone(CopyContext& context) const override;
 
 private:
-  enum EChannel { PX, PY, PZ, VX, VY, VZ, AGE, LIFE, FIRST_PARAM_CHANNEL };
-
   Group(Model* model, unsigned capacity);
   Group(const Group& other);
 
-  float* channel(unsigned c) { return _data.data() + static_cast<size_t>(c) * _capacity; }
-  const float* channel(unsigned c) const { return _data.data() + static_cast<size_t>(c) * _capacity; }
-  void layoutChannels();
+  float* channel(unsigned c) { return _pool->at(c, getPoolPosition()); }
+  const float* channel(unsigned c) const { return _pool->at(c, getPoolPosition()); }
   void moveParticle(unsigned from, unsigned to);
   //! Ageing and motion of steps steps without births or modifiers in between.
   void moveAll(float dt, unsigned steps);
   void removeDead();
   void emit(Emitter& emitter, unsigned number, const irr::core::matrix4* world);
   void computeAABB();
+  //! Whether an emitter has particles left (known without looking while no tank was set).
+  bool emitting() const;
 
   Model* _model;
   unsigned _capacity;
@@ -104,13 +111,14 @@ private:
   bool _computeAABB = false;
   Vector3D _aabbMin;
   Vector3D _aabbMax;
+  //! Every emitter was empty when Emitter::getTanksSet() was _emptySince.
+  mutable bool _emittersEmpty = false;
+  mutable unsigned long _emptySince = 0;
 
-  //! Per-particle channels of each parameter: the drawn value, the start and end
-  //! values, or the interpolator seed (-1 when the model's values suffice).
-  int _paramFirst[NB_PARAMS];
-  int _paramSecond[NB_PARAMS];
-  unsigned _nbChannels = FIRST_PARAM_CHANNEL;
-  std::vector<float> _data;
+  //! Per-particle channels (the motion, the life and of each parameter the drawn
+  //! value, the start and end values, or the interpolator seed), in a slot of the pool.
+  std::shared_ptr<GroupPool> _pool;
+  unsigned _slot;
 };
 
 } // namespace SPK

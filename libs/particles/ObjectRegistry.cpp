@@ -1,5 +1,6 @@
 #include "particles/ObjectRegistry.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace SPK {
@@ -45,6 +46,8 @@ void ObjectRegistry::destroyAll() {
     for (const auto& entry : _objects)
       if (pass == 1 || entry.second->isTopLevel())
         ids.push_back(entry.first);
+    // Oldest first, as they were made.
+    std::sort(ids.begin(), ids.end());
     for (SPK_ID id : ids)
       destroyObject(id);
   }

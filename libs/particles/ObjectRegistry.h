@@ -3,7 +3,7 @@
 
 #include "particles/Object.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace SPK {
 
@@ -32,7 +32,7 @@ private:
   ObjectRegistry() = default;
 
   SPK_ID _nextId = 1;
-  std::map<SPK_ID, Object*> _objects;
+  std::unordered_map<SPK_ID, Object*> _objects;
 };
 
 } // namespace SPK

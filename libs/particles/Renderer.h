@@ -5,6 +5,8 @@
 
 namespace SPK {
 
+class Group;
+
 namespace IRR {
 class IRRRenderer;
 }
@@ -26,6 +28,10 @@ public:
   //! This renderer as one that draws through the 3D library, or null (cheaper
   //! than a cast for every group drawn).
   virtual const IRR::IRRRenderer* asIRRRenderer() const { return nullptr; }
+
+  //! Lets go of a group that goes away or takes another renderer (one waiting
+  //! to be drawn, for instance).
+  virtual void forget(const Group& group) const { (void)group; }
 
 protected:
   Renderer() = default;

@@ -56,27 +56,24 @@ bool System::updateParticles(float deltaTime) {
     deltaTime = 0.0f;
   if (_clampEnabled && deltaTime > _clampStep)
     deltaTime = _clampStep;
-  if (_stepMode == STEP_REAL) {
-    step(deltaTime);
-    return isAlive();
-  }
+  if (_stepMode == STEP_REAL)
+    return step(deltaTime, 1);
   _pending += deltaTime;
   if (_pending < _minStep)
     return isAlive();
   const float steps = _maxStep > 0.0f ? std::ceil(_pending / _maxStep) : 1.0f;
   const float dt = _pending / steps;
   // Groups do not act on each other: each takes all its steps in turn.
-  const irr::core::matrix4* world = getWorldTransform();
-  for (Group* group : _groups)
-    group->updateParticles(dt, static_cast<unsigned>(steps), world);
   _pending = 0.0f;
-  return isAlive();
+  return step(dt, static_cast<unsigned>(steps));
 }
 
-void System::step(float dt) {
+bool System::step(float dt, unsigned steps) {
   const irr::core::matrix4* world = getWorldTransform();
+  bool alive = false;
   for (Group* group : _groups)
-    group->updateParticles(dt, 1, world);
+    alive = group->updateParticles(dt, steps, world) || alive;
+  return alive;
 }
 
 bool System::isAlive() const {

@@ -48,7 +48,8 @@ protected:
   void copyGroups(const System& other, CopyContext& context);
 
 private:
-  void step(float dt);
+  //! Every group takes its steps; returns whether the system is still alive.
+  bool step(float dt, unsigned steps);
 
   std::vector<Group*> _groups;
   float _pending = 0.0f;

@@ -2,8 +2,15 @@
 
 #include "particles/IRR/IRRPointSplat.h"
 
+#include "particles/Wide.h"
+
 #include <algorithm>
 #include <cmath>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 namespace SPK {
 namespace IRR {
@@ -16,6 +23,50 @@ inline irr::u32 modulate(irr::u32 colour, const irr::u32 factor[4]) {
   for (int shift = 0, c = 0; c < 4; ++c, shift += 8)
     out |= ((((colour >> shift) & 0xFF) * factor[c] + 127) / 255) << shift;
   return out;
+}
+
+//! modulate for n colours.
+void modulateAll(const irr::u32* colours, const irr::u32 factor[4], irr::u32* out, unsigned n) {
+  unsigned i = 0;
+#ifdef __SSE2__
+  // In 16-bit lanes: x / 255 is ((x + 1) * 257) >> 16 for every x up to 65152.
+  const __m128i f =
+      _mm_setr_epi16(static_cast<short>(factor[0]), static_cast<short>(factor[1]), static_cast<short>(factor[2]),
+                     static_cast<short>(factor[3]), static_cast<short>(factor[0]), static_cast<short>(factor[1]),
+                     static_cast<short>(factor[2]), static_cast<short>(factor[3]));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rounding = _mm_set1_epi16(128);
+  const __m128i by257 = _mm_set1_epi16(257);
+  auto half = [&](__m128i bytes) { return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(bytes, f), rounding), by257); };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+    const __m128i low = half(_mm_unpacklo_epi8(v, zero));
+    const __m128i high = half(_mm_unpackhi_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; i < n; ++i)
+    out[i] = modulate(colours[i], factor);
+}
+
+//! Whether each point lies at least reach from the eye (reachSq its square, or
+//! below 0 for every point), and how many do not.
+SPK_WIDE unsigned farFromEye(const float* __restrict x, const float* __restrict y, const float* __restrict z, float ex,
+                             float ey, float ez, float reachSq, unsigned char* __restrict far, unsigned n) {
+  unsigned near = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const float dx = x[i] - ex, dy = y[i] - ey, dz = z[i] - ez;
+    const bool isFar = dx * dx + dy * dy + dz * dz >= reachSq;
+    far[i] = isFar;
+    near += !isFar;
+  }
+  return near;
+}
+
+//! Leaves the colours of far points, 0 for the others.
+SPK_WIDE void keepFarColours(irr::u32* __restrict colours, const unsigned char* __restrict far, unsigned n) {
+  for (unsigned i = 0; i < n; ++i)
+    colours[i] = far[i] ? colours[i] : 0u;
 }
 
 } // namespace
@@ -89,23 +140,97 @@ void IRRPointRenderer::fillQuads(const SRenderContext& context, const SRows3& ce
 }
 
 void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) const {
-  const unsigned n = group.getNbParticles();
-  if (n == 0)
-    return;
-  // Rows: ratio, the places in the world (3).
-  const SScratch scratch = computeRatiosAndColors(group, 3);
-  const irr::u32* colors = scratch.Colors;
-  const SRows3 centres{scratch.row(1), scratch.row(2), scratch.row(3)};
-  const SWorld world(context.World);
-  worldPositions(world, group, centres);
-  if (!context.PointSprites) {
-    fillQuads(context, centres, colors, n);
-    return;
-  }
+  const SQueued one{&group, context};
+  fillQueued(&one, 1);
+}
 
-  const float thickness = spriteThickness(context);
+namespace {
+
+//! Points of n particles as vertices: their places in the world and their colours.
+void writePoints(irr::video::S3DVertex* out, const SWorld& world, const float* px, const float* py, const float* pz,
+                 const irr::u32* colours, unsigned n) {
+  unsigned i = 0;
+#ifdef __SSE2__
+  // Four at a time, with the arithmetic of SWorld::point; a place is stored with
+  // a fourth lane of 0 over the normal's first coordinate, which is 0.
+  const __m128 xx = _mm_set1_ps(world.X.X), xy = _mm_set1_ps(world.X.Y), xz = _mm_set1_ps(world.X.Z);
+  const __m128 yx = _mm_set1_ps(world.Y.X), yy = _mm_set1_ps(world.Y.Y), yz = _mm_set1_ps(world.Y.Z);
+  const __m128 zx = _mm_set1_ps(world.Z.X), zy = _mm_set1_ps(world.Z.Y), zz = _mm_set1_ps(world.Z.Z);
+  const __m128 tx = _mm_set1_ps(world.T.X), ty = _mm_set1_ps(world.T.Y), tz = _mm_set1_ps(world.T.Z);
+  for (; i + 4 <= n; i += 4, out += 4) {
+    const __m128 x = _mm_loadu_ps(px + i), y = _mm_loadu_ps(py + i), z = _mm_loadu_ps(pz + i);
+    __m128 wx = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(xx, x), _mm_mul_ps(yx, y)), _mm_mul_ps(zx, z)), tx);
+    __m128 wy = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(xy, x), _mm_mul_ps(yy, y)), _mm_mul_ps(zy, z)), ty);
+    __m128 wz = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(xz, x), _mm_mul_ps(yz, y)), _mm_mul_ps(zz, z)), tz);
+    __m128 zero = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(wx, wy, wz, zero);
+    _mm_storeu_ps(&out[0].Pos.X, wx);
+    _mm_storeu_ps(&out[1].Pos.X, wy);
+    _mm_storeu_ps(&out[2].Pos.X, wz);
+    _mm_storeu_ps(&out[3].Pos.X, zero);
+    for (int k = 0; k < 4; ++k)
+      out[k].Color = irr::video::SColor(colours[i + k]);
+  }
+#endif
+  for (; i < n; ++i, ++out) {
+    out->Pos = world.point(Vector3D(px[i], py[i], pz[i]));
+    out->Color = irr::video::SColor(colours[i]);
+  }
+}
+
+} // namespace
+
+void IRRPointRenderer::fillQueued(const SQueued* queued, size_t count) const {
+  if (count == 0)
+    return;
+  struct SPointChunk : SChunk {
+    irr::u32 Colours[CHUNK];
+    irr::u32 Plain[CHUNK];
+    unsigned char Far[CHUNK];
+  };
+  static thread_local SPointChunk chunk;
+
   irr::video::SColorf mip;
-  const bool plainPoints = smallestMipColour(mip);
+  const bool plainPoints = queued[0].Context.PointSprites && smallestMipColour(mip);
+  // The colour of a plain point: its own times that of the sprite's smallest mip-map.
+  const irr::u32 factor[4] = {
+      static_cast<irr::u32>(mip.b * 255.0f + 0.5f), static_cast<irr::u32>(mip.g * 255.0f + 0.5f),
+      static_cast<irr::u32>(mip.r * 255.0f + 0.5f), static_cast<irr::u32>(mip.a * 255.0f + 0.5f)};
+
+  // Group by group, a chunk at a time from the values to the vertices, so that
+  // the values stay in the cache.
+  for (size_t q = 0; q < count; ++q) {
+    const Group& group = *queued[q].Source;
+    const SRenderContext& context = queued[q].Context;
+    const unsigned n = group.getNbParticles();
+    const SRun whole{&group, group.getPoolPosition(), n, 0};
+    const SWorld world(context.World);
+    const SPointBatches batches = pointBatches(context, plainPoints);
+    for (unsigned from = 0; from < n; from += CHUNK) {
+      const unsigned m = std::min(CHUNK, n - from);
+      computeRatiosAndColors(whole, from, m, chunk, chunk.Colours);
+      const float* px = group.getPositionsX() + from;
+      const float* py = group.getPositionsY() + from;
+      const float* pz = group.getPositionsZ() + from;
+      if (context.PointSprites && !plainPoints) {
+        writePoints(extend(batchAt(batches.Sprites), m), world, px, py, pz, chunk.Colours, m);
+        continue;
+      }
+      // The places in the world, in rows the colours no longer need.
+      const SRows3 centres{chunk.Red, chunk.Green, chunk.Blue};
+      transformRows(world, px, py, pz, centres, m);
+      if (!context.PointSprites) {
+        fillQuads(context, centres, chunk.Colours, m);
+        continue;
+      }
+      modulateAll(chunk.Colours, factor, chunk.Plain, m);
+      fillPoints(context, batches, centres, chunk.Colours, chunk.Plain, chunk.Far, m);
+    }
+  }
+}
+
+IRRPointRenderer::SPointBatches IRRPointRenderer::pointBatches(const SRenderContext& context, bool plainPoints) const {
+  const float thickness = spriteThickness(context);
   // Batch 0 holds the plain points, the others sprites by their size.
   if (plainPoints && (batchCount() < 1 || batchAt(0).Used == 0)) {
     irr::video::SMaterial plain = materialFor(context);
@@ -120,73 +245,48 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) c
     }
     batch(0, plain, irr::scene::EPT_POINTS, 1.0f);
   }
-  size_t spriteBatch = 1;
-  while (spriteBatch < batchCount() && batchAt(spriteBatch).Used > 0 && batchAt(spriteBatch).Thickness != thickness)
-    ++spriteBatch;
-  batch(spriteBatch, materialFor(context), irr::scene::EPT_POINT_SPRITES, thickness);
+  size_t sprites = 1;
+  while (sprites < batchCount() && batchAt(sprites).Used > 0 && batchAt(sprites).Thickness != thickness)
+    ++sprites;
+  batch(sprites, materialFor(context), irr::scene::EPT_POINT_SPRITES, thickness);
+  return SPointBatches{sprites, thickness};
+}
 
-  SBatch& sprites = batchAt(spriteBatch);
-  const size_t spritesBefore = sprites.Used;
-  irr::video::S3DVertex* spriteOut = extend(sprites, n);
-  if (!plainPoints) {
-    for (unsigned i = 0; i < n; ++i) {
-      spriteOut[i].Pos.set(centres.X[i], centres.Y[i], centres.Z[i]);
-      spriteOut[i].Color = irr::video::SColor(colors[i]);
-    }
-    return;
-  }
+void IRRPointRenderer::fillPoints(const SRenderContext& context, const SPointBatches& batches, const SRows3& centres,
+                                  const irr::u32* colours, irr::u32* plainColours, unsigned char* far,
+                                  unsigned n) const {
   // A sprite shrunk to a pixel or less: thickness / sqrt(1 + d) <= 1, that is
   // d >= thickness^2 - 1, d being the distance from the eye.
-  const float reach = thickness * thickness - 1.0f;
+  const float reach = batches.Thickness * batches.Thickness - 1.0f;
   const float reachSq = reach > 0.0f ? reach * reach : -1.0f;
-  const irr::u32 factor[4] = {
-      static_cast<irr::u32>(mip.b * 255.0f + 0.5f), static_cast<irr::u32>(mip.g * 255.0f + 0.5f),
-      static_cast<irr::u32>(mip.r * 255.0f + 0.5f), static_cast<irr::u32>(mip.a * 255.0f + 0.5f)};
   const Vector3D eye = context.CameraPosition;
-  auto far = [&](unsigned i) {
-    const float dx = centres.X[i] - eye.X, dy = centres.Y[i] - eye.Y, dz = centres.Z[i] - eye.Z;
-    return dx * dx + dy * dy + dz * dz >= reachSq;
-  };
-  size_t spriteCount = 0;
-  auto sprite = [&](unsigned i) {
-    spriteOut[spriteCount].Pos.set(centres.X[i], centres.Y[i], centres.Z[i]);
-    spriteOut[spriteCount++].Color = irr::video::SColor(colors[i]);
-  };
+  const unsigned near = farFromEye(centres.X, centres.Y, centres.Z, eye.X, eye.Y, eye.Z, reachSq, far, n);
+  if (near > 0) {
+    irr::video::S3DVertex* spriteOut = extend(batchAt(batches.Sprites), near);
+    for (unsigned i = 0; i < n; ++i)
+      if (!far[i]) {
+        spriteOut->Pos.set(centres.X[i], centres.Y[i], centres.Z[i]);
+        (spriteOut++)->Color = irr::video::SColor(colours[i]);
+      }
+  }
+  if (near == n)
+    return;
   // Additive points that write no depth add up the same in any order: the splat takes them.
   IRRPointSplat& splat = IRRPointSplat::get();
   if (getBlending() == BLENDING_ADD && !isRenderingHintEnabled(DEPTH_WRITE) && splat.begin(context.Driver)) {
-    // Near points become sprites, and add nothing to the splat.
-    if (_splatColours.size() < n)
-      _splatColours.resize(n);
-    irr::u32* splatColours = _splatColours.data();
-    for (unsigned i = 0; i < n; ++i) {
-      if (far(i)) {
-        splatColours[i] = modulate(colors[i], factor);
-      } else {
-        splatColours[i] = 0;
-        sprite(i);
-      }
-    }
-    splat.add(centres.X, centres.Y, centres.Z, splatColours, n);
+    // Near points are sprites, and add nothing to the splat.
+    if (near > 0)
+      keepFarColours(plainColours, far, n);
+    splat.add(centres.X, centres.Y, centres.Z, plainColours, n);
     _splatted = true;
-    sprites.Used = spritesBefore + spriteCount;
     return;
   }
-
-  SBatch& points = batchAt(0);
-  const size_t pointsBefore = points.Used;
-  irr::video::S3DVertex* pointOut = extend(points, n);
-  size_t plainCount = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    if (far(i)) {
-      pointOut[plainCount].Pos.set(centres.X[i], centres.Y[i], centres.Z[i]);
-      pointOut[plainCount++].Color = irr::video::SColor(modulate(colors[i], factor));
-    } else {
-      sprite(i);
+  irr::video::S3DVertex* pointOut = extend(batchAt(0), n - near);
+  for (unsigned i = 0; i < n; ++i)
+    if (far[i]) {
+      pointOut->Pos.set(centres.X[i], centres.Y[i], centres.Z[i]);
+      (pointOut++)->Color = irr::video::SColor(plainColours[i]);
     }
-  }
-  points.Used = pointsBefore + plainCount;
-  sprites.Used = spritesBefore + spriteCount;
 }
 
 } // namespace IRR

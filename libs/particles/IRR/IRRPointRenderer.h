@@ -38,12 +38,23 @@ public:
 
 protected:
   void fill(const Group& group, const SRenderContext& context) const override;
+  void fillQueued(const SQueued* queued, size_t count) const override;
 
 private:
   IRRPointRenderer(irr::IrrlichtDevice* device, float size) : IRRRenderer(device), _size(size) {}
   IRRPointRenderer(const IRRPointRenderer& other) : IRRRenderer(other), _size(other._size) {}
 
   void fillQuads(const SRenderContext& context, const SRows3& centres, const irr::u32* colors, unsigned n) const;
+  //! The batches points of this view go to: sprites of their size (and plain points in batch 0).
+  struct SPointBatches {
+    size_t Sprites;
+    float Thickness;
+  };
+  SPointBatches pointBatches(const SRenderContext& context, bool plainPoints) const;
+  //! Plain points where they come out at a pixel (plainColours their colours
+  //! as plain points), sprites elsewhere; far takes n flags on the way.
+  void fillPoints(const SRenderContext& context, const SPointBatches& batches, const SRows3& centres,
+                  const irr::u32* colours, irr::u32* plainColours, unsigned char* far, unsigned n) const;
   //! The colour of the texture's one-pixel mip-map (white without a texture);
   //! false when it cannot be known (no mip-maps, or a texture that cannot be read).
   bool smallestMipColour(irr::video::SColorf& colour) const;

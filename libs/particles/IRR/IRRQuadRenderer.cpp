@@ -3,6 +3,11 @@
 #include "particles/Wide.h"
 
 #include <cmath>
+#include <vector>
+
+#ifdef __SSE2__
+#include <xmmintrin.h>
+#endif
 
 namespace SPK {
 namespace IRR {
@@ -58,135 +63,223 @@ inline Vector3D unitOr(const Vector3D& v, const Vector3D& fallback) {
   return lengthSq > 1e-12f ? v * (1.0f / std::sqrt(lengthSq)) : fallback;
 }
 
-//! The half diagonals a = u h - r w and b = u h + r w of quads whose right and
-//! up sides (in the world) are right and up, turned by their angles when
-//! cosines is not null; w and h are the size times halfX and halfY.
-SPK_WIDE void facingCorners(const Vector3D& right, const Vector3D& up, const float* __restrict size,
-                            const float* __restrict cosines, const float* __restrict sines, float halfX, float halfY,
-                            SRows3 a, SRows3 b, unsigned n) {
-  const float rx = right.X, ry = right.Y, rz = right.Z, ux = up.X, uy = up.Y, uz = up.Z;
-  float* __restrict ax = a.X;
-  float* __restrict ay = a.Y;
-  float* __restrict az = a.Z;
-  float* __restrict bx = b.X;
-  float* __restrict by = b.Y;
-  float* __restrict bz = b.Z;
-  for (unsigned i = 0; i < n; ++i) {
-    const float c = cosines ? cosines[i] : 1.0f;
-    const float s = cosines ? sines[i] : 0.0f;
-    const float w = size[i] * halfX;
-    const float h = size[i] * halfY;
+//! What a quad's vertices need besides its place: rows from a fill.
+struct SQuadValues {
+  const float* Size;
+  //! Null for quads that are not turned.
+  const float* Sines;
+  const float* Cosines;
+  const irr::u32* Colours;
+  //! Null without an atlas.
+  const float* Index;
+  const float* Corners;
+  float LastCell;
+  float HalfX, HalfY;
+};
+
+//! The colour and, with an atlas, the texture coordinates of quad i.
+inline void writeSurface(irr::video::S3DVertex* out, const SQuadValues& quad, unsigned i) {
+  const irr::video::SColor colour(quad.Colours[i]);
+  out[0].Color = out[1].Color = out[2].Color = out[3].Color = colour;
+  if (!quad.Index)
+    return;
+  // Clamped before the truncation (the same for whole bounds).
+  const float x = quad.Index[i];
+  const unsigned cell = static_cast<unsigned>(x > 0.0f ? (x < quad.LastCell ? x : quad.LastCell) : 0.0f);
+  const float* corner = quad.Corners + static_cast<size_t>(cell) * 4;
+  out[0].TCoords.set(corner[0], corner[1]);
+  out[1].TCoords.set(corner[2], corner[1]);
+  out[2].TCoords.set(corner[2], corner[3]);
+  out[3].TCoords.set(corner[0], corner[3]);
+}
+
+#ifdef __SSE2__
+inline __m128 lanes(const Vector3D& v) { return _mm_setr_ps(v.X, v.Y, v.Z, 0.0f); }
+
+//! The corners centre + a, centre + b, centre - a, centre - b; the fourth lane
+//! (0) lands on the normal's first coordinate, which is 0.
+inline void writeCorners(irr::video::S3DVertex* out, __m128 centre, __m128 a, __m128 b) {
+  _mm_storeu_ps(&out[0].Pos.X, _mm_add_ps(centre, a));
+  _mm_storeu_ps(&out[1].Pos.X, _mm_add_ps(centre, b));
+  _mm_storeu_ps(&out[2].Pos.X, _mm_sub_ps(centre, a));
+  _mm_storeu_ps(&out[3].Pos.X, _mm_sub_ps(centre, b));
+}
+#endif
+
+//! Quads whose right and up sides (in the world) are right and up, turned by
+//! their angles: the half diagonals a = u h - r w and b = u h + r w, w and h
+//! the size times halfX and halfY, about the particle's place in the world.
+void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& world, const Vector3D& right,
+                 const Vector3D& up, const SQuadValues& quad) {
+  const unsigned n = group.getNbParticles();
+  const float* px = group.getPositionsX();
+  const float* py = group.getPositionsY();
+  const float* pz = group.getPositionsZ();
+#ifdef __SSE2__
+  const __m128 r = lanes(right), u = lanes(up);
+  const __m128 wx = lanes(world.X), wy = lanes(world.Y), wz = lanes(world.Z), wt = lanes(world.T);
+  for (unsigned i = 0; i < n; ++i, out += 4) {
+    const __m128 c = _mm_set1_ps(quad.Sines ? quad.Cosines[i] : 1.0f);
+    const __m128 s = _mm_set1_ps(quad.Sines ? quad.Sines[i] : 0.0f);
     // The turned right side is r c + u s, the turned up side u c - r s.
-    const float wrx = (rx * c + ux * s) * w, wry = (ry * c + uy * s) * w, wrz = (rz * c + uz * s) * w;
-    const float hux = (ux * c - rx * s) * h, huy = (uy * c - ry * s) * h, huz = (uz * c - rz * s) * h;
-    ax[i] = hux - wrx;
-    ay[i] = huy - wry;
-    az[i] = huz - wrz;
-    bx[i] = hux + wrx;
-    by[i] = huy + wry;
-    bz[i] = huz + wrz;
+    const __m128 wr =
+        _mm_mul_ps(_mm_add_ps(_mm_mul_ps(r, c), _mm_mul_ps(u, s)), _mm_set1_ps(quad.Size[i] * quad.HalfX));
+    const __m128 hu =
+        _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u, c), _mm_mul_ps(r, s)), _mm_set1_ps(quad.Size[i] * quad.HalfY));
+    const __m128 centre =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(wx, _mm_set1_ps(px[i])), _mm_mul_ps(wy, _mm_set1_ps(py[i]))),
+                              _mm_mul_ps(wz, _mm_set1_ps(pz[i]))),
+                   wt);
+    writeCorners(out, centre, _mm_sub_ps(hu, wr), _mm_add_ps(hu, wr));
+    writeSurface(out, quad, i);
+  }
+#else
+  for (unsigned i = 0; i < n; ++i, out += 4) {
+    const float c = quad.Sines ? quad.Cosines[i] : 1.0f;
+    const float s = quad.Sines ? quad.Sines[i] : 0.0f;
+    const Vector3D wr = (right * c + up * s) * (quad.Size[i] * quad.HalfX);
+    const Vector3D hu = (up * c - right * s) * (quad.Size[i] * quad.HalfY);
+    const Vector3D a = hu - wr, b = hu + wr;
+    const Vector3D centre = world.point(Vector3D(px[i], py[i], pz[i]));
+    out[0].Pos = centre + a;
+    out[1].Pos = centre + b;
+    out[2].Pos = centre - a;
+    out[3].Pos = centre - b;
+    writeSurface(out, quad, i);
+  }
+#endif
+}
+
+//! Quads whose up side follows the velocity, in the particles' space, then into the world.
+void writeAlongVelocity(irr::video::S3DVertex* out, const Group& group, const SRenderContext& context,
+                        const SQuadValues& quad) {
+  const unsigned n = group.getNbParticles();
+  const float* px = group.getPositionsX();
+  const float* py = group.getPositionsY();
+  const float* pz = group.getPositionsZ();
+  const float* vx = group.getVelocitiesX();
+  const float* vy = group.getVelocitiesY();
+  const float* vz = group.getVelocitiesZ();
+  const SWorld world(context.World);
+  for (unsigned i = 0; i < n; ++i, out += 4) {
+    Vector3D u = unitOr(Vector3D(vx[i], vy[i], vz[i]), context.CameraUp);
+    Vector3D r = unitOr(u.crossProduct(context.CameraLook), context.CameraRight);
+    if (quad.Sines) {
+      const float c = quad.Cosines[i], s = quad.Sines[i];
+      const Vector3D turnedRight = r * c + u * s;
+      u = u * c - r * s;
+      r = turnedRight;
+    }
+    const Vector3D wr = world.vector(r) * (quad.Size[i] * quad.HalfX);
+    const Vector3D hu = world.vector(u) * (quad.Size[i] * quad.HalfY);
+    const Vector3D a = hu - wr, b = hu + wr;
+    const Vector3D centre = world.point(Vector3D(px[i], py[i], pz[i]));
+    out[0].Pos = centre + a;
+    out[1].Pos = centre + b;
+    out[2].Pos = centre - a;
+    out[3].Pos = centre - b;
+    writeSurface(out, quad, i);
   }
 }
 
 } // namespace
 
 void IRRQuadRenderer::fill(const Group& group, const SRenderContext& context) const {
-  const unsigned n = group.getNbParticles();
-  if (n == 0)
+  const SQueued one{&group, context};
+  fillQueued(&one, 1);
+}
+
+namespace {
+
+//! The rows of a quad fill.
+enum EQuadRow { SIZE_ROW, SINE_ROW, COSINE_ROW, INDEX_ROW, QUAD_ROWS };
+
+} // namespace
+
+void IRRQuadRenderer::fillQueued(const SQueued* queued, size_t count) const {
+  if (count == 0)
     return;
-  const Model* model = group.getModel();
-  const bool rotated = model && model->isEnabled(PARAM_ANGLE);
+  static thread_local std::vector<SRun> runs;
+  static thread_local std::vector<size_t> at;
+  static thread_local SChunk chunk;
+  const size_t length = gatherRuns(queued, count, runs, at);
+  const SScratch values = scratch(QUAD_ROWS, length);
   const unsigned cells = _atlasX * _atlasY;
   const bool atlas = cells > 1;
 
-  // Rows: ratio, size, sines, cosines, atlas index, centres (3), half diagonals (6).
-  const SScratch scratch = computeRatiosAndColors(group, 13);
-  const float* ratio = scratch.row(0);
-  float* size = scratch.row(1);
-  float* sines = scratch.row(2);
-  float* cosines = scratch.row(3);
-  float* index = scratch.row(4);
-  const SRows3 centre{scratch.row(5), scratch.row(6), scratch.row(7)};
-  const SRows3 a{scratch.row(8), scratch.row(9), scratch.row(10)};
-  const SRows3 b{scratch.row(11), scratch.row(12), scratch.row(13)};
-  group.computeParam(PARAM_SIZE, ratio, size);
-  if (rotated) {
-    group.computeParam(PARAM_ANGLE, ratio, sines);
-    sinCos(sines, cosines, n);
-  }
-  if (atlas)
-    group.computeParam(PARAM_TEXTURE_INDEX, ratio, index);
-
-  const SWorld world(context.World);
-  worldPositions(world, group, centre);
-  const float halfX = 0.5f * _scaleX, halfY = 0.5f * _scaleY;
-  if (_orientation == DIRECTION_ALIGNED) {
-    // Up along the velocity, in the particles' space, then into the world.
-    const float* vx = group.getVelocitiesX();
-    const float* vy = group.getVelocitiesY();
-    const float* vz = group.getVelocitiesZ();
-    for (unsigned i = 0; i < n; ++i) {
-      Vector3D u = unitOr(Vector3D(vx[i], vy[i], vz[i]), context.CameraUp);
-      Vector3D r = unitOr(u.crossProduct(context.CameraLook), context.CameraRight);
+  // Every value that does not depend on the view, for whole runs at once.
+  for (const SRun& run : runs) {
+    const GroupPool& pool = run.Sample->getPool();
+    const Model* model = run.Sample->getModel();
+    const bool rotated = model && model->isEnabled(PARAM_ANGLE);
+    for (unsigned from = 0; from < run.Length; from += CHUNK) {
+      const unsigned n = std::min(CHUNK, run.Length - from);
+      const size_t to = run.Scratch + from;
+      const size_t position = run.Position + from;
+      computeRatiosAndColors(run, from, n, chunk, values.Colours + to);
+      pool.computeParam(model, PARAM_SIZE, position, chunk.Ratio, values.row(SIZE_ROW) + to, n);
       if (rotated) {
-        const Vector3D turnedRight = r * cosines[i] + u * sines[i];
-        u = u * cosines[i] - r * sines[i];
-        r = turnedRight;
+        float* sines = values.row(SINE_ROW) + to;
+        pool.computeParam(model, PARAM_ANGLE, position, chunk.Ratio, sines, n);
+        sinCos(sines, values.row(COSINE_ROW) + to, n);
       }
-      const Vector3D wr = world.vector(r) * (size[i] * halfX);
-      const Vector3D hu = world.vector(u) * (size[i] * halfY);
-      a.X[i] = hu.X - wr.X;
-      a.Y[i] = hu.Y - wr.Y;
-      a.Z[i] = hu.Z - wr.Z;
-      b.X[i] = hu.X + wr.X;
-      b.Y[i] = hu.Y + wr.Y;
-      b.Z[i] = hu.Z + wr.Z;
+      if (atlas)
+        pool.computeParam(model, PARAM_TEXTURE_INDEX, position, chunk.Ratio, values.row(INDEX_ROW) + to, n);
     }
-  } else {
-    Vector3D right = context.CameraRight;
-    Vector3D up = context.CameraUp;
-    if (_orientation == FIXED_ORIENTATION) {
-      up = unitOr(_up, context.CameraUp);
-      right = unitOr(up.crossProduct(_look), context.CameraRight);
-      up = unitOr(_look.crossProduct(right), up);
-    }
-    facingCorners(world.vector(right), world.vector(up), size, rotated ? cosines : nullptr, sines, halfX, halfY, a, b,
-                  n);
   }
 
-  SBatch& quads = batch(0, materialFor(context), irr::scene::EPT_TRIANGLES);
-  irr::video::S3DVertex* out = extend(quads, static_cast<size_t>(n) * 4);
-  const irr::u32* colors = scratch.Colors;
-  const float cellU = 1.0f / static_cast<float>(_atlasX);
-  const float cellV = 1.0f / static_cast<float>(_atlasY);
-  const float lastCell = static_cast<float>(cells - 1);
-  const float columns = static_cast<float>(_atlasX);
-  const float perColumn = 1.0f / columns;
-  for (unsigned i = 0; i < n; ++i, out += 4) {
-    const float cx = centre.X[i], cy = centre.Y[i], cz = centre.Z[i];
-    const float ax = a.X[i], ay = a.Y[i], az = a.Z[i];
-    const float bx = b.X[i], by = b.Y[i], bz = b.Z[i];
-    out[0].Pos.set(cx + ax, cy + ay, cz + az);
-    out[1].Pos.set(cx + bx, cy + by, cz + bz);
-    out[2].Pos.set(cx - ax, cy - ay, cz - az);
-    out[3].Pos.set(cx - bx, cy - by, cz - bz);
-    const irr::video::SColor color(colors[i]);
-    out[0].Color = out[1].Color = out[2].Color = out[3].Color = color;
-    if (atlas) {
-      // Clamped before the truncation (the same for whole bounds); the row comes
-      // from the middle of the cell, far from any rounding.
-      const float x = index[i];
-      const int cell = static_cast<int>(x > 0.0f ? (x < lastCell ? x : lastCell) : 0.0f);
+  SBatch& quads = batch(0, materialFor(queued[0].Context), irr::scene::EPT_TRIANGLES);
+
+  // The corners of each cell of the atlas, u0 v0 u1 v1, row by row.
+  static thread_local std::vector<float> corners;
+  if (atlas) {
+    corners.resize(static_cast<size_t>(cells) * 4);
+    const float columns = static_cast<float>(_atlasX);
+    const float perColumn = 1.0f / columns;
+    for (unsigned cell = 0; cell < cells; ++cell) {
+      // The row comes from the middle of the cell, far from any rounding.
       const int row = static_cast<int>((static_cast<float>(cell) + 0.5f) * perColumn);
-      const int column = cell - row * static_cast<int>(_atlasX);
+      const int column = static_cast<int>(cell) - row * static_cast<int>(_atlasX);
       const float u0 = static_cast<float>(column) / columns;
       const float v0 = static_cast<float>(row) / static_cast<float>(_atlasY);
-      const float u1 = u0 + cellU;
-      const float v1 = v0 + cellV;
-      out[0].TCoords.set(u0, v0);
-      out[1].TCoords.set(u1, v0);
-      out[2].TCoords.set(u1, v1);
-      out[3].TCoords.set(u0, v1);
+      float* corner = &corners[static_cast<size_t>(cell) * 4];
+      corner[0] = u0;
+      corner[1] = v0;
+      corner[2] = u0 + 1.0f / static_cast<float>(_atlasX);
+      corner[3] = v0 + 1.0f / static_cast<float>(_atlasY);
+    }
+  }
+  const float lastCell = static_cast<float>(cells - 1);
+  const float halfX = 0.5f * _scaleX, halfY = 0.5f * _scaleY;
+
+  for (size_t q = 0; q < count; ++q) {
+    const Group& group = *queued[q].Source;
+    const SRenderContext& context = queued[q].Context;
+    const unsigned n = group.getNbParticles();
+    const size_t first = at[q];
+    const Model* model = group.getModel();
+    irr::video::S3DVertex* out = extend(quads, static_cast<size_t>(n) * 4);
+    const SQuadValues quad{values.row(SIZE_ROW) + first,
+                           model && model->isEnabled(PARAM_ANGLE) ? values.row(SINE_ROW) + first : nullptr,
+                           values.row(COSINE_ROW) + first,
+                           values.Colours + first,
+                           atlas ? values.row(INDEX_ROW) + first : nullptr,
+                           corners.data(),
+                           lastCell,
+                           halfX,
+                           halfY};
+    if (_orientation == DIRECTION_ALIGNED) {
+      writeAlongVelocity(out, group, context, quad);
+    } else {
+      Vector3D right = context.CameraRight;
+      Vector3D up = context.CameraUp;
+      if (_orientation == FIXED_ORIENTATION) {
+        up = unitOr(_up, context.CameraUp);
+        right = unitOr(up.crossProduct(_look), context.CameraRight);
+        up = unitOr(_look.crossProduct(right), up);
+      }
+      const SWorld world(context.World);
+      writeFacing(out, group, world, world.vector(right), world.vector(up), quad);
     }
   }
 }

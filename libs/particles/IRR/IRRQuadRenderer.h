@@ -36,6 +36,7 @@ public:
 
 protected:
   void fill(const Group& group, const SRenderContext& context) const override;
+  void fillQueued(const SQueued* queued, size_t count) const override;
 
 private:
   IRRQuadRenderer(irr::IrrlichtDevice* device, float scaleX, float scaleY);

@@ -5,16 +5,15 @@
 
 #include <algorithm>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace SPK {
 namespace IRR {
 
 namespace {
 
 const unsigned MAX_QUADS_PER_DRAW = 65536 / 4 - 1;
+//! Vertices a batch gathers, while it is being drawn, before they go to the
+//! driver: few enough to be still in the cache when the driver takes them.
+const size_t STREAMED_VERTICES = 4096;
 //! Points per draw: the driver copies a draw's vertices, and on llvmpipe copies
 //! of a few thousand cost less per vertex than one large one.
 const unsigned POINTS_PER_DRAW = 4096;
@@ -38,39 +37,36 @@ const irr::u16* quadIndices() {
   return indices.data();
 }
 
-//! Colours of n particles from their components (0 to 1, clamped) as 0xAARRGGBB.
-void packColors(const float* red, const float* green, const float* blue, const float* alpha, irr::u32* out,
-                unsigned n) {
-  unsigned i = 0;
-#ifdef __SSE2__
-  // Rounded by adding a half and truncating, as below; the two saturating packs
-  // clamp to 0..255 and bring each particle's bytes together.
-  const __m128 scale = _mm_set1_ps(255.0f);
-  const __m128 half = _mm_set1_ps(0.5f);
-  auto bytes = [&](const float* v) {
-    return _mm_cvttps_epi32(_mm_min_ps(scale, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(v), scale), half)));
-  };
-  for (; i + 4 <= n; i += 4) {
-    const __m128i blueGreen = _mm_packs_epi32(bytes(blue + i), bytes(green + i));
-    const __m128i redAlpha = _mm_packs_epi32(bytes(red + i), bytes(alpha + i));
-    // Bytes b0..b3 g0..g3 r0..r3 a0..a3.
-    const __m128i planes = _mm_packus_epi16(blueGreen, redAlpha);
-    const __m128i shifted = _mm_srli_si128(planes, 4);
-    const __m128i bg = _mm_unpacklo_epi8(planes, shifted); // b0 g0 b1 g1 ...
-    const __m128i ra = _mm_unpackhi_epi8(planes, shifted); // r0 a0 r1 a1 ...
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(bg, ra));
-  }
-#endif
+// The life ratio of n particles, and their colours from four lines (see
+// GroupPool::SLine), each component times 255, rounded (a half added, then truncated) and clamped to 0..255, in one
+// pass.
+#define SPK_COLOUR_PARAMETERS                                                                                          \
+  const float *__restrict age, const float *__restrict life, float *__restrict ratio, const float *__restrict rf,      \
+      const float *__restrict rt, const float *__restrict gf, const float *__restrict gt, const float *__restrict bf,  \
+      const float *__restrict bt, const float *__restrict af, const float *__restrict at, float r0, float r1,          \
+      float g0, float g1, float b0, float b1, float a0, float a1, irr::u32 *__restrict out, unsigned n
+
+SPK_WIDE void ratiosAndColours(SPK_COLOUR_PARAMETERS) {
   auto byte = [](float v) {
     const float x = v * 255.0f + 0.5f;
-    return x >= 255.0f ? 255u : (x > 0.0f ? static_cast<irr::u32>(x) : 0u);
+    const int b = static_cast<int>(x < 255.0f ? x : 255.0f);
+    return static_cast<irr::u32>(b > 0 ? b : 0);
   };
-  for (; i < n; ++i)
-    out[i] = (byte(alpha[i]) << 24) | (byte(red[i]) << 16) | (byte(green[i]) << 8) | byte(blue[i]);
+  for (unsigned i = 0; i < n; ++i) {
+    const float r = age[i] / life[i];
+    ratio[i] = r;
+    const float red = (r0 + r1 * r) + (rf[i] + (rt[i] - rf[i]) * r);
+    const float green = (g0 + g1 * r) + (gf[i] + (gt[i] - gf[i]) * r);
+    const float blue = (b0 + b1 * r) + (bf[i] + (bt[i] - bf[i]) * r);
+    const float alpha = (a0 + a1 * r) + (af[i] + (at[i] - af[i]) * r);
+    out[i] = (byte(alpha) << 24) | (byte(red) << 16) | (byte(green) << 8) | byte(blue);
+  }
 }
 
-SPK_WIDE void transformRows(const SWorld& world, const float* __restrict px, const float* __restrict py,
-                            const float* __restrict pz, SRows3 out, unsigned n) {
+#undef SPK_COLOUR_PARAMETERS
+
+SPK_WIDE void transformAll(const SWorld& world, const float* __restrict px, const float* __restrict py,
+                           const float* __restrict pz, SRows3 out, unsigned n) {
   const float xx = world.X.X, xy = world.X.Y, xz = world.X.Z, yx = world.Y.X, yy = world.Y.Y, yz = world.Y.Z;
   const float zx = world.Z.X, zy = world.Z.Y, zz = world.Z.Z, tx = world.T.X, ty = world.T.Y, tz = world.T.Z;
   float* __restrict cx = out.X;
@@ -86,8 +82,12 @@ SPK_WIDE void transformRows(const SWorld& world, const float* __restrict px, con
 } // namespace
 
 void IRRRenderer::worldPositions(const SWorld& world, const Group& group, SRows3 out) {
-  transformRows(world, group.getPositionsX(), group.getPositionsY(), group.getPositionsZ(), out,
-                group.getNbParticles());
+  transformAll(world, group.getPositionsX(), group.getPositionsY(), group.getPositionsZ(), out, group.getNbParticles());
+}
+
+void IRRRenderer::transformRows(const SWorld& world, const float* px, const float* py, const float* pz, SRows3 out,
+                                unsigned n) {
+  transformAll(world, px, py, pz, out, n);
 }
 
 IRRRenderer::IRRRenderer(const IRRRenderer& other)
@@ -95,33 +95,120 @@ IRRRenderer::IRRRenderer(const IRRRenderer& other)
 
 IRRRenderer::~IRRRenderer() { IRRRenderQueue::get().remove(this); }
 
-IRRRenderer::SScratch IRRRenderer::computeRatiosAndColors(const Group& group, unsigned extraParams) const {
+IRRRenderer::SScratch IRRRenderer::scratch(unsigned rows, size_t length, unsigned colourRows) {
   struct SStore {
-    std::vector<float> Params;
-    std::vector<irr::u32> Colors;
+    std::vector<float> Values;
+    std::vector<irr::u32> Colours;
   };
   static thread_local SStore store;
-  const unsigned n = group.getNbParticles();
-  // Rows start on 16 bytes (past the vector's own alignment).
-  const size_t stride = (static_cast<size_t>(n) + 3) & ~static_cast<size_t>(3);
-  const size_t rows = 5 + extraParams;
-  if (store.Params.size() < rows * stride)
-    store.Params.resize(rows * stride);
-  if (store.Colors.size() < stride)
-    store.Colors.resize(stride);
-  float* ratio = store.Params.data();
-  // Colour components go in the rows after the caller's.
-  float* red = ratio + (1 + extraParams) * stride;
-  float* green = red + stride;
-  float* blue = green + stride;
-  float* alpha = blue + stride;
-  group.computeLifeRatios(ratio);
-  group.computeParam(PARAM_RED, ratio, red);
-  group.computeParam(PARAM_GREEN, ratio, green);
-  group.computeParam(PARAM_BLUE, ratio, blue);
-  group.computeParam(PARAM_ALPHA, ratio, alpha);
-  packColors(red, green, blue, alpha, store.Colors.data(), n);
-  return SScratch{ratio, store.Colors.data(), stride};
+  // Rows start on 32 bytes past the vector's own alignment.
+  const size_t stride = (length + 7) & ~static_cast<size_t>(7);
+  if (store.Values.size() < rows * stride)
+    store.Values.resize(rows * stride);
+  if (store.Colours.size() < colourRows * stride)
+    store.Colours.resize(colourRows * stride);
+  return SScratch{store.Values.data(), store.Colours.data(), stride};
+}
+
+size_t IRRRenderer::gatherRuns(const SQueued* queued, size_t count, std::vector<SRun>& runs, std::vector<size_t>& at) {
+  // The queued groups by slot, pool by pool (a renderer rarely draws more than
+  // one pool): their runs then come in the order of the slots.
+  struct SPoolQueue {
+    const GroupPool* Pool;
+    std::vector<int> BySlot;
+  };
+  static thread_local std::vector<SPoolQueue> pools;
+  static thread_local std::vector<size_t> twice;
+  size_t used = 0;
+  twice.clear();
+  for (size_t q = 0; q < count; ++q) {
+    const Group& group = *queued[q].Source;
+    const GroupPool* pool = &group.getPool();
+    size_t p = 0;
+    while (p < used && pools[p].Pool != pool)
+      ++p;
+    if (p == used) {
+      if (pools.size() == used)
+        pools.emplace_back();
+      pools[p].Pool = pool;
+      pools[p].BySlot.assign(pool->getNbSlots(), -1);
+      ++used;
+    }
+    int& entry = pools[p].BySlot[group.getPoolPosition() / pool->getStride()];
+    if (entry >= 0)
+      twice.push_back(q); // the same group queued again: it shares the first one's values
+    else
+      entry = static_cast<int>(q);
+  }
+
+  // A run takes in the next group of its pool and model when few values lie
+  // between them (the stale end of a slot, slots not drawn): passes then cost
+  // less than one more run would.
+  const size_t gapAllowed = 64;
+  runs.clear();
+  at.assign(count, 0);
+  size_t total = 0;
+  for (size_t p = 0; p < used; ++p) {
+    const std::vector<int>& bySlot = pools[p].BySlot;
+    const unsigned stride = pools[p].Pool->getStride();
+    SRun* run = nullptr;
+    size_t end = 0;
+    for (size_t slot = 0; slot < bySlot.size(); ++slot) {
+      if (bySlot[slot] < 0)
+        continue;
+      const size_t q = static_cast<size_t>(bySlot[slot]);
+      const Group* group = queued[q].Source;
+      const size_t position = slot * stride;
+      if (!run || run->Sample->getModel() != group->getModel() || position > end + gapAllowed) {
+        if (run)
+          total += (run->Length + 7) & ~7u;
+        runs.push_back(SRun{group, position, 0, total});
+        run = &runs.back();
+      }
+      end = position + group->getNbParticles();
+      run->Length = static_cast<unsigned>(end - run->Position);
+      at[q] = run->Scratch + (position - run->Position);
+    }
+    if (run)
+      total += (run->Length + 7) & ~7u;
+  }
+  for (size_t q : twice) {
+    const Group& group = *queued[q].Source;
+    size_t p = 0;
+    while (pools[p].Pool != &group.getPool())
+      ++p;
+    at[q] = at[static_cast<size_t>(pools[p].BySlot[group.getPoolPosition() / pools[p].Pool->getStride()])];
+  }
+  return total;
+}
+
+void IRRRenderer::computeRatiosAndColors(const SRun& run, size_t from, unsigned n, SChunk& chunk, irr::u32* colours) {
+  static const float zeros[CHUNK] = {};
+  const GroupPool& pool = run.Sample->getPool();
+  const Model* model = run.Sample->getModel();
+  const size_t position = run.Position + from;
+  const ModelParam params[4] = {PARAM_RED, PARAM_GREEN, PARAM_BLUE, PARAM_ALPHA};
+  float* rows[4] = {chunk.Red, chunk.Green, chunk.Blue, chunk.Alpha};
+  GroupPool::SLine lines[4];
+  bool graphs = false;
+  for (int c = 0; c < 4; ++c)
+    graphs = !pool.lineOf(model, params[c], position, zeros, lines[c]) || graphs;
+  if (graphs) {
+    // Interpolated components need the ratios first; their values then serve as lines.
+    pool.computeLifeRatios(position, n, chunk.Ratio);
+    for (int c = 0; c < 4; ++c)
+      if (!pool.lineOf(model, params[c], position, zeros, lines[c])) {
+        pool.computeParam(model, params[c], position, chunk.Ratio, rows[c], n);
+        lines[c] = GroupPool::SLine{0.0f, 0.0f, rows[c], rows[c]};
+      }
+  }
+  const GroupPool::SLine& r = lines[0];
+  const GroupPool::SLine& g = lines[1];
+  const GroupPool::SLine& b = lines[2];
+  const GroupPool::SLine& a = lines[3];
+  ratiosAndColours(pool.at(SChannelLayout::AGE, position), pool.at(SChannelLayout::LIFE, position), chunk.Ratio, r.From,
+                   r.To, g.From, g.To, b.From, b.To, a.From, a.To, r.Start, r.Slope, g.Start, g.Slope, b.Start, b.Slope,
+                   a.Start, a.Slope, colours, n);
 }
 
 irr::video::SMaterial IRRRenderer::getMaterial() const {
@@ -190,6 +277,8 @@ IRRRenderer::SBatch& IRRRenderer::batch(size_t index, const irr::video::SMateria
 }
 
 irr::video::S3DVertex* IRRRenderer::extend(SBatch& b, size_t count) const {
+  if (_drawingTo && b.Used > 0 && b.Used + count > STREAMED_VERTICES)
+    submit(_drawingTo);
   const size_t needed = b.Used + count;
   if (b.Vertices.size() < needed) {
     // Quads keep their corners' texture coordinates unless a fill writes its own.
@@ -207,6 +296,8 @@ irr::video::S3DVertex* IRRRenderer::extend(SBatch& b, size_t count) const {
 }
 
 bool IRRRenderer::hasQueued() const {
+  if (!_queued.empty())
+    return true;
   for (const SBatch& b : _batches)
     if (b.Used > 0)
       return true;
@@ -214,6 +305,7 @@ bool IRRRenderer::hasQueued() const {
 }
 
 size_t IRRRenderer::getQueuedVertices(irr::scene::E_PRIMITIVE_TYPE primitive) const {
+  prepare();
   size_t total = 0;
   for (const SBatch& b : _batches)
     if (b.Primitive == primitive)
@@ -247,9 +339,33 @@ void IRRRenderer::queue(const Group& group, const SRenderContext& context) const
   if (group.getNbParticles() == 0)
     return;
   const bool first = !hasQueued();
-  fill(group, context);
-  if (first && hasQueued())
+  _queued.push_back(SQueued{&group, context});
+  if (first)
     IRRRenderQueue::get().add(this, context.Driver);
+}
+
+void IRRRenderer::forget(const Group& group) const {
+  if (!_queued.empty())
+    _queued.erase(std::remove_if(_queued.begin(), _queued.end(),
+                                 [&group](const SQueued& queued) { return queued.Source == &group; }),
+                  _queued.end());
+}
+
+void IRRRenderer::fillQueued(const SQueued* queued, size_t count) const {
+  for (size_t i = 0; i < count; ++i)
+    fill(*queued[i].Source, queued[i].Context);
+}
+
+void IRRRenderer::prepare() const {
+  if (_queued.empty())
+    return;
+  // Taken out first: a fill may not queue more, but the list is the renderer's.
+  std::vector<SQueued> queued;
+  queued.swap(_queued);
+  fillQueued(queued.data(), queued.size());
+  queued.clear();
+  if (_queued.empty())
+    _queued.swap(queued); // keeps the capacity
 }
 
 void IRRRenderer::render(const Group& group, const SRenderContext& context) const {
@@ -263,9 +379,18 @@ void IRRRenderer::render(const Group& group, const SRenderContext& context) cons
 void IRRRenderer::draw(irr::video::IVideoDriver* driver) const {
   IRRRenderQueue::get().remove(this);
   if (!driver) {
+    prepare();
     clearBatches();
     return;
   }
+  // The vertices go to the driver as they are made, a few thousand at a time.
+  _drawingTo = driver;
+  prepare();
+  _drawingTo = nullptr;
+  submit(driver);
+}
+
+void IRRRenderer::submit(irr::video::IVideoDriver* driver) const {
   for (SBatch& b : _batches) {
     if (b.Used == 0)
       continue;

@@ -51,6 +51,11 @@ struct SRows3 {
 //! blending and the hints. Vertices are written in world space into batches of
 //! the renderer's, so that every group it draws in a frame, whatever system
 //! holds it, goes to the driver in one draw, in the order the groups came.
+//!
+//! Queued groups are noted, and their vertices made when they are drawn (or
+//! counted): the values of all the groups of a pool that the renderer draws are
+//! then computed in passes over the stretches of the pool they occupy (see
+//! GroupPool), however few particles each group holds.
 class IRRRenderer : public Renderer {
 public:
   ~IRRRenderer() override;
@@ -69,7 +74,8 @@ public:
   //! Writes the group's vertices (in the world) into a buffer of the renderer's
   //! and returns it; valid until the next fill or draw. Drawn points come first.
   const irr::video::S3DVertex* fillVertices(const Group& group, const SRenderContext& context) const;
-  //! Adds the group's vertices to the renderer's batches, to be drawn by draw().
+  //! Adds the group to what draw() draws, in this view, after the groups queued
+  //! before; its vertices are made from what it holds then.
   void queue(const Group& group, const SRenderContext& context) const;
   //! Draws what queue has gathered, with the identity as world transform, and empties the batches.
   virtual void draw(irr::video::IVideoDriver* driver) const;
@@ -79,6 +85,9 @@ public:
   virtual bool hasQueued() const;
   //! The vertices queue has gathered since the last draw for that primitive.
   size_t getQueuedVertices(irr::scene::E_PRIMITIVE_TYPE primitive) const;
+
+  //! A group that goes away is no longer drawn.
+  void forget(const Group& group) const override;
 
   const IRRRenderer* asIRRRenderer() const override { return this; }
 
@@ -97,34 +106,74 @@ protected:
     size_t Used = 0;
   };
 
-  //! Room for values of a fill, shared by every group filled (so that it stays
-  //! in the cache): rows of Stride values, the life ratios first.
-  struct SScratch {
-    float* Params;
-    const irr::u32* Colors;
-    size_t Stride;
-    //! Row r of the parameters.
-    float* row(unsigned r) const { return Params + r * Stride; }
+  //! A group waiting for its vertices, and the view it is drawn in.
+  struct SQueued {
+    const Group* Source;
+    SRenderContext Context;
   };
 
+  //! A stretch of a pool, from the slot of one queued group to the end of the
+  //! live particles of another, all of one model; the values of its particles
+  //! go to Scratch on in the rows of the scratch.
+  struct SRun {
+    const Group* Sample;
+    size_t Position;
+    unsigned Length;
+    size_t Scratch;
+  };
+
+  //! Where the values of a fill go: rows of Stride values.
+  struct SScratch {
+    float* Values;
+    irr::u32* Colours;
+    size_t Stride;
+    float* row(unsigned r) const { return Values + r * Stride; }
+  };
+
+  //! Values of up to CHUNK particles of a run on their way, small enough to stay in the cache.
+  static constexpr unsigned CHUNK = 256;
+  struct SChunk {
+    float Ratio[CHUNK];
+    float Red[CHUNK];
+    float Green[CHUNK];
+    float Blue[CHUNK];
+    float Alpha[CHUNK];
+    float Other[CHUNK];
+  };
+
+  //! Adds the vertices of these queued groups, in this order, to the batches:
+  //! by default fill for each.
+  virtual void fillQueued(const SQueued* queued, size_t count) const;
   //! Adds the group's vertices to the batches.
   virtual void fill(const Group& group, const SRenderContext& context) const = 0;
+
+  //! The runs covering the particles of the queued groups, and where each
+  //! group's values start in the scratch rows (in at); returns the values a row needs.
+  static size_t gatherRuns(const SQueued* queued, size_t count, std::vector<SRun>& runs, std::vector<size_t>& at);
+  //! Scratch of rows rows of at least length values (and colourRows rows of
+  //! colours, one after the other), shared by every renderer (so that it stays
+  //! in the cache); valid until the next call.
+  static SScratch scratch(unsigned rows, size_t length, unsigned colourRows = 1);
+  //! Life ratios (into chunk.Ratio) and colours of n particles of a run from
+  //! its position plus from on.
+  static void computeRatiosAndColors(const SRun& run, size_t from, unsigned n, SChunk& chunk, irr::u32* colours);
 
   //! The batch of this material and primitive (made with the quad texture
   //! coordinates in place), for the next queued vertices.
   SBatch& batch(size_t index, const irr::video::SMaterial& material, irr::scene::E_PRIMITIVE_TYPE primitive,
                 float thickness = 0.0f) const;
-  //! Room for count more vertices at the end of the batch.
+  //! Room for count more vertices at the end of the batch. While the renderer
+  //! draws, the batches may go to the driver first (and be emptied): what was
+  //! written into room given before must be complete.
   irr::video::S3DVertex* extend(SBatch& batch, size_t count) const;
   size_t batchCount() const { return _batches.size(); }
   SBatch& batchAt(size_t index) const { return _batches[index]; }
 
-  //! Life ratios into row 0 of the scratch and the particles' colours, with
-  //! extraParams more rows (from row 1 on) for the caller; valid until the next fill.
-  SScratch computeRatiosAndColors(const Group& group, unsigned extraParams) const;
-
   //! The places in the world of the group's particles.
   static void worldPositions(const SWorld& world, const Group& group, SRows3 out);
+  //! The places in the world of n particles of the particles' space.
+  static void transformRows(const SWorld& world, const float* px, const float* py, const float* pz, SRows3 out,
+                            unsigned n);
 
   irr::IrrlichtDevice* getDevice() const { return _device; }
 
@@ -142,6 +191,10 @@ private:
     }
   };
 
+  //! Makes the vertices of the queued groups.
+  void prepare() const;
+  //! Draws the batches and empties them.
+  void submit(irr::video::IVideoDriver* driver) const;
   void clearBatches() const;
 
   irr::IrrlichtDevice* _device;
@@ -149,6 +202,9 @@ private:
   mutable SMaterialKey _materialKey{};
   mutable bool _materialMade = false;
   mutable std::vector<SBatch> _batches;
+  mutable std::vector<SQueued> _queued;
+  //! The driver of a draw under way, which takes full batches as they come.
+  mutable irr::video::IVideoDriver* _drawingTo = nullptr;
   irr::video::ITexture* _texture = nullptr;
   TexturingMode _texturingMode = TEXTURE_2D;
 };

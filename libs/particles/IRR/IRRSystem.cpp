@@ -5,6 +5,8 @@
 #include "particles/ObjectRegistry.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace SPK {
 namespace IRR {
@@ -25,6 +27,27 @@ IRRSystem* IRRSystem::create(irr::scene::ISceneNode* parent, irr::scene::ISceneM
 void IRRSystem::setAutoUpdateEnabled(bool autoUpdate, bool onlyWhenVisible) {
   _autoUpdate = autoUpdate;
   _onlyWhenVisible = onlyWhenVisible;
+}
+
+irr::core::matrix4 IRRSystem::getRelativeTransformation() const {
+  const SPlacement now = placement();
+  if (!_relativeKnown || !(now == _relativeOf)) {
+    _relative = irr::scene::ISceneNode::getRelativeTransformation();
+    _relativeOf = now;
+    _relativeKnown = true;
+  }
+  return _relative;
+}
+
+void IRRSystem::updateAbsolutePosition() {
+  const irr::core::matrix4& parent = Parent ? Parent->getAbsoluteTransformation() : irr::core::IdentityMatrix;
+  const SPlacement now = placement();
+  if (_absoluteKnown && now == _absoluteOf && parent == _absoluteParent)
+    return;
+  irr::scene::ISceneNode::updateAbsolutePosition();
+  _absoluteOf = now;
+  _absoluteParent = parent;
+  _absoluteKnown = true;
 }
 
 const irr::core::matrix4* IRRSystem::getWorldTransform() const {
@@ -87,21 +110,26 @@ void IRRSystem::render() {
   SRenderContext context;
   context.Driver = driver;
   context.World = _worldTransformed ? irr::core::IdentityMatrix : AbsoluteTransformation;
-  irr::core::matrix4 toParticles;
-  if (!context.World.getInverse(toParticles))
-    return;
 
-  // The camera's axes, taken from its view matrix, brought into the particles' space.
+  // The camera's axes, taken from its view matrix, brought into the particles'
+  // space: by the inverse of the world transform's linear part, the adjugate
+  // over the determinant, whose size the normalisation drops.
+  const irr::core::matrix4& w = context.World;
+  const Vector3D x(w[0], w[1], w[2]), y(w[4], w[5], w[6]), z(w[8], w[9], w[10]);
+  const Vector3D row0 = y.crossProduct(z), row1 = z.crossProduct(x), row2 = x.crossProduct(y);
+  const float determinant = x.dotProduct(row0);
+  if (std::fabs(determinant) <= FLT_MIN)
+    return;
+  const float sign = determinant > 0.0f ? 1.0f : -1.0f;
+  auto toParticles = [&](const Vector3D& v) {
+    const Vector3D turned(row0.dotProduct(v), row1.dotProduct(v), row2.dotProduct(v));
+    const float lengthSq = turned.getLengthSQ();
+    return lengthSq > 0.0f ? turned * (sign / std::sqrt(lengthSq)) : turned;
+  };
   const irr::core::matrix4& view = camera->getViewMatrix();
-  Vector3D right(view[0], view[4], view[8]);
-  Vector3D up(view[1], view[5], view[9]);
-  Vector3D look(view[2], view[6], view[10]);
-  toParticles.rotateVect(right);
-  toParticles.rotateVect(up);
-  toParticles.rotateVect(look);
-  context.CameraRight = right.normalize();
-  context.CameraUp = up.normalize();
-  context.CameraLook = look.normalize();
+  context.CameraRight = toParticles(Vector3D(view[0], view[4], view[8]));
+  context.CameraUp = toParticles(Vector3D(view[1], view[5], view[9]));
+  context.CameraLook = toParticles(Vector3D(view[2], view[6], view[10]));
   context.CameraPosition = camera->getAbsolutePosition();
 
   const irr::video::E_DRIVER_TYPE type = driver->getDriverType();

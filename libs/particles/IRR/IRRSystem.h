@@ -35,6 +35,10 @@ public:
 
   void OnAnimate(irr::u32 timeMs) override;
   void OnRegisterSceneNode() override;
+  //! As the library makes it, kept until the position, rotation or scale changes.
+  irr::core::matrix4 getRelativeTransformation() const override;
+  //! Made again only when the parent's or the relative transformation changed.
+  void updateAbsolutePosition() override;
   void render() override;
   const irr::core::aabbox3d<irr::f32>& getBoundingBox() const override { return _box; }
 
@@ -59,6 +63,21 @@ private:
   bool _animated = false;
   irr::u32 _lastTime = 0;
   irr::core::aabbox3d<irr::f32> _box;
+
+  //! What the kept transformations were made from.
+  struct SPlacement {
+    irr::core::vector3df Translation, Rotation, Scale;
+    bool operator==(const SPlacement& o) const {
+      return Translation == o.Translation && Rotation == o.Rotation && Scale == o.Scale;
+    }
+  };
+  SPlacement placement() const { return SPlacement{RelativeTranslation, RelativeRotation, RelativeScale}; }
+  mutable bool _relativeKnown = false;
+  mutable SPlacement _relativeOf;
+  mutable irr::core::matrix4 _relative;
+  bool _absoluteKnown = false;
+  SPlacement _absoluteOf;
+  irr::core::matrix4 _absoluteParent;
 };
 
 } // namespace IRR
