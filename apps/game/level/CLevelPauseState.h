@@ -4,14 +4,18 @@
 #include "states/CIngamePauseState.h"
 
 //! The engine's pause menu over a still picture of the level as it stood when
-//! it was paused, dimmed so that the buttons read over it. Without a picture
-//! (a driver without render targets) it is the engine's pause menu as it is.
+//! it was paused, dimmed so that the buttons read over it. The picture is also
+//! the pause screen's scene, so that the options opened from it blur the level
+//! behind their panel. Without a picture (a driver without render targets) it
+//! is the engine's pause menu as it is.
 class CLevelPauseState : public CIngamePauseState {
 public:
   //! Takes over picture, a render target of the driver's: it leaves the driver
   //! when the pause screen unloads.
   explicit CLevelPauseState(irr::video::ITexture* picture);
 
+  //! The pause menu, and the picture as the scene.
+  bool load(irr::scene::ISceneManager* sceneManager) override;
   void unload() override;
   //! The picture over the whole screen, then the pause menu.
   void draw() override;

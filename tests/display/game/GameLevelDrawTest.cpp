@@ -230,7 +230,7 @@ TEST_P(GameLevelDrawTest, F9ShowsTheHitboxesAndF8TheWireframe) {
   wireframe->drop();
 }
 
-TEST_P(GameLevelDrawTest, ThePauseMenuShowsTheLevelDimmedAsItStoodAndLetsItGoOn) {
+TEST_P(GameLevelDrawTest, ThePauseMenuAndItsOptionsShowTheLevelDimmedAsItStoodAndLetItGoOn) {
   play(WaveLevel);
   ASSERT_TRUE(runUntil([this] { return !_level->isShielded(); }, 3000));
   _level->getPlayer().init(nullptr, 0.f, 10000, 0, 0);
@@ -251,6 +251,23 @@ TEST_P(GameLevelDrawTest, ThePauseMenuShowsTheLevelDimmedAsItStoodAndLetsItGoOn)
   EXPECT_GT(after.B, 10.0) << "the level shows behind the menu";
   EXPECT_NEAR(after.B / before.B, 120.0 / 255.0, 0.12);
   EXPECT_NEAR(after.G / before.G, 110.0 / 255.0, 0.12);
+
+  // The options opened from the pause menu blur the dimmed level behind their panel.
+  // The pause menu's tab starts at 40 % of the screen; "Options" is its second button.
+  test::CUserInput(_engine->getDevice()).click(irr::core::position2di(width * 2 / 5 + 95, height * 2 / 5 + 58));
+  frame();
+  frame();
+  ASSERT_EQ(_engine->getTopState()->getName(), "Options menu");
+  irr::video::IImage* options = picture("options-over-pause");
+  ASSERT_NE(options, nullptr);
+  const recti leftOfPanel(0, 0, width / 8, height);
+  const SMean behindPanel = mean(options, leftOfPanel), pausedLeft = mean(paused, leftOfPanel);
+  EXPECT_NEAR(behindPanel.B, pausedLeft.B, 25.0) << "the paused level, blurred, behind the options";
+  EXPECT_NEAR(behindPanel.R, pausedLeft.R, 25.0);
+  options->drop();
+  _engine->popState();
+  frame();
+  ASSERT_EQ(_engine->getTopState()->getName(), "Pause");
 
   test::CUserInput(_engine->getDevice()).tap(irr::KEY_ESCAPE, 0);
   frame();
