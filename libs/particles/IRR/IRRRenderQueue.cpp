@@ -2,8 +2,6 @@
 
 #include "particles/IRR/IRRRenderer.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 
 namespace SPK {
@@ -42,15 +40,8 @@ void IRRRenderQueue::draw() {
   std::vector<const IRRRenderer*> renderers;
   renderers.swap(_renderers);
   _driver->setTransform(irr::video::ETS_WORLD, irr::core::IdentityMatrix);
-  // On OpenGL each renderer's draws are handed over as soon as they are made: a
-  // software rasteriser's threads then fill them while the next renderer's
-  // vertices are made and set up, instead of all at the end of the frame.
-  const bool flush = _driver->getDriverType() == irr::video::EDT_OPENGL;
-  for (const IRRRenderer* renderer : renderers) {
+  for (const IRRRenderer* renderer : renderers)
     renderer->draw(_driver);
-    if (flush)
-      glFlush();
-  }
   renderers.clear();
   if (_renderers.empty())
     _renderers.swap(renderers); // keeps the capacity
