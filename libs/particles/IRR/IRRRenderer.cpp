@@ -124,6 +124,8 @@ void IRRRenderer::transformRows(const SWorld& world, const float* px, const floa
   transformAll(world, px, py, pz, out, n);
 }
 
+size_t IRRRenderer::_verticesHandedOver = 0;
+
 IRRRenderer::IRRRenderer(const IRRRenderer& other)
     : Renderer(other), _device(other._device), _texture(other._texture), _texturingMode(other._texturingMode) {}
 
@@ -434,6 +436,7 @@ void IRRRenderer::submit(irr::video::IVideoDriver* driver) const {
     driver->setMaterial(b.Material);
     const irr::video::S3DVertex* vertices = b.Vertices.data();
     const unsigned count = static_cast<unsigned>(b.Used);
+    _verticesHandedOver += count;
     if (b.Primitive == irr::scene::EPT_TRIANGLES) {
       const irr::u16* indices = quadIndices();
       const unsigned quads = count / 4;
