@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace SPK {
 namespace IRR {
 
 namespace {
 
-const char* const ColourTextureName = "particles: point splat colours";
-const char* const DepthTextureName = "particles: point splat depths";
+const char* const PairTextureName = "particles: point splat";
 
 const char* const VertexShader = R"(#version 130
 void main()
@@ -20,17 +23,18 @@ void main()
 }
 )";
 
-// A pixel without points has alpha 0; the depth is kept as 24 bits in red, green and blue.
+// A pixel's colour is the left texel of its pair, its depth the right one; a
+// pixel without points has alpha 0; the depth is kept as 24 bits in red, green
+// and blue.
 const char* const PixelShader = R"(#version 130
-uniform sampler2D Colours;
-uniform sampler2D Depths;
+uniform sampler2D Pairs;
 void main()
 {
-    ivec2 at = ivec2(gl_FragCoord.xy);
-    vec4 colour = texelFetch(Colours, at, 0);
+    ivec2 at = ivec2(gl_FragCoord.xy) * ivec2(2, 1);
+    vec4 colour = texelFetch(Pairs, at, 0);
     if (colour.a == 0.0)
         discard;
-    vec3 depth = floor(texelFetch(Depths, at, 0).rgb * 255.0 + 0.5);
+    vec3 depth = floor(texelFetch(Pairs, at + ivec2(1, 0), 0).rgb * 255.0 + 0.5);
     gl_FragDepth = dot(depth, vec3(65536.0, 256.0, 1.0)) / 16777215.0;
     gl_FragColor = vec4(colour.rgb, 1.0);
 }
@@ -39,14 +43,26 @@ void main()
 class CSplatConstants : public irr::video::IShaderConstantSetCallBack {
 public:
   void OnSetConstants(irr::video::IMaterialRendererServices* services, irr::s32) override {
-    const irr::s32 colours = 0, depths = 1;
-    services->setPixelShaderConstant("Colours", &colours, 1);
-    services->setPixelShaderConstant("Depths", &depths, 1);
+    const irr::s32 pairs = 0;
+    services->setPixelShaderConstant("Pairs", &pairs, 1);
   }
 };
 
-//! A colour channel plus another, clamped to 255.
-inline irr::u32 addClamped(irr::u32 a, irr::u32 b) { return std::min(a + b, 255u); }
+//! A pixel without points: colour 0 (the low word) and the largest depth.
+const irr::u64 EmptyPair = 0xFFFFFFFF00000000ull;
+
+//! Each channel of two colours added, clamped to 255.
+inline irr::u32 addClamped(irr::u32 a, irr::u32 b) {
+#ifdef __SSE2__
+  return static_cast<irr::u32>(
+      _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)))));
+#else
+  irr::u32 out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= std::min(((a >> shift) & 0xFF) + ((b >> shift) & 0xFF), 255u) << shift;
+  return out;
+#endif
+}
 
 } // namespace
 
@@ -60,16 +76,17 @@ void IRRPointSplat::forgetDriver() {
   _driver = nullptr;
   _checked = _supported = _begun = false;
   _material = -1;
-  _colours = _depths = nullptr;
-  _colourPixels = _depthPixels = nullptr;
+  _pairs = nullptr;
+  _pixels = nullptr;
   _size = irr::core::dimension2du();
+  _nbTouched = 0;
   _minX = _minY = 0;
   _maxX = _maxY = -1;
 }
 
 bool IRRPointSplat::supports(irr::video::IVideoDriver* driver) {
   // A driver made where an earlier one was does not hold this one's texture.
-  if (driver != _driver || (_colours && driver->findTexture(ColourTextureName) != _colours))
+  if (driver != _driver || (_pairs && driver->findTexture(PairTextureName) != _pairs))
     forgetDriver();
   if (_checked)
     return _supported;
@@ -85,35 +102,40 @@ bool IRRPointSplat::supports(irr::video::IVideoDriver* driver) {
   _material = gpu->addHighLevelShaderMaterial(VertexShader, "main", irr::video::EVST_VS_1_1, PixelShader, "main",
                                               irr::video::EPST_PS_1_1, constants, irr::video::EMT_ONETEXTURE_BLEND);
   constants->drop();
-  _supported = _material >= 0 && makeTextures(driver->getCurrentRenderTargetSize());
+  _supported = _material >= 0 && makeTexture(driver->getCurrentRenderTargetSize());
   return _supported;
 }
 
-bool IRRPointSplat::makeTextures(const irr::core::dimension2du& size) {
-  if (_colours)
-    _driver->removeTexture(_colours);
-  if (_depths)
-    _driver->removeTexture(_depths);
-  _colours = _depths = nullptr;
+bool IRRPointSplat::makeTexture(const irr::core::dimension2du& size) {
+  if (_pairs)
+    _driver->removeTexture(_pairs);
+  _pairs = nullptr;
   _size = size;
   if (size.Width == 0 || size.Height == 0)
     return false;
-  irr::video::IImage* empty = _driver->createImage(irr::video::ECF_A8R8G8B8, size);
+  const irr::core::dimension2du pairs(size.Width * 2, size.Height);
+  irr::video::IImage* empty = _driver->createImage(irr::video::ECF_A8R8G8B8, pairs);
   if (!empty)
     return false;
-  std::memset(empty->lock(), 0, empty->getImageDataSizeInBytes());
+  irr::u64* pixels = static_cast<irr::u64*>(empty->lock());
+  std::fill(pixels, pixels + static_cast<size_t>(size.Width) * size.Height, EmptyPair);
   empty->unlock();
   const bool mipMaps = _driver->getTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS);
   _driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
-  _colours = _driver->addTexture(ColourTextureName, empty);
-  _depths = _driver->addTexture(DepthTextureName, empty);
+  _pairs = _driver->addTexture(PairTextureName, empty);
   _driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, mipMaps);
   empty->drop();
+  _nbTouched = 0;
   _minX = _minY = 0;
   _maxX = _maxY = -1;
-  return _colours && _depths && _colours->getSize() == size && _depths->getSize() == size &&
-         _colours->getColorFormat() == irr::video::ECF_A8R8G8B8 &&
-         _depths->getColorFormat() == irr::video::ECF_A8R8G8B8;
+  return _pairs && _pairs->getSize() == pairs && _pairs->getColorFormat() == irr::video::ECF_A8R8G8B8;
+}
+
+void IRRPointSplat::clearTouched() {
+  irr::u64* pairs = reinterpret_cast<irr::u64*>(_pixels);
+  for (size_t t = 0; t < _nbTouched; ++t)
+    pairs[_touched[t]] = EmptyPair;
+  _nbTouched = 0;
 }
 
 bool IRRPointSplat::begin(irr::video::IVideoDriver* driver) {
@@ -122,7 +144,7 @@ bool IRRPointSplat::begin(irr::video::IVideoDriver* driver) {
   if (!supports(driver))
     return false;
   const irr::core::dimension2du size = driver->getCurrentRenderTargetSize();
-  if (size != _size && !makeTextures(size)) {
+  if (size != _size && !makeTexture(size)) {
     _supported = false;
     return false;
   }
@@ -135,19 +157,11 @@ bool IRRPointSplat::begin(irr::video::IVideoDriver* driver) {
   _viewWidth = static_cast<float>(view.getWidth());
   _viewHeight = static_cast<float>(view.getHeight());
 
-  _colourPixels = static_cast<irr::u32*>(_colours->lock(irr::video::ETLM_WRITE_ONLY));
-  _depthPixels = static_cast<irr::u32*>(_depths->lock(irr::video::ETLM_WRITE_ONLY));
-  if (!_colourPixels || !_depthPixels) {
-    if (_colourPixels)
-      _colours->unlock();
-    if (_depthPixels)
-      _depths->unlock();
+  _pixels = static_cast<irr::u32*>(_pairs->lock(irr::video::ETLM_WRITE_ONLY));
+  if (!_pixels)
     return false;
-  }
-  // What the last frame drew is cleared now that the pictures are held again.
-  for (int y = _minY; y <= _maxY; ++y)
-    std::memset(_colourPixels + static_cast<size_t>(y) * _size.Width + _minX, 0,
-                static_cast<size_t>(_maxX - _minX + 1) * sizeof(irr::u32));
+  // What the last frame drew is cleared now that the picture is held again.
+  clearTouched();
   _minX = static_cast<int>(_size.Width);
   _minY = static_cast<int>(_size.Height);
   _maxX = _maxY = -1;
@@ -170,22 +184,63 @@ struct SView {
 SPK_WIDE void projectPoints(const SView& view, const float* __restrict px, const float* __restrict py,
                             const float* __restrict pz, irr::s32* __restrict columns, irr::s32* __restrict rows,
                             irr::u32* __restrict depths, unsigned n) {
-  const float* m = view.M;
+  const float m0 = view.M[0], m1 = view.M[1], m2 = view.M[2], m3 = view.M[3], m4 = view.M[4], m5 = view.M[5];
+  const float m6 = view.M[6], m7 = view.M[7], m8 = view.M[8], m9 = view.M[9], m10 = view.M[10], m11 = view.M[11];
+  const float m12 = view.M[12], m13 = view.M[13], m14 = view.M[14], m15 = view.M[15];
+  const float width = view.Width, height = view.Height, left = view.X, bottom = view.Y;
+  const int lastColumns = view.Columns, lastRows = view.Rows;
+  // Every test on every point (no early outs), so that the loop vectorises; a
+  // point outside the view gets finite places all the same.
   for (unsigned i = 0; i < n; ++i) {
-    const float x = m[0] * px[i] + m[4] * py[i] + m[8] * pz[i] + m[12];
-    const float y = m[1] * px[i] + m[5] * py[i] + m[9] * pz[i] + m[13];
-    const float z = m[2] * px[i] + m[6] * py[i] + m[10] * pz[i] + m[14];
-    const float w = m[3] * px[i] + m[7] * py[i] + m[11] * pz[i] + m[15];
-    const bool inside = w > 0.0f && x >= -w && x <= w && y >= -w && y <= w && z >= -w && z <= w;
+    const float x = m0 * px[i] + m4 * py[i] + m8 * pz[i] + m12;
+    const float y = m1 * px[i] + m5 * py[i] + m9 * pz[i] + m13;
+    const float z = m2 * px[i] + m6 * py[i] + m10 * pz[i] + m14;
+    const float w = m3 * px[i] + m7 * py[i] + m11 * pz[i] + m15;
+    const bool inside = (w > 0.0f) & (x >= -w) & (x <= w) & (y >= -w) & (y <= w) & (z >= -w) & (z <= w);
     const float invW = inside ? 1.0f / w : 0.0f;
-    const float windowX = (x * invW + 1.0f) * 0.5f * view.Width + view.X;
-    const float windowY = (y * invW + 1.0f) * 0.5f * view.Height + view.Y;
+    const float windowX = (x * invW + 1.0f) * 0.5f * width + left;
+    const float windowY = (y * invW + 1.0f) * 0.5f * height + bottom;
     const int column = static_cast<int>(windowX * 256.0f + 0.5f) >> 8;
     const int row = static_cast<int>(windowY * 256.0f + 0.5f) >> 8;
-    const bool onTarget = inside && windowX >= 0.0f && windowY >= 0.0f && column < view.Columns && row < view.Rows;
+    const bool onTarget = inside & (windowX >= 0.0f) & (windowY >= 0.0f) & (column < lastColumns) & (row < lastRows);
     columns[i] = onTarget ? column : -1;
     rows[i] = row;
-    depths[i] = static_cast<irr::u32>(((z * invW) * 0.5f + 0.5f) * 16777215.0f + 0.5f);
+    depths[i] = static_cast<irr::u32>(static_cast<int>(((z * invW) * 0.5f + 0.5f) * 16777215.0f + 0.5f));
+  }
+}
+
+//! What the blending adds of each colour: each channel times alpha, rounded,
+//! with alpha 255 (the pixel holds points), or 0 for a colour that adds nothing.
+void blendedColours(const irr::u32* colours, irr::u32* out, unsigned n) {
+  unsigned i = 0;
+#ifdef __SSE2__
+  // In 16-bit lanes: x / 255 is ((x + 1) * 257) >> 16 for every x up to 65152.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rounding = _mm_set1_epi16(128);
+  const __m128i by257 = _mm_set1_epi16(257);
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto half = [&](__m128i bytes) {
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(bytes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(bytes, alpha), rounding), by257);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+    const __m128i blended =
+        _mm_and_si128(_mm_packus_epi16(half(_mm_unpacklo_epi8(v, zero)), half(_mm_unpackhi_epi8(v, zero))), rgb);
+    const __m128i nothing = _mm_cmpeq_epi32(blended, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_andnot_si128(nothing, _mm_or_si128(blended, opaque)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const irr::u32 colour = colours[i];
+    const irr::u32 alpha = colour >> 24;
+    const irr::u32 red = (((colour >> 16) & 0xFF) * alpha + 127) / 255;
+    const irr::u32 green = (((colour >> 8) & 0xFF) * alpha + 127) / 255;
+    const irr::u32 blue = ((colour & 0xFF) * alpha + 127) / 255;
+    const irr::u32 blended = (red << 16) | (green << 8) | blue;
+    out[i] = blended ? 0xFF000000u | blended : 0u;
   }
 }
 
@@ -198,6 +253,7 @@ void IRRPointSplat::add(const float* x, const float* y, const float* z, const ir
     _columns.resize(n);
     _rows.resize(n);
     _pointDepths.resize(n);
+    _pointColours.resize(n);
   }
   const SView view{_viewProjection,
                    _viewX,
@@ -207,47 +263,44 @@ void IRRPointSplat::add(const float* x, const float* y, const float* z, const ir
                    static_cast<int>(_size.Width),
                    static_cast<int>(_size.Height)};
   projectPoints(view, x, y, z, _columns.data(), _rows.data(), _pointDepths.data(), n);
+  blendedColours(colours, _pointColours.data(), n);
+  if (_touched.size() < _nbTouched + n)
+    _touched.resize(_nbTouched + n);
+  // A point that adds nothing is left out, so that its depth hides nothing.
+  int minX = _minX, minY = _minY, maxX = _maxX, maxY = _maxY;
+  const size_t width = _size.Width;
+  irr::u32* touched = _touched.data();
+  size_t nbTouched = _nbTouched;
   for (unsigned i = 0; i < n; ++i) {
     const int column = _columns[i];
-    if (column < 0)
+    const irr::u32 colour = _pointColours[i];
+    if (column < 0 || colour == 0)
       continue;
     const int row = _rows[i];
-    if (addPixel(static_cast<size_t>(row) * _size.Width + static_cast<size_t>(column), _pointDepths[i], colours[i])) {
-      _minX = std::min(_minX, column);
-      _maxX = std::max(_maxX, column);
-      _minY = std::min(_minY, row);
-      _maxY = std::max(_maxY, row);
-    }
+    const size_t at = static_cast<size_t>(row) * width + static_cast<size_t>(column);
+    irr::u32* pair = _pixels + 2 * at;
+    // Pixels that had no point are noted, to be emptied again.
+    touched[nbTouched] = static_cast<irr::u32>(at);
+    nbTouched += pair[0] == 0;
+    pair[0] = addClamped(pair[0], colour);
+    pair[1] = std::min(pair[1], _pointDepths[i]);
+    minX = std::min(minX, column);
+    maxX = std::max(maxX, column);
+    minY = std::min(minY, row);
+    maxY = std::max(maxY, row);
   }
-}
-
-bool IRRPointSplat::addPixel(size_t at, irr::u32 depth, irr::u32 colour) {
-  // What the blending adds: each channel times alpha, rounded; a point that
-  // adds nothing is left out, so that its depth hides nothing.
-  const irr::u32 alpha = colour >> 24;
-  const irr::u32 red = (((colour >> 16) & 0xFF) * alpha + 127) / 255;
-  const irr::u32 green = (((colour >> 8) & 0xFF) * alpha + 127) / 255;
-  const irr::u32 blue = ((colour & 0xFF) * alpha + 127) / 255;
-  if ((red | green | blue) == 0)
-    return false;
-  const irr::u32 before = _colourPixels[at];
-  if (before >> 24) {
-    _colourPixels[at] = 0xFF000000u | (addClamped((before >> 16) & 0xFF, red) << 16) |
-                        (addClamped((before >> 8) & 0xFF, green) << 8) | addClamped(before & 0xFF, blue);
-    _depthPixels[at] = std::min(_depthPixels[at], depth);
-  } else {
-    _colourPixels[at] = 0xFF000000u | (red << 16) | (green << 8) | blue;
-    _depthPixels[at] = depth;
-  }
-  return true;
+  _nbTouched = nbTouched;
+  _minX = minX;
+  _minY = minY;
+  _maxX = maxX;
+  _maxY = maxY;
 }
 
 void IRRPointSplat::draw() {
   if (!_begun)
     return;
   _begun = false;
-  _colours->unlock();
-  _depths->unlock();
+  _pairs->unlock();
   if (_maxX < _minX)
     return;
 
@@ -270,13 +323,10 @@ void IRRPointSplat::draw() {
   material.BackfaceCulling = false;
   material.ZWriteEnable = false;
   material.FogEnable = false;
-  material.setTexture(0, _colours);
-  material.setTexture(1, _depths);
-  for (int layer = 0; layer < 2; ++layer) {
-    material.TextureLayer[layer].BilinearFilter = false;
-    material.TextureLayer[layer].TextureWrapU = irr::video::ETC_CLAMP_TO_EDGE;
-    material.TextureLayer[layer].TextureWrapV = irr::video::ETC_CLAMP_TO_EDGE;
-  }
+  material.setTexture(0, _pairs);
+  material.TextureLayer[0].BilinearFilter = false;
+  material.TextureLayer[0].TextureWrapU = irr::video::ETC_CLAMP_TO_EDGE;
+  material.TextureLayer[0].TextureWrapV = irr::video::ETC_CLAMP_TO_EDGE;
   _driver->setMaterial(material);
   _driver->drawIndexedTriangleList(quad, 4, indices, 2);
 }

@@ -10,9 +10,10 @@
 namespace SPK {
 namespace IRR {
 
-//! Additive one-pixel points gathered on the CPU into two pictures the size of
-//! the render target, the sum of the points' colours (each times its alpha)
-//! and the depth of the nearest one, and then drawn over the target in one
+//! Additive one-pixel points gathered on the CPU into a picture of the render
+//! target's height and twice its width, each pixel of the target a pair of
+//! texels side by side: the sum of the points' colours (each times its alpha)
+//! and the depth of the nearest one. It is then drawn over the target in one
 //! pass that keeps a pixel where that nearest point passes the depth test.
 //! That gives the pixels of the points drawn one by one through the driver
 //! (whose blending adds the same integer amounts, clamped), for a fraction of
@@ -44,29 +45,35 @@ public:
 private:
   IRRPointSplat() = default;
 
-  //! Adds a point's colour to the pixel at; false when it adds nothing.
-  bool addPixel(size_t at, irr::u32 depth, irr::u32 colour);
-  bool makeTextures(const irr::core::dimension2du& size);
+  bool makeTexture(const irr::core::dimension2du& size);
+  //! Empties the pixels points went to since the last time.
+  void clearTouched();
   void forgetDriver();
 
   irr::video::IVideoDriver* _driver = nullptr;
   bool _checked = false;
   bool _supported = false;
   irr::s32 _material = -1;
-  irr::video::ITexture* _colours = nullptr;
-  irr::video::ITexture* _depths = nullptr;
+  irr::video::ITexture* _pairs = nullptr;
+  //! The render target's size, in pixels (the texture is twice as wide).
   irr::core::dimension2du _size;
 
   bool _begun = false;
   float _viewProjection[16] = {};
   //! The viewport in the driver's pixels, from the bottom left.
   float _viewX = 0, _viewY = 0, _viewWidth = 0, _viewHeight = 0;
-  irr::u32* _colourPixels = nullptr;
-  irr::u32* _depthPixels = nullptr;
-  //! Per point of an add: its pixel's column (or -1 off the target) and row, and its depth.
+  //! Per pixel of the target, its colour then its depth; a pixel without
+  //! points holds colour 0 and the largest depth.
+  irr::u32* _pixels = nullptr;
+  //! Per point of an add: its pixel's column (or -1 off the target) and row,
+  //! its depth and its colour as the blending adds it.
   std::vector<irr::s32> _columns;
   std::vector<irr::s32> _rows;
   std::vector<irr::u32> _pointDepths;
+  std::vector<irr::u32> _pointColours;
+  //! The pixels points went to since they were last emptied.
+  std::vector<irr::u32> _touched;
+  size_t _nbTouched = 0;
   //! Rows and columns touched since begin (empty when the low is above the high).
   int _minX = 0, _minY = 0, _maxX = -1, _maxY = -1;
 };

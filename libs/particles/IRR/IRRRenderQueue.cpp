@@ -2,6 +2,8 @@
 
 #include "particles/IRR/IRRRenderer.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 
 namespace SPK {
@@ -40,8 +42,20 @@ void IRRRenderQueue::draw() {
   std::vector<const IRRRenderer*> renderers;
   renderers.swap(_renderers);
   _driver->setTransform(irr::video::ETS_WORLD, irr::core::IdentityMatrix);
-  for (const IRRRenderer* renderer : renderers)
+  // On OpenGL, once renderers have handed over many vertices, they are flushed:
+  // a software rasteriser's threads then fill them while the next renderer's
+  // vertices are made and set up, instead of all at the end of the frame. For a
+  // few particles a flush would cost more than it lets overlap.
+  const bool openGL = _driver->getDriverType() == irr::video::EDT_OPENGL;
+  const size_t verticesPerFlush = 8192;
+  size_t flushedAt = IRRRenderer::getVerticesHandedOver();
+  for (const IRRRenderer* renderer : renderers) {
     renderer->draw(_driver);
+    if (openGL && IRRRenderer::getVerticesHandedOver() - flushedAt >= verticesPerFlush) {
+      glFlush();
+      flushedAt = IRRRenderer::getVerticesHandedOver();
+    }
+  }
   renderers.clear();
   if (_renderers.empty())
     _renderers.swap(renderers); // keeps the capacity

@@ -4,6 +4,8 @@
 #include "particles/Wide.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace SPK {
 namespace IRR {
@@ -38,31 +40,63 @@ const irr::u16* quadIndices() {
 }
 
 // The life ratio of n particles, and their colours from four lines (see
-// GroupPool::SLine), each component times 255, rounded (a half added, then truncated) and clamped to 0..255, in one
-// pass.
+// GroupPool::SLine), each component times 255, rounded (a half added, then
+// truncated) and clamped to 0..255, in one pass. PerParticle tells which
+// components (red, green, blue, alpha from bit 0 on) have a per-particle part:
+// the others' is zero, and adding it would change no value.
 #define SPK_COLOUR_PARAMETERS                                                                                          \
   const float *__restrict age, const float *__restrict life, float *__restrict ratio, const float *__restrict rf,      \
       const float *__restrict rt, const float *__restrict gf, const float *__restrict gt, const float *__restrict bf,  \
       const float *__restrict bt, const float *__restrict af, const float *__restrict at, float r0, float r1,          \
       float g0, float g1, float b0, float b1, float a0, float a1, irr::u32 *__restrict out, unsigned n
 
-SPK_WIDE void ratiosAndColours(SPK_COLOUR_PARAMETERS) {
-  auto byte = [](float v) {
-    const float x = v * 255.0f + 0.5f;
-    const int b = static_cast<int>(x < 255.0f ? x : 255.0f);
-    return static_cast<irr::u32>(b > 0 ? b : 0);
-  };
-  for (unsigned i = 0; i < n; ++i) {
-    const float r = age[i] / life[i];
-    ratio[i] = r;
-    const float red = (r0 + r1 * r) + (rf[i] + (rt[i] - rf[i]) * r);
-    const float green = (g0 + g1 * r) + (gf[i] + (gt[i] - gf[i]) * r);
-    const float blue = (b0 + b1 * r) + (bf[i] + (bt[i] - bf[i]) * r);
-    const float alpha = (a0 + a1 * r) + (af[i] + (at[i] - af[i]) * r);
-    out[i] = (byte(alpha) << 24) | (byte(red) << 16) | (byte(green) << 8) | byte(blue);
+#define SPK_COLOUR_BODY                                                                                                \
+  auto byte = [](float v) {                                                                                            \
+    const float x = v * 255.0f + 0.5f;                                                                                 \
+    const int b = static_cast<int>(x < 255.0f ? x : 255.0f);                                                           \
+    return static_cast<irr::u32>(b > 0 ? b : 0);                                                                       \
+  };                                                                                                                   \
+  for (unsigned i = 0; i < n; ++i) {                                                                                   \
+    const float r = age[i] / life[i];                                                                                  \
+    ratio[i] = r;                                                                                                      \
+    float red = r0 + r1 * r, green = g0 + g1 * r, blue = b0 + b1 * r, alpha = a0 + a1 * r;                             \
+    if constexpr ((PerParticle & 1) != 0)                                                                              \
+      red = red + (rf[i] + (rt[i] - rf[i]) * r);                                                                       \
+    if constexpr ((PerParticle & 2) != 0)                                                                              \
+      green = green + (gf[i] + (gt[i] - gf[i]) * r);                                                                   \
+    if constexpr ((PerParticle & 4) != 0)                                                                              \
+      blue = blue + (bf[i] + (bt[i] - bf[i]) * r);                                                                     \
+    if constexpr ((PerParticle & 8) != 0)                                                                              \
+      alpha = alpha + (af[i] + (at[i] - af[i]) * r);                                                                   \
+    out[i] = (byte(alpha) << 24) | (byte(red) << 16) | (byte(green) << 8) | byte(blue);                                \
   }
+
+template <unsigned PerParticle> void ratiosAndColoursSse(SPK_COLOUR_PARAMETERS) { SPK_COLOUR_BODY }
+
+using ColourPass = void (*)(SPK_COLOUR_PARAMETERS);
+
+template <unsigned... Masks> constexpr std::array<ColourPass, 16> ssePasses(std::integer_sequence<unsigned, Masks...>) {
+  return {&ratiosAndColoursSse<Masks>...};
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+template <unsigned PerParticle> __attribute__((target("avx2"))) void ratiosAndColoursAvx2(SPK_COLOUR_PARAMETERS) {
+  SPK_COLOUR_BODY
+}
+
+template <unsigned... Masks>
+constexpr std::array<ColourPass, 16> avx2Passes(std::integer_sequence<unsigned, Masks...>) {
+  return {&ratiosAndColoursAvx2<Masks>...};
+}
+
+const std::array<ColourPass, 16> colourPasses = __builtin_cpu_supports("avx2")
+                                                    ? avx2Passes(std::make_integer_sequence<unsigned, 16>())
+                                                    : ssePasses(std::make_integer_sequence<unsigned, 16>());
+#else
+const std::array<ColourPass, 16> colourPasses = ssePasses(std::make_integer_sequence<unsigned, 16>());
+#endif
+
+#undef SPK_COLOUR_BODY
 #undef SPK_COLOUR_PARAMETERS
 
 SPK_WIDE void transformAll(const SWorld& world, const float* __restrict px, const float* __restrict py,
@@ -89,6 +123,8 @@ void IRRRenderer::transformRows(const SWorld& world, const float* px, const floa
                                 unsigned n) {
   transformAll(world, px, py, pz, out, n);
 }
+
+size_t IRRRenderer::_verticesHandedOver = 0;
 
 IRRRenderer::IRRRenderer(const IRRRenderer& other)
     : Renderer(other), _device(other._device), _texture(other._texture), _texturingMode(other._texturingMode) {}
@@ -206,9 +242,12 @@ void IRRRenderer::computeRatiosAndColors(const SRun& run, size_t from, unsigned 
   const GroupPool::SLine& g = lines[1];
   const GroupPool::SLine& b = lines[2];
   const GroupPool::SLine& a = lines[3];
-  ratiosAndColours(pool.at(SChannelLayout::AGE, position), pool.at(SChannelLayout::LIFE, position), chunk.Ratio, r.From,
-                   r.To, g.From, g.To, b.From, b.To, a.From, a.To, r.Start, r.Slope, g.Start, g.Slope, b.Start, b.Slope,
-                   a.Start, a.Slope, colours, n);
+  unsigned perParticle = 0;
+  for (int c = 0; c < 4; ++c)
+    perParticle |= (lines[c].From != zeros || lines[c].To != zeros) ? 1u << c : 0u;
+  colourPasses[perParticle](pool.at(SChannelLayout::AGE, position), pool.at(SChannelLayout::LIFE, position),
+                            chunk.Ratio, r.From, r.To, g.From, g.To, b.From, b.To, a.From, a.To, r.Start, r.Slope,
+                            g.Start, g.Slope, b.Start, b.Slope, a.Start, a.Slope, colours, n);
 }
 
 irr::video::SMaterial IRRRenderer::getMaterial() const {
@@ -397,6 +436,7 @@ void IRRRenderer::submit(irr::video::IVideoDriver* driver) const {
     driver->setMaterial(b.Material);
     const irr::video::S3DVertex* vertices = b.Vertices.data();
     const unsigned count = static_cast<unsigned>(b.Used);
+    _verticesHandedOver += count;
     if (b.Primitive == irr::scene::EPT_TRIANGLES) {
       const irr::u16* indices = quadIndices();
       const unsigned quads = count / 4;

@@ -86,6 +86,9 @@ public:
   //! The vertices queue has gathered since the last draw for that primitive.
   size_t getQueuedVertices(irr::scene::E_PRIMITIVE_TYPE primitive) const;
 
+  //! Vertices handed to drivers by every renderer so far (a running count).
+  static size_t getVerticesHandedOver() { return _verticesHandedOver; }
+
   //! A group that goes away is no longer drawn.
   void forget(const Group& group) const override;
 
@@ -196,6 +199,8 @@ private:
   //! Draws the batches and empties them.
   void submit(irr::video::IVideoDriver* driver) const;
   void clearBatches() const;
+
+  static size_t _verticesHandedOver;
 
   irr::IrrlichtDevice* _device;
   mutable irr::video::SMaterial _material;
