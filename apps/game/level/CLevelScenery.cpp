@@ -1,5 +1,7 @@
 #include "game/level/CLevelScenery.h"
 
+#include "game/level/CDrawOrderNodes.h"
+
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 
@@ -75,20 +77,26 @@ bool CLevelScenery::build(irr::scene::ISceneManager* scene, const std::string& s
       nullptr, 0.f, irr::core::dimension2df(0.f, 0.f),
       irr::core::dimension2df(static_cast<irr::f32>(Tiles), static_cast<irr::f32>(Tiles)));
   irr::video::ITexture* sea = cvn::checkedTexture(_driver, SeaTexture);
-  if (!_seaMesh || !sea) {
+  if (_seaMesh && sea) {
+    _textures.push_back(sea);
+    scene->getMeshManipulator()->setVertexColors(_seaMesh->getMesh(0), look->SeaTint);
+    // Drawn right after the sky, before the rest of the scene.
+    _sea = new CBackdropMeshNode(scene, _seaMesh->getMesh(0), irr::core::vector3df(0.f, SeaLevel, 0.f));
+    _sea->drop();
+    _sea->setMaterialTexture(0, sea);
+    _sea->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    _sea->setMaterialFlag(irr::video::EMF_FOG_ENABLE, true);
+    // Trilinear, not anisotropic: on llvmpipe anisotropic filtering of the sea makes a frame
+    // about four times as long.
+    _sea->setMaterialFlag(irr::video::EMF_TRILINEAR_FILTER, true);
+    _sea->setMaterialFlag(irr::video::EMF_ANISOTROPIC_FILTER, false);
+  } else {
     cvn::Logger::log(cvn::Warning) << "The sea could not be made: the level has none";
-    return true;
   }
-  _textures.push_back(sea);
-  scene->getMeshManipulator()->setVertexColors(_seaMesh->getMesh(0), look->SeaTint);
-  _sea = scene->addMeshSceneNode(_seaMesh->getMesh(0), nullptr, -1, irr::core::vector3df(0.f, SeaLevel, 0.f));
-  _sea->setMaterialTexture(0, sea);
-  _sea->setMaterialFlag(irr::video::EMF_LIGHTING, false);
-  _sea->setMaterialFlag(irr::video::EMF_FOG_ENABLE, true);
-  // Trilinear, not anisotropic: on llvmpipe anisotropic filtering of the sea makes a frame
-  // about four times as long.
-  _sea->setMaterialFlag(irr::video::EMF_TRILINEAR_FILTER, true);
-  _sea->setMaterialFlag(irr::video::EMF_ANISOTROPIC_FILTER, false);
+  // The sky and the sea fill most of the screen: they go to the renderer first, then every
+  // other solid, while the frame goes on.
+  (new CFlushNode(scene, irr::scene::ESNRP_SKY_BOX))->drop();
+  (new CFlushNode(scene, irr::scene::ESNRP_TRANSPARENT))->drop();
   return true;
 }
 

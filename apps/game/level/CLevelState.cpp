@@ -354,6 +354,7 @@ void CLevelState::draw() {
     override.EnablePasses = irr::scene::ESNRP_SKY_BOX | irr::scene::ESNRP_SOLID | irr::scene::ESNRP_TRANSPARENT |
                             irr::scene::ESNRP_TRANSPARENT_EFFECT;
   }
+  showEnemyDetail();
   _sceneManager->drawAll();
   override = kept;
   if (_wireframe) {

@@ -131,6 +131,8 @@ private:
   //! Hides a bullet or missile and gives it back to the pool.
   void retire(IFleet& fleet, IStaticBattery* projectile);
   void spawnWave(const SWaveSpec& wave);
+  //! Each enemy in its full mesh near the camera, in its distant one far away.
+  void showEnemyDetail();
   IStaticBattery* nearestEnemy(const irr::core::vector3df& from) const;
   //! Where the battery went this tick.
   SSweptSphere sweepOf(IStaticBattery* battery);
@@ -147,6 +149,10 @@ private:
   CLevelScenery _scenery;
   CLevelHud _hud;
   std::vector<SEnemy> _enemies;
+  irr::scene::IAnimatedMesh* _turret = nullptr;
+  irr::scene::IAnimatedMesh* _launcher = nullptr;
+  irr::scene::IAnimatedMesh* _distantTurret = nullptr;
+  irr::scene::IAnimatedMesh* _distantLauncher = nullptr;
   //! Time each missile in flight has flown.
   std::map<IStaticBattery*, irr::u32> _missileAges;
 
