@@ -1,6 +1,6 @@
 #include "game/level/CLevelScenery.h"
 
-#include "game/level/CDrawOrderNodes.h"
+#include "game/level/CFlushNode.h"
 
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
@@ -80,9 +80,8 @@ bool CLevelScenery::build(irr::scene::ISceneManager* scene, const std::string& s
   if (_seaMesh && sea) {
     _textures.push_back(sea);
     scene->getMeshManipulator()->setVertexColors(_seaMesh->getMesh(0), look->SeaTint);
-    // Drawn right after the sky, before the rest of the scene.
-    _sea = new CBackdropMeshNode(scene, _seaMesh->getMesh(0), irr::core::vector3df(0.f, SeaLevel, 0.f));
-    _sea->drop();
+    _sea = scene->addMeshSceneNode(_seaMesh->getMesh(0), nullptr, -1, irr::core::vector3df(0.f, SeaLevel, 0.f));
+    _sea->updateAbsolutePosition();
     _sea->setMaterialTexture(0, sea);
     _sea->setMaterialFlag(irr::video::EMF_LIGHTING, false);
     _sea->setMaterialFlag(irr::video::EMF_FOG_ENABLE, true);
@@ -93,11 +92,33 @@ bool CLevelScenery::build(irr::scene::ISceneManager* scene, const std::string& s
   } else {
     cvn::Logger::log(cvn::Warning) << "The sea could not be made: the level has none";
   }
-  // The sky and the sea fill most of the screen: they go to the renderer first, then every
-  // other solid, while the frame goes on.
-  (new CFlushNode(scene, irr::scene::ESNRP_SKY_BOX))->drop();
-  (new CFlushNode(scene, irr::scene::ESNRP_TRANSPARENT))->drop();
+  // Every solid goes to the renderer while the frame goes on with the transparent ones.
+  (new CFlushNode(scene))->drop();
   return true;
+}
+
+void CLevelScenery::drawBackdrop(irr::scene::ICameraSceneNode* camera) {
+  _backdropDrawn = camera && _driver;
+  if (!_backdropDrawn)
+    return;
+  // The camera's own drawing sets the view and the projection.
+  camera->render();
+  for (irr::scene::ISceneNode* node : {_sky, _sea})
+    if (node && node->isVisible())
+      node->render();
+  flushToRenderer(_driver);
+  for (irr::scene::ISceneNode* node : {_sky, _sea})
+    if (node)
+      node->setVisible(false);
+}
+
+void CLevelScenery::endBackdrop() {
+  if (!_backdropDrawn)
+    return;
+  _backdropDrawn = false;
+  for (irr::scene::ISceneNode* node : {_sky, _sea})
+    if (node)
+      node->setVisible(true);
 }
 
 void CLevelScenery::release() {

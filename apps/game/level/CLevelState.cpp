@@ -355,7 +355,11 @@ void CLevelState::draw() {
                             irr::scene::ESNRP_TRANSPARENT_EFFECT;
   }
   showEnemyDetail();
+  // The debug view draws the scene in one go, its sky and sea in lines too.
+  if (!_wireframe)
+    _scenery.drawBackdrop(_camera);
   _sceneManager->drawAll();
+  _scenery.endBackdrop();
   override = kept;
   if (_wireframe) {
     // The driver keeps drawing lines until a material without wireframe is used; the HUD's

@@ -95,7 +95,9 @@ public:
   //! An explosion of that size (spawnExplosion's are 4) with its sound.
   void explode(const irr::core::vector3df& at, irr::f32 scale);
   //! The size of the explosion of a turret, a launcher or the craft; a missile's is half.
-  static constexpr irr::f32 BigExplosion = 10.f;
+  //! Ten of them burning at once fill much of the screen with blended particles: at 8 they
+  //! still dwarf a turret, for two thirds of the filling of 10.
+  static constexpr irr::f32 BigExplosion = 8.f;
 
 private:
   //! A turret or a launcher in play, with what its level file said of it.
