@@ -9,6 +9,7 @@
 #include "entities/CStaticBattery.h"
 #include "entities/CWalkyrieYF19.h"
 #include "events/NPlayerInput.h"
+#include "game/level/CFlushNode.h"
 #include "game/level/CGameRun.h"
 #include "platform/KeyState.h"
 
@@ -369,6 +370,9 @@ void CLevelState::draw() {
   }
   if (_engine->getDebugFlag(NDebugFlag::Hitboxes))
     drawHitboxes();
+  // The scene goes to the renderer while the HUD is drawn; with the HUD in the same batch,
+  // a busy frame took about a quarter of a millisecond longer on llvmpipe.
+  flushToRenderer(driver);
 
   SHudValues values;
   values.Life = std::max(0, _player.getLife());
