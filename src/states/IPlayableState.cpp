@@ -98,13 +98,15 @@ void IPlayableState::appendDebugLines(std::wostream& out) const {
         << L"\n";
 }
 
+IGameState* IPlayableState::createPauseState() { return new CIngamePauseState(); }
+
 bool IPlayableState::handleCommonKeys(const irr::SEvent& event) {
   if (event.EventType != irr::EET_KEY_INPUT_EVENT || !event.KeyInput.PressedDown)
     return false;
   switch (event.KeyInput.Key) {
   case irr::KEY_ESCAPE:
     cvn::Logger::log(cvn::Notice) << "push pause menu";
-    _engine->pushState(new CIngamePauseState());
+    _engine->pushState(createPauseState());
     return true;
   case irr::KEY_KEY_B:
     cvn::Logger::log(cvn::Notice) << "TODO: activer shader";

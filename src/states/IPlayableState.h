@@ -72,6 +72,9 @@ public:
   static constexpr irr::u32 MaxSimulationStepMs = 50;
 
 protected:
+  //! The pause screen Escape pushes: the engine's pause menu. A level may give
+  //! one of its own that keeps what the pause menu does.
+  virtual IGameState* createPauseState();
   //! The elapsed time, clamped so that a long frame does not make things jump.
   static irr::u32 simulationStep(const irr::u32& elapsedMs);
 

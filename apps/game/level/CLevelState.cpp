@@ -11,6 +11,7 @@
 #include "events/NPlayerInput.h"
 #include "game/level/CFlushNode.h"
 #include "game/level/CGameRun.h"
+#include "game/level/CLevelPauseState.h"
 #include "platform/KeyState.h"
 
 #include <algorithm>
@@ -139,6 +140,17 @@ bool CLevelState::OnEvent(const irr::SEvent& event) {
   if (event.KeyInput.Key == irr::KEY_ESCAPE)
     onPause();
   return true;
+}
+
+IGameState* CLevelState::createPauseState() {
+  irr::video::IVideoDriver* driver = getVideoDriver();
+  // The device's drivers without render targets give none; the pause menu then shows no picture.
+  irr::video::ITexture* picture = driver->queryFeature(irr::video::EVDF_RENDER_TO_TARGET)
+                                      ? driver->addRenderTargetTexture(driver->getScreenSize(), "Paused level")
+                                      : nullptr;
+  if (picture)
+    drawInto(picture);
+  return new CLevelPauseState(picture);
 }
 
 void CLevelState::onPause() {
@@ -343,9 +355,14 @@ void CLevelState::pollWireframeKey() {
   _wireframeKeyHeld = held;
 }
 
-void CLevelState::draw() {
+void CLevelState::draw() { drawInto(nullptr); }
+
+void CLevelState::drawInto(irr::video::ITexture* target) {
   irr::video::IVideoDriver* driver = getVideoDriver();
-  driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, true, true, Transparent);
+  if (target)
+    driver->setRenderTarget(target, true, true, Transparent);
+  else
+    driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, true, true, Transparent);
 
   irr::video::SOverrideMaterial& override = driver->getOverrideMaterial();
   const irr::video::SOverrideMaterial kept = override;
@@ -411,6 +428,8 @@ void CLevelState::draw() {
     values.BannerAlpha = fade(_levelTimeMs, BannerMs);
   }
   _hud.draw(values);
+  if (target)
+    driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, false, false);
 }
 
 void CLevelState::drawHitboxes() {

@@ -66,6 +66,8 @@ public:
   void update(const irr::u32& elapsedMs) override;
   //! The scene straight into the frame buffer, over the whole screen, then the HUD.
   void draw() override;
+  //! The level as draw shows it, drawn into target instead of the screen.
+  void drawInto(irr::video::ITexture* target);
   //! The music holds while the level is covered, and goes on with it.
   void onPause() override;
   void onResume() override;
@@ -98,6 +100,10 @@ public:
   //! Ten of them burning at once fill much of the screen with blended particles: at 8 they
   //! still dwarf a turret, for two thirds of the filling of 10.
   static constexpr irr::f32 BigExplosion = 8.f;
+
+protected:
+  //! The pause menu over a still picture of the level as it stands.
+  IGameState* createPauseState() override;
 
 private:
   //! A turret or a launcher in play, with what its level file said of it.

@@ -230,6 +230,54 @@ TEST_P(GameLevelDrawTest, F9ShowsTheHitboxesAndF8TheWireframe) {
   wireframe->drop();
 }
 
+TEST_P(GameLevelDrawTest, ThePauseMenuAndItsOptionsShowTheLevelDimmedAsItStoodAndLetItGoOn) {
+  play(WaveLevel);
+  ASSERT_TRUE(runUntil([this] { return !_level->isShielded(); }, 3000));
+  _level->getPlayer().init(nullptr, 0.f, 10000, 0, 0);
+  const irr::u32 textures = _engine->getVideoDriver()->getTextureCount();
+  irr::video::IImage* playing = picture("before-pause");
+  const irr::u32 pausedAt = _level->getLevelTimeMs();
+  test::CUserInput(_engine->getDevice()).tap(irr::KEY_ESCAPE, 0);
+  frame();
+  ASSERT_EQ(_engine->getTopState()->getName(), "Pause");
+  for (int i = 0; i < 30; ++i)
+    frame();
+  irr::video::IImage* paused = picture("paused");
+  ASSERT_TRUE(playing && paused);
+  // Left of the buttons and below the HUD: the sea and the sky as they were, dimmed, not black.
+  const irr::s32 width = static_cast<irr::s32>(GetParam().Width), height = static_cast<irr::s32>(GetParam().Height);
+  const recti beside(0, height / 5, width / 4, height);
+  const SMean before = mean(playing, beside), after = mean(paused, beside);
+  EXPECT_GT(after.B, 10.0) << "the level shows behind the menu";
+  EXPECT_NEAR(after.B / before.B, 120.0 / 255.0, 0.12);
+  EXPECT_NEAR(after.G / before.G, 110.0 / 255.0, 0.12);
+
+  // The options opened from the pause menu blur the dimmed level behind their panel.
+  // The pause menu's tab starts at 40 % of the screen; "Options" is its second button.
+  test::CUserInput(_engine->getDevice()).click(irr::core::position2di(width * 2 / 5 + 95, height * 2 / 5 + 58));
+  frame();
+  frame();
+  ASSERT_EQ(_engine->getTopState()->getName(), "Options menu");
+  irr::video::IImage* options = picture("options-over-pause");
+  ASSERT_NE(options, nullptr);
+  const recti leftOfPanel(0, 0, width / 8, height);
+  const SMean behindPanel = mean(options, leftOfPanel), pausedLeft = mean(paused, leftOfPanel);
+  EXPECT_NEAR(behindPanel.B, pausedLeft.B, 25.0) << "the paused level, blurred, behind the options";
+  EXPECT_NEAR(behindPanel.R, pausedLeft.R, 25.0);
+  options->drop();
+  _engine->popState();
+  frame();
+  ASSERT_EQ(_engine->getTopState()->getName(), "Pause");
+
+  test::CUserInput(_engine->getDevice()).tap(irr::KEY_ESCAPE, 0);
+  frame();
+  ASSERT_EQ(_engine->getTopState(), _level);
+  EXPECT_LE(_level->getLevelTimeMs(), pausedAt + 32) << "the level stood still while paused";
+  EXPECT_EQ(_engine->getVideoDriver()->getTextureCount(), textures) << "the picture left with the pause menu";
+  playing->drop();
+  paused->drop();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, GameLevelDrawTest,
                          ::testing::Values(irr::core::dimension2du(800, 600), irr::core::dimension2du(1024, 768)),
                          [](const ::testing::TestParamInfo<irr::core::dimension2du>& info) {

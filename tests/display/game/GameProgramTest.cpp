@@ -233,6 +233,15 @@ echo
 echo "exit status $status"
 )sh";
 
+double meanBrightness(irr::video::IImage* image) {
+  double sum = 0;
+  const irr::core::dimension2du size = image->getDimension();
+  for (irr::u32 y = 0; y < size.Height; ++y)
+    for (irr::u32 x = 0; x < size.Width; ++x)
+      sum += image->getPixel(x, y).getAverage();
+  return sum / size.getArea();
+}
+
 unsigned countDark(irr::video::IImage* image) {
   unsigned n = 0;
   const irr::core::dimension2du size = image->getDimension();
@@ -285,7 +294,8 @@ TEST(GameProgram, PlayMovePauseBackAbortToANewMenuThenQuit) {
   EXPECT_GT(moved.Count, 2000u) << "the camera follows the craft";
   EXPECT_GT(moved.LeftLower, level.LeftLower + 15.0) << "Left banks the jet into its turn";
   const irr::core::dimension2du size = shots[2]->getDimension();
-  EXPECT_GT(countDark(shots[2]), size.getArea() * 8 / 10) << "the pause menu: buttons on black";
+  EXPECT_LT(countDark(shots[2]), size.getArea() / 10) << "the pause menu over the level, not on black";
+  EXPECT_LT(meanBrightness(shots[2]), meanBrightness(shots[0]) * 0.7) << "the level dimmed under the pause menu";
   EXPECT_LT(countDark(shots[3]), size.getArea() / 10) << "a new main menu over its sky";
   for (irr::video::IImage* shot : shots)
     shot->drop();
