@@ -152,11 +152,14 @@ bool CAssetWriter::writeBatteries() {
     const char* Path;
     CMeshBuilder (*Make)();
   };
-  const SEntry entries[] = {{"models/turret.b3d", &CBatteryBuilder::turret},
-                            {"models/launcher.b3d", &CBatteryBuilder::launcher},
-                            {"models/bullet_enemy.b3d", &CBatteryBuilder::enemyBullet},
-                            {"models/bullet_player.b3d", &CBatteryBuilder::playerBullet},
-                            {"models/missile.b3d", &CBatteryBuilder::missile}};
+  const SEntry entries[] = {
+      {"models/turret.b3d", [] { return CBatteryBuilder::turret(); }},
+      {"models/turret_far.b3d", [] { return CBatteryBuilder::turret(CBatteryBuilder::Distant); }},
+      {"models/launcher.b3d", [] { return CBatteryBuilder::launcher(); }},
+      {"models/launcher_far.b3d", [] { return CBatteryBuilder::launcher(CBatteryBuilder::Distant); }},
+      {"models/bullet_enemy.b3d", &CBatteryBuilder::enemyBullet},
+      {"models/bullet_player.b3d", &CBatteryBuilder::playerBullet},
+      {"models/missile.b3d", &CBatteryBuilder::missile}};
   bool ok = true;
   for (const SEntry& e : entries) {
     const std::string name = std::filesystem::path(e.Path).stem().string();

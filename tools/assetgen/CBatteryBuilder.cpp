@@ -40,30 +40,34 @@ std::vector<std::vector<SVec3>> lathe(const std::vector<std::pair<float, float>>
 
 } // namespace
 
-CMeshBuilder CBatteryBuilder::turret() {
+CMeshBuilder CBatteryBuilder::turret(EDetail detail) {
+  const int round = detail == Full ? 16 : 8, head = detail == Full ? 12 : 8, across = detail == Full ? 12 : 6;
   CMeshBuilder m;
   m.setLight(LightAhead);
   // Hover pad: a glowing thruster underneath, a dark skirt, a white rim, a grey deck.
-  m.addLoft(0, {level(-2.05f, 1.9f), level(-1.75f, 2.45f)}, HullDark, nullptr, nullptr);
-  m.addLoft(0, {level(-1.75f, 2.45f), level(-1.45f, 2.45f)}, Rim, nullptr, nullptr);
-  m.addLoft(0, {level(-1.45f, 2.45f), level(-1.15f, 1.95f), level(-1.0f, 1.2f)}, Hull, nullptr, &Hull);
-  m.addLoft(0, {level(-1.0f, 0.9f), level(-0.55f, 0.9f)}, HullDark, nullptr, nullptr);
+  m.addLoft(0, {level(-2.05f, 1.9f, round), level(-1.75f, 2.45f, round)}, HullDark, nullptr, nullptr);
+  m.addLoft(0, {level(-1.75f, 2.45f, round), level(-1.45f, 2.45f, round)}, Rim, nullptr, nullptr);
+  m.addLoft(0, {level(-1.45f, 2.45f, round), level(-1.15f, 1.95f, round), level(-1.0f, 1.2f, round)}, Hull, nullptr,
+            &Hull);
+  m.addLoft(0, {level(-1.0f, 0.9f, round), level(-0.55f, 0.9f, round)}, HullDark, nullptr, nullptr);
   m.setShading(CMeshBuilder::Glowing);
-  m.addLoft(0, {level(-2.3f, 1.0f), level(-2.05f, 1.9f)}, Thruster, &Thruster, nullptr);
+  m.addLoft(0, {level(-2.3f, 1.0f, round), level(-2.05f, 1.9f, round)}, Thruster, &Thruster, nullptr);
   m.setShading(CMeshBuilder::Sunlit);
 
   // Head: an armoured shell, a lighter hatch, twin barrels.
   m.addLoft(0,
-            {section(0, 0, -1.5f, 1.25f, 0.7f, 3.0f), section(0, 0, -0.6f, 1.5f, 0.85f, 3.0f),
-             section(0, 0, 0.7f, 1.45f, 0.8f, 3.0f), section(0, 0, 1.3f, 1.1f, 0.6f, 3.0f)},
+            {section(0, 0, -1.5f, 1.25f, 0.7f, 3.0f, head), section(0, 0, -0.6f, 1.5f, 0.85f, 3.0f, head),
+             section(0, 0, 0.7f, 1.45f, 0.8f, 3.0f, head), section(0, 0, 1.3f, 1.1f, 0.6f, 3.0f, head)},
             TurretHead, &HullDark, &TurretHead);
   m.addBox(0, {0, 0.83f, -0.35f}, {0.62f, 0.09f, 0.62f}, TurretHatch);
   for (float x : {-0.65f, 0.65f}) {
-    m.addLoft(0, {section(x, -0.1f, 1.0f, 0.26f, 0.26f), section(x, -0.1f, 2.45f, 0.26f, 0.26f)}, Barrel, nullptr,
-              nullptr);
+    m.addLoft(
+        0, {section(x, -0.1f, 1.0f, 0.26f, 0.26f, 2.0f, across), section(x, -0.1f, 2.45f, 0.26f, 0.26f, 2.0f, across)},
+        Barrel, nullptr, nullptr);
     m.setShading(CMeshBuilder::Glowing);
-    m.addLoft(0, {section(x, -0.1f, 2.45f, 0.34f, 0.34f), section(x, -0.1f, 2.9f, 0.34f, 0.34f)}, Thruster, &Thruster,
-              &Mouth);
+    m.addLoft(
+        0, {section(x, -0.1f, 2.45f, 0.34f, 0.34f, 2.0f, across), section(x, -0.1f, 2.9f, 0.34f, 0.34f, 2.0f, across)},
+        Thruster, &Thruster, &Mouth);
     m.setShading(CMeshBuilder::Sunlit);
   }
   m.setShading(CMeshBuilder::Glowing);
@@ -71,7 +75,8 @@ CMeshBuilder CBatteryBuilder::turret() {
   return m;
 }
 
-CMeshBuilder CBatteryBuilder::launcher() {
+CMeshBuilder CBatteryBuilder::launcher(EDetail detail) {
+  const int across = detail == Full ? 12 : 6;
   CMeshBuilder m;
   m.setLight(LightAhead);
   // Square pad with a black band, a thruster under each corner, a mount in the middle.
@@ -91,10 +96,12 @@ CMeshBuilder CBatteryBuilder::launcher() {
     m.addBox(0, {x, 0, -0.2f}, {0.06f, 0.65f, 1.0f}, HullDark);
   for (float x : {-1.08f, 0.0f, 1.08f})
     for (float y : {-0.45f, 0.45f}) {
-      m.addLoft(0, {section(x, y, 1.3f, 0.42f, 0.38f, 6.0f), section(x, y, 1.8f, 0.42f, 0.38f, 6.0f)}, Barrel, nullptr,
-                &Mouth);
-      m.addLoft(0, {section(x, y, 1.81f, 0.22f, 0.22f), section(x, y, 2.15f, 0.04f, 0.04f)}, Warhead, nullptr,
-                &Warhead);
+      m.addLoft(0,
+                {section(x, y, 1.3f, 0.42f, 0.38f, 6.0f, detail == Full ? 12 : 8),
+                 section(x, y, 1.8f, 0.42f, 0.38f, 6.0f, detail == Full ? 12 : 8)},
+                Barrel, nullptr, &Mouth);
+      m.addLoft(0, {section(x, y, 1.81f, 0.22f, 0.22f, 2.0f, across), section(x, y, 2.15f, 0.04f, 0.04f, 2.0f, across)},
+                Warhead, nullptr, &Warhead);
     }
   m.clearPlacement();
   return m;

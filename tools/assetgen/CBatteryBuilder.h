@@ -9,12 +9,16 @@ namespace assetgen {
 //! node's rotation (0, yaw, 0) turns), origin at the centre of its collision sphere.
 class CBatteryBuilder {
 public:
+  //! How round the enemies are: Distant has half the segments in every curve, for where an
+  //! enemy is a few dozen pixels across and the curves' facets do not show.
+  enum EDetail { Full, Distant };
+
   //! A hovering gun platform: a round grey pad (the same from every side, so that only the
   //! red head seems to turn) and a head with two barrels along +z. Fits a sphere of radius 3.1.
-  static CMeshBuilder turret();
+  static CMeshBuilder turret(EDetail detail = Full);
   //! A square pad carrying a yellow box of six missile tubes that open towards +z, raised
   //! 15 degrees. Fits a sphere of radius 3.25.
-  static CMeshBuilder launcher();
+  static CMeshBuilder launcher(EDetail detail = Full);
   //! An orange-red glowing orb of radius 1.
   static CMeshBuilder enemyBullet();
   //! A lime tracer 5 units long along z, 0.85 thick.

@@ -23,6 +23,13 @@ namespace {
 
 const char* const TurretMesh = "models/turret.b3d";
 const char* const LauncherMesh = "models/launcher.b3d";
+//! The same with half the segments in their curves, for enemies far from the camera.
+const char* const DistantTurretMesh = "models/turret_far.b3d";
+const char* const DistantLauncherMesh = "models/launcher_far.b3d";
+//! Beyond this distance from the camera, on a screen 600 pixels high (proportionally farther
+//! on a taller one), an enemy is under about 30 pixels across and its distant mesh shows.
+const irr::f32 DistantFrom = 110.f;
+const irr::f32 DistantFromHeight = 600.f;
 const char* const EnemyBulletMesh = "models/bullet_enemy.b3d";
 const char* const PlayerBulletMesh = "models/bullet_player.b3d";
 const char* const MissileMesh = "models/missile.b3d";
@@ -158,9 +165,28 @@ void CLevelState::launchPlayerMissile() {
   playEffect(audio::sounds::MissileLaunch, from);
 }
 
+void CLevelState::showEnemyDetail() {
+  if (!_camera)
+    return;
+  // A software renderer pays for every triangle, and the enemies were a sixth of a busy frame.
+  const irr::f32 height = static_cast<irr::f32>(getVideoDriver()->getScreenSize().Height);
+  const irr::f32 distant = DistantFrom * height / DistantFromHeight;
+  const irr::core::vector3df eye = _camera->getAbsolutePosition();
+  for (const SEnemy& enemy : _enemies) {
+    const bool isTurret = enemy.Spec.Kind == EEK_TURRET;
+    const bool far = enemy.Battery->getPosition().getDistanceFromSQ(eye) > distant * distant;
+    irr::scene::IAnimatedMesh* mesh = far ? (isTurret ? _distantTurret : _distantLauncher) : nullptr;
+    useMesh(enemy.Battery, mesh ? mesh : (isTurret ? _turret : _launcher));
+  }
+}
+
 void CLevelState::spawnWave(const SWaveSpec& wave) {
-  irr::scene::IAnimatedMesh* turret = loadMesh(TurretMesh);
-  irr::scene::IAnimatedMesh* launcher = loadMesh(LauncherMesh);
+  _turret = loadMesh(TurretMesh);
+  _launcher = loadMesh(LauncherMesh);
+  _distantTurret = loadMesh(DistantTurretMesh);
+  _distantLauncher = loadMesh(DistantLauncherMesh);
+  irr::scene::IAnimatedMesh* turret = _turret;
+  irr::scene::IAnimatedMesh* launcher = _launcher;
   for (const SEnemySpec& spec : wave.Enemies) {
     CStaticBattery* battery = _fleet->addStaticBattery();
     const bool isTurret = spec.Kind == EEK_TURRET;

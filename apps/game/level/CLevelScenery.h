@@ -20,6 +20,12 @@ public:
   //! scene that showed them is gone.
   void release();
 
+  //! Draws the sky and the sea, which fill most of the screen, before the rest of the scene and
+  //! hands them to the renderer, which fills them while the scene animates and draws the rest;
+  //! the scene leaves them out until endBackdrop.
+  void drawBackdrop(irr::scene::ICameraSceneNode* camera);
+  void endBackdrop();
+
   irr::scene::ISceneNode* getSky() const { return _sky; }
   irr::scene::ISceneNode* getSea() const { return _sea; }
   irr::video::SColor getFogColour() const { return _fog; }
@@ -32,6 +38,7 @@ private:
   irr::scene::IAnimatedMesh* _seaMesh = nullptr;
   std::vector<irr::video::ITexture*> _textures;
   irr::video::SColor _fog;
+  bool _backdropDrawn = false;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "entities/CStaticBattery.h"
 #include "entities/CWalkyrieYF19.h"
 #include "events/NPlayerInput.h"
+#include "game/level/CFlushNode.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelPauseState.h"
 #include "platform/KeyState.h"
@@ -371,7 +372,12 @@ void CLevelState::drawInto(irr::video::ITexture* target) {
     override.EnablePasses = irr::scene::ESNRP_SKY_BOX | irr::scene::ESNRP_SOLID | irr::scene::ESNRP_TRANSPARENT |
                             irr::scene::ESNRP_TRANSPARENT_EFFECT;
   }
+  showEnemyDetail();
+  // The debug view draws the scene in one go, its sky and sea in lines too.
+  if (!_wireframe)
+    _scenery.drawBackdrop(_camera);
   _sceneManager->drawAll();
+  _scenery.endBackdrop();
   override = kept;
   if (_wireframe) {
     // The driver keeps drawing lines until a material without wireframe is used; the HUD's
@@ -381,6 +387,9 @@ void CLevelState::drawInto(irr::video::ITexture* target) {
   }
   if (_engine->getDebugFlag(NDebugFlag::Hitboxes))
     drawHitboxes();
+  // The scene goes to the renderer while the HUD is drawn; with the HUD in the same batch,
+  // a busy frame took about a quarter of a millisecond longer on llvmpipe.
+  flushToRenderer(driver);
 
   SHudValues values;
   values.Life = std::max(0, _player.getLife());

@@ -97,7 +97,9 @@ public:
   //! An explosion of that size (spawnExplosion's are 4) with its sound.
   void explode(const irr::core::vector3df& at, irr::f32 scale);
   //! The size of the explosion of a turret, a launcher or the craft; a missile's is half.
-  static constexpr irr::f32 BigExplosion = 10.f;
+  //! Ten of them burning at once fill much of the screen with blended particles: at 8 they
+  //! still dwarf a turret, for two thirds of the filling of 10.
+  static constexpr irr::f32 BigExplosion = 8.f;
 
 protected:
   //! The pause menu over a still picture of the level as it stands.
@@ -137,6 +139,8 @@ private:
   //! Hides a bullet or missile and gives it back to the pool.
   void retire(IFleet& fleet, IStaticBattery* projectile);
   void spawnWave(const SWaveSpec& wave);
+  //! Each enemy in its full mesh near the camera, in its distant one far away.
+  void showEnemyDetail();
   IStaticBattery* nearestEnemy(const irr::core::vector3df& from) const;
   //! Where the battery went this tick.
   SSweptSphere sweepOf(IStaticBattery* battery);
@@ -153,6 +157,10 @@ private:
   CLevelScenery _scenery;
   CLevelHud _hud;
   std::vector<SEnemy> _enemies;
+  irr::scene::IAnimatedMesh* _turret = nullptr;
+  irr::scene::IAnimatedMesh* _launcher = nullptr;
+  irr::scene::IAnimatedMesh* _distantTurret = nullptr;
+  irr::scene::IAnimatedMesh* _distantLauncher = nullptr;
   //! Time each missile in flight has flown.
   std::map<IStaticBattery*, irr::u32> _missileAges;
 

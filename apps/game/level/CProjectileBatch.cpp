@@ -46,6 +46,10 @@ CProjectileBatch::CProjectileBatch(irr::scene::ISceneManager* scene, const IFlee
     _discRim = irr::video::SColor(255, red / n, green / n, blue / n);
     _discCentre = vertices[brightest].Color;
   }
+  for (irr::u32 i = 0; i < DiscSides; ++i) {
+    const irr::f32 a = 2.f * irr::core::PI * static_cast<irr::f32>(i) / DiscSides;
+    _rim[i].set(std::cos(a), std::sin(a));
+  }
   // The bullets are anywhere in the arena: the batch is never culled as a whole.
   setAutomaticCulling(irr::scene::EAC_OFF);
   _box.reset(0.f, 0.f, 0.f);
@@ -128,11 +132,9 @@ void CProjectileBatch::addDisc(const irr::core::vector3df& centre, const irr::co
   const irr::u16 first = static_cast<irr::u16>(_vertices.size());
   const irr::core::vector3df normal = right.crossProduct(up).normalize();
   _vertices.push_back(irr::video::S3DVertex(centre, normal, _discCentre, irr::core::vector2df(0.5f, 0.5f)));
-  for (irr::u32 i = 0; i < DiscSides; ++i) {
-    const irr::f32 a = 2.f * irr::core::PI * static_cast<irr::f32>(i) / DiscSides;
-    _vertices.push_back(irr::video::S3DVertex(centre + right * std::cos(a) + up * std::sin(a), normal, _discRim,
+  for (irr::u32 i = 0; i < DiscSides; ++i)
+    _vertices.push_back(irr::video::S3DVertex(centre + right * _rim[i].X + up * _rim[i].Y, normal, _discRim,
                                               irr::core::vector2df(0.5f, 0.5f)));
-  }
   // Wound to face the camera.
   for (irr::u32 i = 0; i < DiscSides; ++i) {
     _indices.push_back(first);

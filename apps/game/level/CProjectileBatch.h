@@ -26,7 +26,7 @@ public:
   irr::video::SMaterial& getMaterial(irr::u32) override { return _material; }
 
   static constexpr irr::f32 FarDistance = 80.f;
-  static constexpr irr::u32 DiscSides = 8;
+  static constexpr irr::u32 DiscSides = 6;
 
   //! Bullets drawn in the last frame, and how many of them as discs.
   irr::u32 getDrawn() const { return _drawn; }
@@ -52,6 +52,8 @@ private:
   irr::f32 _discRadius = 1.f;
   irr::u32 _drawn;
   irr::u32 _drawnFar = 0;
+  //! The disc's rim on the unit circle.
+  irr::core::vector2df _rim[DiscSides];
 };
 
 #endif

@@ -79,9 +79,14 @@ TEST_F(BatteryModelTest, EachMeshFitsItsCollisionSphereAndFacesForward) {
     size_t Colours;         // distinct vertex colours at least
   };
   const SCase cases[] = {
-      {"models/turret.b3d", 2.5f, 3.2f, 1.2f, 8},         {"models/launcher.b3d", 2.5f, 3.3f, 0.3f, 8},
+      {"models/turret.b3d", 2.5f, 3.2f, 1.2f, 8},
+      {"models/launcher.b3d", 2.5f, 3.3f, 0.3f, 8},
+      // The distant ones stand for them far away: the same size and heading.
+      {"models/turret_far.b3d", 2.5f, 3.2f, 1.2f, 8},
+      {"models/launcher_far.b3d", 2.5f, 3.3f, 0.3f, 8},
       {"models/missile.b3d", 2.0f, 3.4f, -1.0f, 5}, // its flame trails far behind; the nose is checked below
-      {"models/bullet_enemy.b3d", 0.9f, 1.05f, -0.1f, 2}, {"models/bullet_player.b3d", 2.3f, 2.6f, -0.1f, 2},
+      {"models/bullet_enemy.b3d", 0.9f, 1.05f, -0.1f, 2},
+      {"models/bullet_player.b3d", 2.3f, 2.6f, -0.1f, 2},
   };
   for (const SCase& c : cases) {
     SModel m;

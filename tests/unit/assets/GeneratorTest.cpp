@@ -37,8 +37,9 @@ TEST(GeneratorTest, SecondRunReproducesTheBuildsFilesByteForByte) {
     EXPECT_TRUE(again == readAll(built)) << relative << " differs between two runs";
   }
   // 2 craft models, font and page, 12 sky faces, 2 HUD images, 5 explosion images;
-  // for the levels 5 models, the sea and 18 sky faces; 10 sounds
-  EXPECT_EQ(files, 57);
+  // for the levels 7 models (the turret and the launcher also distant), the sea and 18 sky
+  // faces; 10 sounds
+  EXPECT_EQ(files, 59);
   fs::remove_all(out);
 }
 
