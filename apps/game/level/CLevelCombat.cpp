@@ -173,7 +173,7 @@ void CLevelState::showEnemyDetail() {
   const irr::f32 distant = DistantFrom * height / DistantFromHeight;
   const irr::core::vector3df eye = _camera->getAbsolutePosition();
   for (const SEnemy& enemy : _enemies) {
-    const bool isTurret = enemy.Spec.Kind == EEK_TURRET;
+    const bool isTurret = enemy.Placed.Kind == EEK_TURRET;
     const bool far = enemy.Battery->getPosition().getDistanceFromSQ(eye) > distant * distant;
     irr::scene::IAnimatedMesh* mesh = far ? (isTurret ? _distantTurret : _distantLauncher) : nullptr;
     useMesh(enemy.Battery, mesh ? mesh : (isTurret ? _turret : _launcher));
@@ -187,18 +187,18 @@ void CLevelState::spawnWave(const SWaveSpec& wave) {
   _distantLauncher = loadMesh(DistantLauncherMesh);
   irr::scene::IAnimatedMesh* turret = _turret;
   irr::scene::IAnimatedMesh* launcher = _launcher;
-  for (const SEnemySpec& spec : wave.Enemies) {
+  for (const SEnemySpec& placed : wave.Enemies) {
     CStaticBattery* battery = _fleet->addStaticBattery();
-    const bool isTurret = spec.Kind == EEK_TURRET;
-    battery->init(isTurret ? TurretRadius : LauncherRadius, spec.Life, spec.Damage, spec.Score);
+    const bool isTurret = placed.Kind == EEK_TURRET;
+    battery->init(isTurret ? TurretRadius : LauncherRadius, placed.Life, placed.Damage, placed.Score);
     useMesh(battery, isTurret ? turret : launcher);
-    battery->setPosition(irr::core::vector3df(spec.X, 0.f, spec.Z));
+    battery->setPosition(irr::core::vector3df(placed.X, 0.f, placed.Z));
     // Facing the near end of the arena, where the craft comes from.
     battery->getNode()->setRotation(irr::core::vector3df(0.f, 180.f, 0.f));
     battery->setTarget(&_player);
     // Enemies of a wave do not all fire at once.
-    const irr::s32 stagger = static_cast<irr::s32>(_enemies.size() * 257 % spec.FireIntervalMs);
-    _enemies.push_back({battery, spec, static_cast<irr::s32>(spec.FireIntervalMs / 2) + stagger});
+    const irr::s32 stagger = static_cast<irr::s32>(_enemies.size() * 257 % placed.FireIntervalMs);
+    _enemies.push_back({battery, placed, static_cast<irr::s32>(placed.FireIntervalMs / 2) + stagger});
   }
 }
 
@@ -209,12 +209,12 @@ void CLevelState::updateEnemies(const irr::u32& tickMs) {
       continue;
     enemy.Battery->aimAtTarget();
     const irr::core::vector3df at = enemy.Battery->getPosition();
-    if (enemy.ReloadMs > 0 || flatDistance(at, _player.getPlayerPosition()) > enemy.Spec.Range)
+    if (enemy.ReloadMs > 0 || flatDistance(at, _player.getPlayerPosition()) > enemy.Placed.Range)
       continue;
     if (std::fabs(enemy.Battery->getRotationTo(_player.getPlayerPosition()).Y) > AimCone)
       continue;
     fireEnemy(enemy);
-    enemy.ReloadMs = static_cast<irr::s32>(enemy.Spec.FireIntervalMs);
+    enemy.ReloadMs = static_cast<irr::s32>(enemy.Placed.FireIntervalMs);
   }
 }
 
@@ -222,17 +222,17 @@ void CLevelState::fireEnemy(SEnemy& enemy) {
   CStaticBattery* battery = enemy.Battery;
   const irr::core::vector3df heading = headingOf(battery->getRotation().Y);
   const irr::core::vector3df muzzle = battery->getPosition() + heading * (battery->getRadius() + 1.f);
-  if (enemy.Spec.Kind == EEK_TURRET) {
-    CBullet* bullet = _fleet->addBullet(EnemyBulletMesh, heading * (enemy.Spec.ShotSpeed / 1000.f));
-    bullet->init(nullptr, EnemyBulletRadius, 0, enemy.Spec.Damage, 0);
+  if (enemy.Placed.Kind == EEK_TURRET) {
+    CBullet* bullet = _fleet->addBullet(EnemyBulletMesh, heading * (enemy.Placed.ShotSpeed / 1000.f));
+    bullet->init(nullptr, EnemyBulletRadius, 0, enemy.Placed.Damage, 0);
     bullet->setPosition(muzzle);
     bullet->getNode()->setRotation(heading.getHorizontalAngle());
     playEffect(audio::sounds::Shot, muzzle);
     return;
   }
-  const irr::core::vector3df direction = heading * (enemy.Spec.ShotSpeed / TicksPerSecond);
-  CMissile* missile = _fleet->addMissile(MissileMesh, direction, enemy.Spec.ShotSpeed);
-  missile->IStaticBattery::init(loadMesh(MissileMesh), MissileRadius, EnemyMissileLife, enemy.Spec.Damage, 0);
+  const irr::core::vector3df direction = heading * (enemy.Placed.ShotSpeed / TicksPerSecond);
+  CMissile* missile = _fleet->addMissile(MissileMesh, direction, enemy.Placed.ShotSpeed);
+  missile->IStaticBattery::init(loadMesh(MissileMesh), MissileRadius, EnemyMissileLife, enemy.Placed.Damage, 0);
   missile->setPosition(muzzle);
   missile->getNode()->setRotation(direction.getHorizontalAngle());
   missile->setTarget(&_player);

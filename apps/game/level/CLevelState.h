@@ -109,7 +109,7 @@ private:
   //! A turret or a launcher in play, with what its level file said of it.
   struct SEnemy {
     CStaticBattery* Battery;
-    SEnemySpec Spec;
+    SEnemySpec Placed;
     //! Until it may fire again.
     irr::s32 ReloadMs;
   };
