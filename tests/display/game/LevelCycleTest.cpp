@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -26,11 +27,17 @@ extern "C" std::size_t __sanitizer_get_heap_size();
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-//! The process's resident memory, in bytes. Under the address sanitizer, less
-//! what its allocator holds beyond the live blocks: freed blocks wait in its
-//! quarantine (256 MB by default) before they can be reused, and those are the
-//! sanitizer's, not the game's.
+//! The process's resident memory, in bytes. Free memory the C allocator still
+//! holds is given back first: which of its pages stay resident depends on
+//! where the graphics driver's threads happened to allocate, not on what the
+//! game keeps. Under the address sanitizer, less what its allocator holds
+//! beyond the live blocks: freed blocks wait in its quarantine (256 MB by
+//! default) before they can be reused, and those are the sanitizer's, not the
+//! game's.
 long residentBytes() {
+#if !defined(__SANITIZE_ADDRESS__)
+  ::malloc_trim(0);
+#endif
   long pages = 0, resident = 0;
   std::ifstream("/proc/self/statm") >> pages >> resident;
   long bytes = resident * ::sysconf(_SC_PAGESIZE);
