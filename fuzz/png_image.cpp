@@ -1,23 +1,7 @@
 // A PNG image as the engine loads one: checked, then, when sound, decoded by
 // the 3D library's loader, whose every pixel is then read.
-#include "corvane/data/CheckedLoad.h"
-#include "corvane/data/DataChecks.h"
-#include "support/FuzzSupport.h"
+#include "support/ImageTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::silenceLog();
-  irr::video::IVideoDriver* driver = fuzz::nullDevice()->getVideoDriver();
-  const std::string path = fuzz::writeScratchFile("image.png", data, size);
-  irr::video::IImage* image = cvn::checkedImage(driver, path);
-  if (!image)
-    return 0;
-  // The check bounds what the loader may make; every pixel must then be there to read.
-  const irr::core::dimension2du dimension = image->getDimension();
-  if (dimension.Width > cvn::MaxImageSide || dimension.Height > cvn::MaxImageSide)
-    std::abort();
-  for (irr::u32 y = 0; y < dimension.Height; ++y)
-    for (irr::u32 x = 0; x < dimension.Width; ++x)
-      image->getPixel(x, y);
-  image->drop();
-  return 0;
+  return fuzz::loadImage("image.png", data, size);
 }
