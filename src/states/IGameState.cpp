@@ -27,9 +27,11 @@ struct SRelease {
 
   bool operator()(irr::scene::ISceneNode** i) const {
     // The two assertions below report their condition texts and line numbers,
-    // which tools and tests match: keep both.
+    // which tools and tests match: keep both. The line after each gives the
+    // file its own numbering back.
 #line 76
     assert(i);
+#line 35
     if (*i)
       (*i)->drop();
     *i = nullptr;
@@ -39,6 +41,7 @@ struct SRelease {
   bool operator()(irr::scene::ICameraSceneNode** i) const {
 #line 95
     assert(i);
+#line 45
     if (*i)
       (*i)->drop();
     *i = nullptr;
