@@ -185,6 +185,14 @@ void IFleet::killBattery(TBatteryList::iterator position) {
   }
 }
 
+bool IFleet::killBattery(IStaticBattery* battery) {
+  const TBatteryList::iterator position = std::find(_batteries.begin(), _batteries.end(), battery);
+  if (position == _batteries.end())
+    return false;
+  killBattery(position);
+  return true;
+}
+
 void IFleet::clearDeadBatteries() {
   for (TBatteryList& pool : _deadBatteries)
     pool.clear();

@@ -65,16 +65,12 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
   _tab->setRelativePositionProportional(irr::core::rectf(0.1f, 0.4f, 1.f, 1.f));
   _tab->setDrawBackground(true);
 
-  irr::core::recti rect = DefaultButtonRect;
-  gui->addButton(rect, _tab, NGuiId::MenuPlay, L"Play", L"Launches a new game");
-  rect += ButtonStep;
-  gui->addButton(rect, _tab, NGuiId::MenuOptions, L"Options", L"Tweak graphics, sound & controls");
-  rect += ButtonStep;
-  gui->addButton(rect, _tab, NGuiId::MenuScores, L"Scores", L"View scores");
-  rect += ButtonStep;
-  gui->addButton(rect, _tab, NGuiId::MenuCredits, L"Credits", L"Staff members");
-  rect += ButtonStep;
-  gui->addButton(rect, _tab, NGuiId::MenuQuit, L"Quit", L"Exits Program");
+  irr::core::recti rect = addButtonColumn(gui, _tab,
+                                          {{NGuiId::MenuPlay, L"Play", L"Launches a new game"},
+                                           {NGuiId::MenuOptions, L"Options", L"Tweak graphics, sound & controls"},
+                                           {NGuiId::MenuScores, L"Scores", L"View scores"},
+                                           {NGuiId::MenuCredits, L"Credits", L"Staff members"},
+                                           {NGuiId::MenuQuit, L"Quit", L"Exits Program"}});
 
   rect += irr::core::vector2di(100, 50);
   gui->addButton(rect, _tab, NGuiId::MenuYF19, L"YF-19", L"Change plane");
