@@ -3,7 +3,9 @@
 
 #include "IFleet.h"
 
-//! The enemy side's fleet: no behaviour of its own, collisions change nothing.
+//! A fleet with no behaviour of its own, whose collisions change nothing: the
+//! enemy side of every playable state, and any side whose level resolves its
+//! collisions itself.
 class CEnemyFleet : public IFleet {
 public:
   explicit CEnemyFleet(IPlayableState* state) : IFleet(state) {}

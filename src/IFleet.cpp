@@ -25,7 +25,9 @@ IFleet::~IFleet() {
 }
 
 IStaticBattery* IFleet::createBattery(const EBatteryType& type) {
-  if (type >= 0 && type < BatteryTypeCount) {
+  // A type read from elsewhere may hold any number.
+  const int index = static_cast<int>(type);
+  if (index >= 0 && index < BatteryTypeCount) {
     // Only a battery whose node is in this fleet's scene: any other belongs to
     // another level, which may be gone.
     TBatteryList& pool = _deadBatteries[type];
@@ -183,6 +185,14 @@ void IFleet::killBattery(TBatteryList::iterator position) {
     } catch (const std::exception&) {
     }
   }
+}
+
+bool IFleet::killBattery(IStaticBattery* battery) {
+  const TBatteryList::iterator position = std::find(_batteries.begin(), _batteries.end(), battery);
+  if (position == _batteries.end())
+    return false;
+  killBattery(position);
+  return true;
 }
 
 void IFleet::clearDeadBatteries() {

@@ -55,6 +55,8 @@ public:
   bool collideWith(IFleet& other);
   //! The player is killed and stays; any other battery goes to the pool.
   void killBattery(TBatteryList::iterator position);
+  //! Kills the battery as above when it is in this fleet; false when it is not.
+  bool killBattery(IStaticBattery* battery);
   //! Empties the pool without deleting the batteries.
   static void clearDeadBatteries();
   //! Takes these batteries out of the pool (their level is ending).

@@ -3,9 +3,9 @@
 #include "CGameEngine.h"
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
-#include "effects/MipMaps.h"
 #include "entities/IWalkyrie.h"
 #include "events/NPlayerInput.h"
+#include "states/SkyBox.h"
 
 #include <string>
 
@@ -15,11 +15,6 @@ namespace {
 const char* const SkyboxFolder = "images/irrSkybox/";
 const irr::core::vector3df Origin(0.f, 0.f, 0.f);
 const irr::core::vector3df CameraStart(0.f, 10.f, 0.f);
-
-irr::video::ITexture* skyboxFace(irr::video::IVideoDriver* driver, const char* face) {
-  // The faces are only ever seen magnified: mip-maps would be made for nothing.
-  return loadWithoutMipMaps(driver, (std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
-}
 
 } // namespace
 
@@ -43,13 +38,7 @@ bool CDummyPlayState::load(irr::scene::ISceneManager* sceneManager) {
 
   irr::video::IVideoDriver* driver = getVideoDriver();
   driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
-  irr::video::ITexture* back = skyboxFace(driver, "bk");
-  irr::video::ITexture* front = skyboxFace(driver, "ft");
-  irr::video::ITexture* right = skyboxFace(driver, "rt");
-  irr::video::ITexture* left = skyboxFace(driver, "lf");
-  irr::video::ITexture* down = skyboxFace(driver, "dn");
-  irr::video::ITexture* up = skyboxFace(driver, "up");
-  irr::scene::ISceneNode* skybox = sceneManager->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, -1);
+  irr::scene::ISceneNode* skybox = addSkyBox(sceneManager, driver, SkyboxFolder);
   driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, true);
 
   _mainCamera->setName("Camera");

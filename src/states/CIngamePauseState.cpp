@@ -17,14 +17,11 @@ bool CIngamePauseState::load(irr::scene::ISceneManager* sceneManager) {
   irr::gui::IGUITab* tab = gui->addTab(irr::core::recti(0, 0, 0, 0), nullptr, -1);
   tab->setRelativePositionProportional(irr::core::rectf(0.4f, 0.4f, 1.f, 1.f));
 
-  irr::core::recti rect = DefaultButtonRect;
-  gui->addButton(rect, tab, NGuiId::PauseBackToGame, L"Back to game", L"Back to game");
-  rect += ButtonStep;
-  gui->addButton(rect, tab, NGuiId::PauseOptions, L"Options", L"Go to options");
-  rect += ButtonStep;
-  gui->addButton(rect, tab, NGuiId::PauseAbortGame, L"Abort game", L"Go back to main menu");
-  rect += ButtonStep;
-  gui->addButton(rect, tab, NGuiId::PauseQuitGame, L"Quit game", L"Exits game");
+  addButtonColumn(gui, tab,
+                  {{NGuiId::PauseBackToGame, L"Back to game", L"Back to game"},
+                   {NGuiId::PauseOptions, L"Options", L"Go to options"},
+                   {NGuiId::PauseAbortGame, L"Abort game", L"Go back to main menu"},
+                   {NGuiId::PauseQuitGame, L"Quit game", L"Exits game"}});
 
   _mainTab = tab;
   return true;

@@ -6,12 +6,12 @@
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
-#include "effects/MipMaps.h"
 #include "entities/SCraftModel.h"
 #include "GuiIds.h"
 #include "states/CCreditsState.h"
 #include "states/CDummyPlayState.h"
 #include "states/MenuLayout.h"
+#include "states/SkyBox.h"
 
 #include <luabind/version.hpp>
 
@@ -23,11 +23,6 @@ const wchar_t* const BuildDate = L"" __DATE__;
 const irr::core::vector3df Origin(0.f, 0.f, 0.f);
 
 const char* const SkyboxFolder = "images/irrSkyBox/";
-
-irr::video::ITexture* skyboxFace(irr::video::IVideoDriver* driver, const char* face) {
-  // The faces are only ever seen magnified: mip-maps would be made for nothing.
-  return loadWithoutMipMaps(driver, (std::string(SkyboxFolder) + "irrlicht2_" + face + ".jpg").c_str());
-}
 
 SMenuHooks& menuHooks() {
   static SMenuHooks hooks;
@@ -65,16 +60,12 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
   _tab->setRelativePositionProportional(irr::core::rectf(0.1f, 0.4f, 1.f, 1.f));
   _tab->setDrawBackground(true);
 
-  irr::core::recti rect = DefaultButtonRect;
-  gui->addButton(rect, _tab, NGuiId::MenuPlay, L"Play", L"Launches a new game");
-  rect += ButtonStep;
-  gui->addButton(rect, _tab, NGuiId::MenuOptions, L"Options", L"Tweak graphics, sound & controls");
-  rect += ButtonStep;
-  gui->addButton(rect, _tab, NGuiId::MenuScores, L"Scores", L"View scores");
-  rect += ButtonStep;
-  gui->addButton(rect, _tab, NGuiId::MenuCredits, L"Credits", L"Staff members");
-  rect += ButtonStep;
-  gui->addButton(rect, _tab, NGuiId::MenuQuit, L"Quit", L"Exits Program");
+  irr::core::recti rect = addButtonColumn(gui, _tab,
+                                          {{NGuiId::MenuPlay, L"Play", L"Launches a new game"},
+                                           {NGuiId::MenuOptions, L"Options", L"Tweak graphics, sound & controls"},
+                                           {NGuiId::MenuScores, L"Scores", L"View scores"},
+                                           {NGuiId::MenuCredits, L"Credits", L"Staff members"},
+                                           {NGuiId::MenuQuit, L"Quit", L"Exits Program"}});
 
   rect += irr::core::vector2di(100, 50);
   gui->addButton(rect, _tab, NGuiId::MenuYF19, L"YF-19", L"Change plane");
@@ -110,13 +101,7 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
   circle->drop();
   camera->setName("Camera animator");
 
-  irr::video::ITexture* back = skyboxFace(driver, "bk");
-  irr::video::ITexture* front = skyboxFace(driver, "ft");
-  irr::video::ITexture* right = skyboxFace(driver, "rt");
-  irr::video::ITexture* left = skyboxFace(driver, "lf");
-  irr::video::ITexture* down = skyboxFace(driver, "dn");
-  irr::video::ITexture* up = skyboxFace(driver, "up");
-  _skybox = sceneManager->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, -1);
+  _skybox = addSkyBox(sceneManager, driver, SkyboxFolder);
   _skybox->setName("Main menu skybox");
 
   if (audio::ISoundManager* sound = _engine->getSoundManager())

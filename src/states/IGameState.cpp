@@ -16,6 +16,14 @@ bool isEmpty(const IGameState::TElementSlot& slot) {
   return std::visit([](auto address) { return *address == nullptr; }, slot);
 }
 
+//! Drops what a reference-counted slot holds and empties it.
+template <class T> bool dropSlot(T** i) {
+  if (*i)
+    (*i)->drop();
+  *i = nullptr;
+  return true;
+}
+
 //! Releases the element in a slot by its kind; true when released.
 struct SRelease {
   bool operator()(irr::gui::IGUIElement** i) const {
@@ -27,30 +35,22 @@ struct SRelease {
 
   bool operator()(irr::scene::ISceneNode** i) const {
     // The two assertions below report their condition texts and line numbers,
-    // which tools and tests match: keep both.
+    // which tools and tests match: keep both. The line after each gives the
+    // file its own numbering back.
 #line 76
     assert(i);
-    if (*i)
-      (*i)->drop();
-    *i = nullptr;
-    return true;
+#line 43
+    return dropSlot(i);
   }
 
   bool operator()(irr::scene::ICameraSceneNode** i) const {
 #line 95
     assert(i);
-    if (*i)
-      (*i)->drop();
-    *i = nullptr;
-    return true;
+#line 50
+    return dropSlot(i);
   }
 
-  bool operator()(irr::scene::ISceneManager** i) const {
-    if (*i)
-      (*i)->drop();
-    *i = nullptr;
-    return true;
-  }
+  bool operator()(irr::scene::ISceneManager** i) const { return dropSlot(i); }
 };
 
 } // namespace

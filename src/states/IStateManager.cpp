@@ -32,10 +32,12 @@ IStateManager::IStateManager() = default;
 IStateManager::~IStateManager() { releaseStates(); }
 
 // The two assertions of this file report their condition texts and line
-// numbers, which tools and tests match: keep both.
+// numbers, which tools and tests match: keep both. The line after each gives
+// the file its own numbering back.
 void IStateManager::pushState(IGameState* state) {
 #line 76
   assert(state != 0);
+#line 41
   _pending.emplace_back(Push, state);
 }
 
@@ -64,7 +66,7 @@ void IStateManager::processPending() {
     const std::pair<EStateAction, IGameState*> request = _pending[applied];
     switch (request.first) {
     case Push:
-      applyPush(request.second, leaving);
+      applyPush(applied, leaving);
       break;
     case Pop:
       applyPop(lowWater, leaving);
@@ -92,7 +94,8 @@ void IStateManager::processPending() {
   deleteLeaving(leaving);
 }
 
-void IStateManager::applyPush(IGameState* state, TLeaving& leaving) {
+void IStateManager::applyPush(std::size_t request, TLeaving& leaving) {
+  IGameState* state = _pending[request].second;
   // Whatever happens to the request, the stack now owns the state.
   leaving.push_back(state);
   cvn::Logger::log(cvn::Notice) << "Trying to push state [" << state->getName() << "]";
@@ -105,7 +108,19 @@ void IStateManager::applyPush(IGameState* state, TLeaving& leaving) {
     _states.push_back(state);
   } else {
     cvn::Logger::log(cvn::Error) << "Loading state failed " << state->getName();
+    discardFailed(request, leaving);
   }
+}
+
+void IStateManager::discardFailed(std::size_t request, TLeaving& leaving) {
+  IGameState* state = _pending[request].second;
+  // Queued once more (later in this batch or for the next one): the batch's
+  // end decides, as for a popped state.
+  for (std::size_t i = request + 1; i < _pending.size(); ++i)
+    if (_pending[i].first == Push && _pending[i].second == state)
+      return;
+  leaving.erase(std::remove(leaving.begin(), leaving.end(), state), leaving.end());
+  delete state;
 }
 
 void IStateManager::applyClear(TLeaving& leaving) {
@@ -132,6 +147,7 @@ void IStateManager::applyPop(std::size_t& lowWater, TLeaving& leaving) {
     lowWater = _states.size();
 #line 202
   assert(state->isLoaded() == true && "State should be loaded before trying to unload it.");
+#line 151
   cvn::Logger::log(cvn::Notice) << "Unloading State...";
   state->unload();
   cvn::Logger::log(cvn::Notice) << "State unloaded !";

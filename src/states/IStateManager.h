@@ -10,11 +10,13 @@ class IGameState;
 //! them at the start of a frame, so a state may ask for its own removal from
 //! inside its event handler or update.
 //!
-//! The stack owns every state handed to pushState. A state that a batch of
-//! requests pops, drops with a clear or cannot load is deleted once that batch
-//! has been applied (unless the batch pushed it back), so nothing may keep a
-//! pointer to it past the next processPending. States still held when the
-//! manager ends are unloaded and deleted then.
+//! The stack owns every state handed to pushState. A state that cannot load
+//! is deleted at once, before the state below hears of the change (unless a
+//! request still queued pushes it again). A state that a batch of requests
+//! pops or drops with a clear is deleted once that batch has been applied
+//! (unless the batch pushed it back), so nothing may keep a pointer to it past
+//! the next processPending. States still held when the manager ends are
+//! unloaded and deleted then.
 class IStateManager {
 public:
   enum EStateAction { Push = 0, Pop = 1, Clear = 2 };
@@ -63,7 +65,11 @@ private:
   //! unless they are on the stack or queued again by then.
   typedef std::vector<IGameState*> TLeaving;
 
-  void applyPush(IGameState* state, TLeaving& leaving);
+  //! Applies the push queued at that index of the pending requests.
+  void applyPush(std::size_t request, TLeaving& leaving);
+  //! Deletes a state the push at that index could not load, at once unless a
+  //! later request pushes it again.
+  void discardFailed(std::size_t request, TLeaving& leaving);
   void applyPop(std::size_t& lowWater, TLeaving& leaving);
   void applyClear(TLeaving& leaving);
   void deleteLeaving(const TLeaving& leaving);

@@ -268,12 +268,7 @@ void CLevelState::updateProjectiles(IFleet& fleet, const irr::u32& tickMs) {
 void CLevelState::retire(IFleet& fleet, IStaticBattery* projectile) {
   projectile->kill();
   _missileAges.erase(projectile);
-  IFleet::TBatteryList& batteries = fleet.getBatteries();
-  for (IFleet::TBatteryList::iterator it = batteries.begin(); it != batteries.end(); ++it)
-    if (*it == projectile) {
-      fleet.killBattery(it);
-      return;
-    }
+  fleet.killBattery(projectile);
 }
 
 void CLevelState::destroyEnemy(std::size_t index, const irr::core::vector3df& at) {
@@ -289,12 +284,7 @@ void CLevelState::destroyEnemy(std::size_t index, const irr::core::vector3df& at
   cvn::Logger::log(cvn::Notice) << "Enemy destroyed at " << at << ": " << _score.points << " points";
   battery->kill();
   _enemies.erase(_enemies.begin() + static_cast<long>(index));
-  IFleet::TBatteryList& batteries = _fleet->getBatteries();
-  for (IFleet::TBatteryList::iterator it = batteries.begin(); it != batteries.end(); ++it)
-    if (*it == battery) {
-      _fleet->killBattery(it);
-      return;
-    }
+  _fleet->killBattery(battery);
 }
 
 void CLevelState::resolveCollisions() {

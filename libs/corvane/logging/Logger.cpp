@@ -78,6 +78,7 @@ void Logger::writeToSinks(const std::string& text) {
 void Logger::addLogger(ILogger* logger) {
 #line 52
   assert(logger != 0);
+#line 82
   loggers().push_back(boost::shared_ptr<ILogger>(logger));
 }
 
@@ -85,6 +86,7 @@ bool Logger::beginInsertion() {
   TLoggerList& _loggers = loggers();
 #line 160
   assert(_loggers.size() > 0);
+#line 90
   return _enabled;
 }
 

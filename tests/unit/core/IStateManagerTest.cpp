@@ -203,11 +203,47 @@ TEST_F(StateStackTest, StateThatFailsToLoadIsDeletedAndTheStackStays) {
   _manager->pushState(b);
   _manager->processPending();
   EXPECT_THAT(_manager->_states, ElementsAre(s[0]));
-  EXPECT_THAT(_journal, ElementsAre("load B over A", "resume A", "top A", "delete B"));
+  // Deleted before the state below hears that it is on top again.
+  EXPECT_THAT(_journal, ElementsAre("load B over A", "delete B", "resume A", "top A"));
   ASSERT_EQ(texts(cvn::Error).size(), 1u);
   const test::SLogRecord& error = records()[indexOf("Loading state failed B")];
   EXPECT_EQ(error.Level, cvn::Error);
   EXPECT_THAT(error.Texts, ElementsAre("Loading state failed ", "B"));
+}
+
+// A state that fails to load goes at once, whatever else the batch does; a
+// popped one waits for the batch's end.
+TEST_F(StateStackTest, AFailedStateIsDeletedAtOnceAndAPoppedOneAtTheBatchEnd) {
+  struct SCase {
+    std::vector<const char*> Stack;
+    std::vector<std::string> Requests; // "push X" (F fails to load), "pop"
+    std::vector<std::string> Journal;
+  };
+  const SCase cases[] = {
+      {{"A", "B"}, {"pop", "push F"}, {"unload B", "load F over A", "delete F", "resume A", "top A", "delete B"}},
+      {{"A"}, {"push B", "push F"}, {"load B over A", "load F over B", "delete F", "top B"}},
+      {{"A"}, {"push F", "push F"}, {"load F over A", "load F over A", "delete F", "resume A", "top A"}},
+      {{"A"}, {"push F", "pop"}, {"load F over A", "delete F", "unload A", "empty", "delete A"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Requests));
+    _manager = std::make_unique<CJournalManager>(_smgr, _journal);
+    for (const char* name : c.Stack)
+      _manager->pushState(newState(name));
+    _manager->processPending();
+    _journal.clear();
+    CJournalState* failing = newState("F");
+    failing->LoadResult = false;
+    for (const std::string& request : c.Requests) {
+      if (request == "pop")
+        _manager->popState();
+      else
+        _manager->pushState(request == "push F" ? failing : newState(request.substr(5)));
+    }
+    _manager->processPending();
+    EXPECT_EQ(_journal, c.Journal);
+    _journal.clear();
+  }
 }
 
 TEST_F(StateStackTest, StateStillLoadedAfterUnloadIsReportedAndPopped) {

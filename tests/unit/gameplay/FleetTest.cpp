@@ -254,6 +254,24 @@ TEST_F(FleetTest, KillingATurretMovesItToThePoolWithoutKillingIt) {
   EXPECT_TRUE(records().empty()) << "only turrets are logged";
 }
 
+TEST_F(FleetTest, KillingByPointerFindsTheBatteryOrLeavesEverythingAlone) {
+  CBullet* kept = fleet().addBullet("", vector3df(0.f, 0.f, 1.f));
+  CBullet* killed = fleet().addBullet("", vector3df(0.f, 0.f, 1.f));
+  CRecordingFleet other(_level);
+  CBullet* elsewhere = other.addBullet("", vector3df(0.f, 0.f, 1.f));
+
+  EXPECT_FALSE(fleet().killBattery(elsewhere));
+  EXPECT_EQ(count(fleet().getBatteries()), 2u);
+  EXPECT_TRUE(IFleet::getDeadBatteries(Bullet).empty());
+
+  EXPECT_TRUE(fleet().killBattery(killed));
+  EXPECT_THAT(IFleet::getDeadBatteries(Bullet), ElementsAre(killed));
+  EXPECT_THAT(fleet().getBatteries(), ElementsAre(kept));
+  EXPECT_FALSE(fleet().killBattery(killed)) << "gone already";
+  EXPECT_THAT(IFleet::getDeadBatteries(Bullet), ElementsAre(killed));
+  other.getBatteries().clear();
+}
+
 TEST_F(FleetTest, BulletsAtAnAngleTurnTheSlowBackwardDirection) {
   struct {
     irr::f32 Angle;
