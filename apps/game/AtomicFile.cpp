@@ -70,6 +70,15 @@ bool isTemporaryName(const std::string& name, const std::string& prefix) {
 
 } // namespace
 
+bool makeFolderOf(const std::filesystem::path& file, std::string& error) {
+  const std::filesystem::path folder = folderOf(file);
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made)
+    error = "cannot create the folder " + folder.string() + ": " + made.message();
+  return !made;
+}
+
 std::filesystem::path writtenPath(const std::filesystem::path& file) {
   std::filesystem::path current = file;
   // As many links as the system itself follows.
@@ -92,12 +101,8 @@ bool writeFileAtomically(const std::filesystem::path& link, const std::string& c
     return false;
   }
   const std::filesystem::path folder = folderOf(file);
-  std::error_code made;
-  std::filesystem::create_directories(folder, made);
-  if (made) {
-    error = "cannot create the folder " + folder.string() + ": " + made.message();
+  if (!makeFolderOf(file, error))
     return false;
-  }
 
   const std::string pattern = (folder / (file.filename().string() + TemporaryInfix + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());

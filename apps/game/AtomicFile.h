@@ -15,6 +15,9 @@
 //! failure returns false with the reason in error, and file is as it was.
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& contents, std::string& error);
 
+//! Makes the folder file goes in, when missing; false with the reason in error.
+bool makeFolderOf(const std::filesystem::path& file, std::string& error);
+
 //! The file a write to file replaces: file itself, or the end of its chain of
 //! symbolic links. Empty when the chain does not end (a loop).
 std::filesystem::path writtenPath(const std::filesystem::path& file);

@@ -209,7 +209,10 @@ SScoresMerge mergeIntoScores(const std::filesystem::path& file, const std::vecto
                              std::chrono::milliseconds lockWait) {
   SScoresMerge merge;
   const std::filesystem::path target = writtenPath(file);
-  const CFileLock lock((target.empty() ? file : target).string() + ".lock", lockWait);
+  const std::filesystem::path lockFile = (target.empty() ? file : target).string() + ".lock";
+  std::string folderError;
+  const bool folder = makeFolderOf(lockFile, folderError);
+  const CFileLock lock(lockFile, lockWait);
   SScoresReading reading = readScoresFile(file);
   merge.Warnings = reading.Warnings;
   merge.Table = reading.Table;
@@ -224,7 +227,7 @@ SScoresMerge mergeIntoScores(const std::filesystem::path& file, const std::vecto
   if (std::all_of(merge.Places.begin(), merge.Places.end(), [](int place) { return place < 0; }))
     return merge;
   if (!lock.held()) {
-    merge.Error = lock.error();
+    merge.Error = folder ? lock.error() : folderError;
     return merge;
   }
   if (!reading.Warnings.empty())
