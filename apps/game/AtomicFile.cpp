@@ -210,7 +210,9 @@ bool copyNew(int from, const std::filesystem::path& copy, mode_t mode) {
 
 } // namespace
 
-std::filesystem::path keepAside(const std::filesystem::path& file, std::time_t when, std::string& error) {
+std::filesystem::path keepAside(const std::filesystem::path& file, std::time_t when, std::string& error, bool* made) {
+  if (made)
+    *made = false;
   const std::filesystem::path folder = folderOf(file);
   const std::string prefix = file.filename().string() + DamagedInfix;
   std::error_code listed;
@@ -240,20 +242,23 @@ std::filesystem::path keepAside(const std::filesystem::path& file, std::time_t w
   }
   ::close(from);
   syncFolder(folder);
+  if (made)
+    *made = true;
   return copy;
 }
 
 std::filesystem::path keepDamagedAside(const std::filesystem::path& file, std::time_t now,
-                                       std::vector<std::string>& warnings) {
+                                       std::vector<std::string>& warnings, bool onlyNew) {
   std::error_code status;
   if (!std::filesystem::is_regular_file(file, status))
     return std::filesystem::path();
   std::string error;
-  const std::filesystem::path copy = keepAside(file, now, error);
+  bool made = false;
+  const std::filesystem::path copy = keepAside(file, now, error, &made);
   if (copy.empty())
     warnings.push_back(file.string() + ": the whole file: not all of it could be read; no copy could be kept (" +
                        error + ")");
-  else
+  else if (made || !onlyNew)
     warnings.push_back(file.string() + ": the whole file: not all of it could be read; kept as it was in " +
                        copy.string());
   return copy;

@@ -41,14 +41,16 @@ SFileText readFileText(const std::filesystem::path& file, std::uintmax_t maxSize
 //! Keeps file as it is now beside it, as "NAME.damaged-YYYY-MM-DDTHH-MM-SS"
 //! (when, local time), never replacing a file: "-2", "-3" and on follow the
 //! date when the name is taken. A copy with the same bytes already there is
-//! the one returned, and none is made. Empty with error when no copy could be made.
-std::filesystem::path keepAside(const std::filesystem::path& file, std::time_t when, std::string& error);
+//! the one returned, and none is made (made tells which). Empty with error when
+//! no copy could be made.
+std::filesystem::path keepAside(const std::filesystem::path& file, std::time_t when, std::string& error,
+                                bool* made = nullptr);
 
 //! Keeps a copy of a file of the user's that could not be read whole (see keepAside),
-//! when it is a file; says so, or why not, in a Warning added to warnings.
-//! Returns the copy (empty when none).
+//! when it is a file; says so, or why not, in a Warning added to warnings
+//! (onlyNew: not when that copy was kept before). Returns the copy (empty when none).
 std::filesystem::path keepDamagedAside(const std::filesystem::path& file, std::time_t now,
-                                       std::vector<std::string>& warnings);
+                                       std::vector<std::string>& warnings, bool onlyNew = false);
 
 //! When this run of the program started (as the clock of file times reads).
 std::filesystem::file_time_type runStart();

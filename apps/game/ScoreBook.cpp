@@ -19,6 +19,7 @@ CScoreBook::CScoreBook(const std::filesystem::path& file) : _file(file) {
   const SScoresReading reading = readScoresFile(_file);
   _table = reading.Table;
   _notices = reading.Warnings;
+  _reading = reading.Warnings;
   if (!reading.Warnings.empty())
     keepDamagedAside(_file, std::time(nullptr), _notices);
   logWarnings(_notices);
@@ -29,7 +30,11 @@ int CScoreBook::record(const SHighScore& entry, std::string& error) {
   std::vector<SHighScore> games = _unsaved;
   games.push_back(entry);
   const SScoresMerge merge = mergeIntoScores(_file, games, std::time(nullptr));
-  logWarnings(merge.Warnings);
+  // A file as damaged as it was at the start has been said about.
+  if (merge.Warnings != _reading)
+    logWarnings(merge.Warnings);
+  logWarnings(merge.KeptAside);
+  _reading = merge.Warnings;
   if (merge.Written) {
     _table = merge.Table;
     _unsaved.clear();

@@ -34,6 +34,8 @@ private:
   std::filesystem::path _file;
   CHighScoreTable _table;
   std::vector<std::string> _notices;
+  //! The Warnings the file gave when last read.
+  std::vector<std::string> _reading;
   std::vector<SHighScore> _unsaved;
 };
 

@@ -231,7 +231,7 @@ SScoresMerge mergeIntoScores(const std::filesystem::path& file, const std::vecto
     return merge;
   }
   if (!reading.Warnings.empty())
-    keepDamagedAside(file, now, merge.Warnings);
+    keepDamagedAside(file, now, merge.KeptAside, true);
   merge.Written = writeScores(file, merge.Table, merge.Error);
   return merge;
 }

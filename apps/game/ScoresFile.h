@@ -44,8 +44,10 @@ struct SScoresMerge {
   CHighScoreTable Table;
   //! Each game's index in Table, or -1 when it is not in it.
   std::vector<int> Places;
-  //! Those of reading the file again, and of keeping it aside.
+  //! Those of reading the file again.
   std::vector<std::string> Warnings;
+  //! The Warning of a copy kept aside, when one was made now.
+  std::vector<std::string> KeptAside;
   bool Written = false;
   //! Why it was not written, when a game entered.
   std::string Error;

@@ -18,7 +18,7 @@ bool CSettingsKeeper::save(const SGameSettings& settings) {
   // copy of it is kept when this write would lose part of it.
   if (!readSettingsFile(_file).Warnings.empty()) {
     std::vector<std::string> kept;
-    keepDamagedAside(_file, std::time(nullptr), kept);
+    keepDamagedAside(_file, std::time(nullptr), kept, true);
     for (const std::string& warning : kept)
       cvn::Logger::log(cvn::Warning) << warning;
   }

@@ -275,8 +275,11 @@ TEST_F(ScoreBookTest, ACutShortFileIsKeptAsideAndItsWholeGamesStayInTheNextWrite
   EXPECT_EQ(readFile(folder.path() / kept[0]), cut) << "kept as it was";
 
   CScoreBook playing(file);
+  EXPECT_EQ(playing.notices(), book.notices()) << "the same copy";
+  clearLog();
   std::string error;
   EXPECT_EQ(playing.record(game(L"Ada", 250), error), 1) << error;
+  EXPECT_THAT(texts(cvn::Warning), IsEmpty()) << "said at the start already";
   const SScoresReading after = readScoresFile(file);
   EXPECT_THAT(after.Warnings, IsEmpty());
   EXPECT_THAT(names(after.Table), ElementsAre(L"Bob", L"Ada", L"Cy"));
