@@ -230,8 +230,13 @@ SScoresMerge mergeIntoScores(const std::filesystem::path& file, const std::vecto
     merge.Error = folder ? lock.error() : folderError;
     return merge;
   }
-  if (!reading.Warnings.empty())
-    keepDamagedAside(file, now, merge.KeptAside, true);
+  // Never over a damaged file of which no copy could be kept.
+  std::error_code status;
+  if (!reading.Warnings.empty() && std::filesystem::is_regular_file(file, status) &&
+      keepDamagedAside(file, now, merge.KeptAside, true).empty()) {
+    merge.Error = "no copy of the damaged file could be kept aside";
+    return merge;
+  }
   merge.Written = writeScores(file, merge.Table, merge.Error);
   return merge;
 }
