@@ -51,6 +51,15 @@ private:
   bool _changedFolder = false;
 };
 
+//! Where the tests leave pictures for a person to look at (kept after the
+//! test): the folder of that name under ivromel-pictures in the system's
+//! temporary folder.
+inline std::filesystem::path pictureFolder(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ivromel-pictures" / name;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 } // namespace test
 
 #endif
