@@ -1,6 +1,6 @@
 // The game as a player meets it: a window on a virtual display, driven by real
 // mouse and keyboard input (XTEST through xdotool).
-#include "CraftPixels.h"
+#include "support/CraftPixels.h"
 #include "support/DeviceFixtures.h"
 #include "support/ProcessRun.h"
 #include "support/ProgramSession.h"
