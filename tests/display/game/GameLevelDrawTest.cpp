@@ -9,6 +9,7 @@
 #include "SEngineConfig.h"
 #include "states/CMenuState.h"
 #include "support/EngineProbe.h"
+#include "support/ProgramFolder.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ class GameLevelDrawTest : public test::EngineLoggedTest, public ::testing::WithP
 protected:
   void SetUp() override {
     EngineLoggedTest::SetUp();
+    // Opening the options writes the screen they open over to "Test.png" in the working directory.
+    std::filesystem::current_path(_data.data());
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "display tests need an X display (make test starts Xvfb)";
     _engine = &CGameEngine::getInstance();
     irr::SIrrlichtCreationParameters parameters = _engine->getCreationParameters();
@@ -95,6 +98,13 @@ protected:
 
   CGameEngine* _engine = nullptr;
   irr::ITimer* _timer = nullptr;
+  void TearDown() override {
+    EngineLoggedTest::TearDown();
+    std::filesystem::current_path(_previous);
+  }
+
+  const std::filesystem::path _previous = std::filesystem::current_path();
+  const test::CProgramFolder _data;
   const test::CScratchFolder _scratch{test::CScratchFolder::NotWorkingDirectory, "ivromel-draw-levels"};
   const std::filesystem::path& _folder = _scratch.path();
   CLevelState* _level = nullptr;
