@@ -72,9 +72,12 @@ void BM_FrameCap(benchmark::State& state) {
   const unsigned rate = static_cast<unsigned>(state.range(0));
   CFrameLimiter limiter;
   limiter.setRate(rate);
-  // The first frame's game time counts from the frame before it.
-  frame(engine);
-  limiter.frameDone();
+  // The first frames draw slowly (the driver compiles its shaders); each
+  // frame's game time counts from the frame before it.
+  for (int i = 0; i < 3; ++i) {
+    frame(engine);
+    limiter.frameDone();
+  }
   probe.GameMs = 0;
   const CFrameLimiter::Clock::time_point start = CFrameLimiter::Clock::now();
   for (auto _ : state) {
