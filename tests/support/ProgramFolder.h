@@ -53,8 +53,7 @@ public:
     const char* userHome = std::getenv("HOME");
     const std::string cacheHome = cache && *cache ? cache : std::string(userHome ? userHome : "/tmp") + "/.cache";
     return {"XDG_CONFIG_HOME=" + configHome().string(), "XDG_DATA_HOME=" + dataHome().string(),
-            "XDG_STATE_HOME=" + stateHome().string(),   "HOME=" + home().string(),
-            "XDG_CACHE_HOME=" + cacheHome};
+            "XDG_STATE_HOME=" + stateHome().string(), "HOME=" + home().string(), "XDG_CACHE_HOME=" + cacheHome};
   }
 
   //! Runs a shell command line in data/ with this folder's environment.
