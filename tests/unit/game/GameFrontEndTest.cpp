@@ -13,6 +13,7 @@
 #include "states/CMenuState.h"
 #include "support/EngineProbe.h"
 #include "support/RecordingSound.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -76,15 +77,13 @@ protected:
     StartedNullEngineTest::SetUp();
     registerGameDriverNames();
     // Files of the test's own; the game stays in the data folder.
-    _folder = std::filesystem::temp_directory_path() / ("ivromel-frontend-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(_folder);
+    _folder = _scratch.path();
     _settingsFile = _folder / "config" / "config.xml";
     _scoresFile = _folder / "share" / "scores.xml";
     std::filesystem::create_directories(_scoresFile.parent_path());
   }
   void TearDown() override {
     _frontEnd.reset();
-    std::filesystem::remove_all(_folder);
     StartedNullEngineTest::TearDown();
   }
 
@@ -141,6 +140,7 @@ protected:
     return r;
   }
 
+  const test::CScratchFolder _scratch{test::CScratchFolder::NotWorkingDirectory, "ivromel-frontend"};
   std::filesystem::path _folder;
   std::filesystem::path _settingsFile;
   std::filesystem::path _scoresFile;

@@ -3,12 +3,12 @@
 // goes with everything it made; the engine's craft stays and flies in the next
 // level. Under the sanitizers this also runs with the leak checker on.
 #include "CGameEngine.h"
-#include "CraftPixels.h"
 #include "GuiIds.h"
 #include "SEngineConfig.h"
 #include "states/CDummyPlayState.h"
 #include "states/CIngamePauseState.h"
 #include "states/CMenuState.h"
+#include "support/CraftPixels.h"
 #include "support/EngineProbe.h"
 #include "support/ScratchFolder.h"
 
