@@ -333,14 +333,17 @@ TEST(DataChecksTest, FontsNeedWhatTheFontLoaderReads) {
        "font characters on texture 1, which the font does not have"},
       {"no characters", "<font type=\"bitmap\">" + texture + "</font>", "a font without characters"},
       {"not a font", "<config/>", "not a bitmap font (the root is not <font type=\"bitmap\">)"},
-      // The library's reader ends the declaration at its first '>', takes the
-      // next line for an element whose attribute swallows the <font> after it,
-      // and so finds no <font> before the empty one at the end: its loader
-      // would see neither texture nor character, and text drawn with it would crash.
-      {"a font the library reads otherwise",
+      // The library's reader would take a declaration ended at its first '>'
+      // and an attribute swallowing the first <font>, and load the empty second one.
+      {"a second root",
        "<?xml a=\"b\">\n<Textre ind?>\n<font type=\"bitmap\">" + texture +
            "<c c=\"A\" r=\"0,0,1,1\"/></font>\n<font type=\"bitmap\"/>",
-       "a font without a texture"},
+       "not well-formed XML: 2 root elements"},
+      {"two characters in one code", "<font type=\"bitmap\">" + texture + R"(<c c="AB" r="0,0,1,1"/></font>)",
+       "a font character code \"AB\" that is not one character"},
+      {"a code beyond 16 bits", "<font type=\"bitmap\">" + texture + "<c c=\"\xF0\x9F\x98\x80\" r=\"0,0,1,1\"/></font>",
+       "a font character code beyond 16 bits"},
+      {"an escaped code", "<font type=\"bitmap\">" + texture + R"(<c c="&quot;" r="0,0,1,1"/></font>)", ""},
   };
   for (const SCase& c : cases)
     EXPECT_EQ(problemOf(EDataKind::BitmapFont, bytesOf(c.Xml)), c.Problem) << c.Name;
