@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -350,6 +351,39 @@ TEST(DataChecksTest, FontsNeedWhatTheFontLoaderReads) {
 
   const std::vector<std::uint8_t> font = test::readBytes("images/hud.xml");
   EXPECT_THAT(cvn::checkBitmapFont(font.data(), font.size()).References, ElementsAre("hud0.png"));
+}
+
+TEST(DataChecksTest, AFontWrittenAgainReadsAsTheSameFont) {
+  const std::vector<std::uint8_t> original = test::readBytes("images/hud.xml");
+  cvn::SBitmapFont font;
+  ASSERT_TRUE(cvn::checkBitmapFont(original.data(), original.size(), &font).sound());
+  ASSERT_GT(font.Characters.size(), 150u);
+  // Markup characters in names and codes, a colour-keyed page, numbers of every sign.
+  font.Textures.push_back({3, "a&b \"<c>'.png", true});
+  font.Characters.push_back({U'<', {1, 2, 3, 4}, -5, 6, 3});
+  font.Characters.push_back({U'\u6f22', {0, 0, 65535, 65535}, 0, -1, 0});
+
+  const std::vector<std::uint8_t> written = cvn::writeBitmapFont(font);
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_EQ(written[0], 0xFF) << "UTF-16 little-endian, with its mark";
+  EXPECT_EQ(written[1], 0xFE);
+  cvn::SBitmapFont read;
+  const cvn::SDataCheck check = cvn::checkBitmapFont(written.data(), written.size(), &read);
+  ASSERT_EQ(check.Problem, "");
+  ASSERT_EQ(read.Textures.size(), font.Textures.size());
+  for (std::size_t i = 0; i < font.Textures.size(); ++i) {
+    EXPECT_EQ(read.Textures[i].Index, font.Textures[i].Index);
+    EXPECT_EQ(read.Textures[i].File, font.Textures[i].File);
+    EXPECT_EQ(read.Textures[i].ColourKey, font.Textures[i].ColourKey);
+  }
+  ASSERT_EQ(read.Characters.size(), font.Characters.size());
+  for (std::size_t i = 0; i < font.Characters.size(); ++i) {
+    const cvn::SFontCharacter& a = font.Characters[i];
+    const cvn::SFontCharacter& b = read.Characters[i];
+    EXPECT_TRUE(a.Code == b.Code && std::equal(a.Rectangle, a.Rectangle + 4, b.Rectangle) &&
+                a.Underhang == b.Underhang && a.Overhang == b.Overhang && a.Texture == b.Texture)
+        << "character " << i;
+  }
 }
 
 TEST(DataChecksTest, ProgramsAndScriptsAreTextThatCompiles) {
