@@ -55,6 +55,20 @@ TEST_F(DamagedDataGameTest, TheGameNamesEachFileAndPlaysOn) {
   EXPECT_THAT(run.Output, HasSubstr("State loaded, pushing it onto the stack")) << "the main menu is up";
 }
 
+// The explosion's last page states 2^62 frames: once the game did not start ("std::bad_alloc").
+TEST_F(DamagedDataGameTest, TheGamePlaysOnWithoutADamagedSound) {
+  const std::vector<std::uint8_t> explosion =
+      test::withLastGranule(test::readBytes("sounds/explosion.ogg"), 1ull << 62);
+  ASSERT_FALSE(explosion.empty());
+  ASSERT_TRUE(test::writeBytes("sounds/explosion.ogg", explosion));
+  const test::SProcessResult run =
+      test::runCommand("ALSOFT_DRIVERS=null timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game");
+  EXPECT_EQ(run.ExitStatus, 124) << run.Output;
+  EXPECT_THAT(run.Output, HasSubstr("Warning:\tCould not load the sound [sounds/explosion.ogg]: damaged header: it "
+                                    "states 4611686018427387904 frames"));
+  EXPECT_THAT(run.Output, HasSubstr("State loaded, pushing it onto the stack")) << "the main menu is up";
+}
+
 TEST_F(DamagedDataGameTest, TheBuiltInSuiteNamesEachFileAndEndsAsUsual) {
   const test::SProcessResult run = test::runCommand("timeout 60 " IVROMEL_BINARY_DIR "/bin/ivromel");
   EXPECT_EQ(run.ExitStatus, 1) << run.Output;
