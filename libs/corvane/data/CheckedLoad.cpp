@@ -142,6 +142,11 @@ irr::scene::IAnimatedMesh* checkedMesh(irr::scene::ISceneManager* sceneManager, 
   std::vector<std::uint8_t> bytes;
   if (!loadCheckedData(path, EDataKind::B3DMesh, bytes))
     return nullptr;
+  // The mesh loader looks its textures up in the driver before it reads a file:
+  // loaded here, checked, they are found there.
+  const SDataCheck check = checkB3D(bytes.data(), bytes.size());
+  for (const std::string& texture : referencedFiles(path, EDataKind::B3DMesh, check.References))
+    checkedTexture(sceneManager->getVideoDriver(), texture);
   CBytesReadFile* file = new CBytesReadFile(std::move(bytes), path.c_str());
   irr::scene::IAnimatedMesh* mesh = sceneManager->getMesh(file);
   file->drop();
