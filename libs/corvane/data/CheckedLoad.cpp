@@ -172,9 +172,10 @@ irr::gui::IGUIFont* checkedFont(irr::gui::IGUIEnvironment* gui, const std::strin
       return nullptr;
     contents.push_back(writeBitmapFont(font));
   } else {
-    // The library reads every font file as XML first, then an image font as its image.
-    SBitmapFont none;
-    contents.push_back(writeBitmapFont(none));
+    // The library reads every font file as XML first, then an image font as its
+    // image: first a document without a font in it.
+    const char placeholder[] = "<?xml version=\"1.0\"?>\n<image/>\n";
+    contents.emplace_back(placeholder, placeholder + sizeof(placeholder) - 1);
     contents.push_back(std::move(bytes));
   }
   irr::io::IFileSystem* files = gui->getFileSystem();

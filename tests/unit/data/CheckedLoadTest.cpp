@@ -167,6 +167,29 @@ TEST_F(CheckedLoadTest, TheLibraryReadsTheFontAsTheCheckReadIt) {
   _gui->removeFont(loaded);
 }
 
+// An image font: glyphs framed by a top-left and a bottom-right mark, whose
+// colours pixels (0, 0) and (1, 0) give; the first glyph is the space.
+TEST_F(CheckedLoadTest, AnImageFontLoadsFromItsCheckedImage) {
+  const irr::video::SColor topLeft(255, 255, 0, 0), bottomRight(255, 0, 255, 0), background(255, 0, 0, 255);
+  irr::video::IImage* image = _driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(16, 8));
+  image->fill(background);
+  image->setPixel(0, 0, topLeft);
+  image->setPixel(1, 0, bottomRight);
+  image->setPixel(4, 6, bottomRight);
+  image->setPixel(6, 0, topLeft);
+  image->setPixel(13, 6, bottomRight);
+  std::filesystem::create_directories("images");
+  ASSERT_TRUE(_driver->writeImageToFile(image, "images/glyphs.png"));
+  image->drop();
+
+  irr::gui::IGUIFont* font = cvn::checkedFont(_gui, "images/glyphs.png");
+  ASSERT_NE(font, nullptr);
+  EXPECT_NE(font, _gui->getBuiltInFont());
+  EXPECT_GT(font->getDimension(L"!").Width, font->getDimension(L" ").Width) << "the wider second glyph";
+  EXPECT_THAT(errors(), ElementsAre());
+  _gui->removeFont(font);
+}
+
 TEST_F(CheckedLoadTest, ScriptsAndOtherFilesAreCheckedByTheirExtension) {
   ASSERT_TRUE(test::writeBytes("levels/test.lua", {'x', ' ', '=', ' ', '1', '\n'}));
   ASSERT_TRUE(test::writeBytes("levels/broken.lua", {'x', ' ', '=', '\n'}));
