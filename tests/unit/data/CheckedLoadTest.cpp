@@ -167,6 +167,21 @@ TEST_F(CheckedLoadTest, TheLibraryReadsTheFontAsTheCheckReadIt) {
   _gui->removeFont(loaded);
 }
 
+// Well-formed, and a sound font, but the library's XML reader crashes on these
+// bytes (a processing instruction, then a declaration with a quote in it):
+// read by the library the check itself once crashed on them.
+TEST_F(CheckedLoadTest, AFontThatCrashesTheLibrarysReaderLoadsFromTheCheckedFont) {
+  copyData("images/hud0.png");
+  const std::string font = "<?\x8epna>\n<!\"?>@\n<font type=\"bitmap\"><Texture filename=\"hud0.png\"/>"
+                           "<c c=\"A\" r=\"0,0,1,1\"/></font>\n";
+  ASSERT_TRUE(test::writeBytes("images/crash.xml", std::vector<std::uint8_t>(font.begin(), font.end())));
+  irr::gui::IGUIFont* loaded = cvn::checkedFont(_gui, "images/crash.xml");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getDimension(L"A").Width, 1u);
+  EXPECT_THAT(errors(), ElementsAre());
+  _gui->removeFont(loaded);
+}
+
 // An image font: glyphs framed by a top-left and a bottom-right mark, whose
 // colours pixels (0, 0) and (1, 0) give; the first glyph is the space.
 TEST_F(CheckedLoadTest, AnImageFontLoadsFromItsCheckedImage) {
