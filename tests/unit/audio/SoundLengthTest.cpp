@@ -4,6 +4,7 @@
 // refused with a Warning naming it, and the others play on.
 #include "audio/openal/COggFile.h"
 #include "audio/openal/COpenALDriver.h"
+#include "COggWriter.h"
 #include "support/DamagedFiles.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
@@ -64,6 +65,28 @@ TEST_F(SoundLengthTest, ALengthBeyondTenMinutesIsRefusedBeforeDecoding) {
       EXPECT_THAT(reason, StartsWith("damaged header: it states "));
       EXPECT_THAT(reason, HasSubstr(limit));
       EXPECT_TRUE(samples.empty());
+    }
+  }
+}
+
+TEST_F(SoundLengthTest, OnlyRatesThatArePlayedOpen) {
+  struct SCase {
+    long Rate;
+    bool Opens;
+  };
+  for (const SCase& c : {SCase{500, false}, SCase{8000, true}, SCase{96000, true}}) {
+    SCOPED_TRACE(c.Rate);
+    assetgen::SSound sound;
+    sound.Channels = 1;
+    sound.Rate = c.Rate;
+    sound.Samples.assign(static_cast<std::size_t>(c.Rate / 10), 0.25f);
+    const std::string path = (_scratch.path() / "rate.ogg").string();
+    ASSERT_TRUE(test::writeBytes(path, assetgen::COggWriter::encode(sound, 0.6f)));
+    audio::COggFile file;
+    std::string reason;
+    EXPECT_EQ(file.open(path, reason), c.Opens) << reason;
+    if (!c.Opens) {
+      EXPECT_EQ(reason, "a sample rate of 500 Hz, outside the 1000 to 192000 Hz that are played");
     }
   }
 }
