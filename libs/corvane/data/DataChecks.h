@@ -100,6 +100,9 @@ SDataCheck checkLuaScript(const std::uint8_t* data, std::size_t size);
 
 //! The largest width or height an image may declare.
 constexpr std::uint32_t MaxImageSide = 16384;
+//! The largest buffer the PNG check lets libpng allocate for a chunk other
+//! than the pixels, or for its text or colour profile inflated.
+constexpr std::size_t MaxPngChunkBytes = 8u * 1024 * 1024;
 //! The most pixels an image may declare (a 8192 x 8192 picture).
 constexpr std::uint64_t MaxImagePixels = 8192ull * 8192ull;
 

@@ -311,6 +311,17 @@ TEST(DataChecksTest, BitmapsMustKeepTheirPixelsInsideTheFileAndThePalette) {
   EXPECT_EQ(problemOf(EDataKind::BmpImage, declared), "the header declares 400 bytes of pixels, the file holds 4");
 }
 
+// libpng allocates a text chunk's buffer from its declared length before it reads
+// it: 1.5 GB for this file of 49 bytes, unless the check stops it.
+TEST(DataChecksTest, APngChunkMayNotDeclareMoreThanTheFileHolds) {
+  const std::vector<std::uint8_t> png = test::readBytes("images/hud0.png");
+  ASSERT_GT(png.size(), 33u);
+  std::vector<std::uint8_t> file(png.begin(), png.begin() + 33);
+  const char chunk[] = "\x60\0\0\0tEXta\0bcdefg";
+  file.insert(file.end(), chunk, chunk + sizeof(chunk) - 1);
+  EXPECT_EQ(problemOf(EDataKind::PngImage, file), "damaged PNG image: tEXt: chunk data is too large");
+}
+
 TEST(DataChecksTest, FontsNeedWhatTheFontLoaderReads) {
   const std::string texture = R"(<Texture index="0" filename="hud0.png" hasAlpha="true" />)";
   struct SCase {
