@@ -60,9 +60,9 @@ TEST_F(DamagedDataGameTest, TheGameNamesEachFileAndPlaysOn) {
 // The level loads its HUD font anew: once the 3D library's font loader crashed on it.
 TEST_F(DamagedDataGameTest, TheLevelPlaysWithItsHudInTheBuiltInFont) {
   // A craft to fly.
-  ASSERT_TRUE(
-      test::writeBytes("models/animated/yf19.b3d", test::readBytes(IVROMEL_DATA_DIR "/models/animated/yf19.b3d")));
-  const test::SProcessResult run = test::runCommand("timeout -k 5 5 " IVROMEL_BINARY_DIR "/bin/ivromel-game --play");
+  ASSERT_TRUE(test::writeBytes((_folder.data() / "models/animated/yf19.b3d").string(),
+                               test::readBytes(IVROMEL_DATA_DIR "/models/animated/yf19.b3d")));
+  const test::SProcessResult run = _folder.run("timeout -k 5 5 " IVROMEL_BINARY_DIR "/bin/ivromel-game --play");
   EXPECT_EQ(run.ExitStatus, 124) << run.Output;
   EXPECT_THAT(run.Output, HasSubstr("Notice: \tLevel 1 \""));
   EXPECT_THAT(
@@ -73,11 +73,12 @@ TEST_F(DamagedDataGameTest, TheLevelPlaysWithItsHudInTheBuiltInFont) {
 // The explosion's last page states 2^62 frames: once the game did not start ("std::bad_alloc").
 TEST_F(DamagedDataGameTest, TheGamePlaysOnWithoutADamagedSound) {
   const std::vector<std::uint8_t> explosion =
-      test::withLastGranule(test::readBytes("sounds/explosion.ogg"), 1ull << 62);
+      test::withLastGranule(test::readBytes(IVROMEL_DATA_DIR "/sounds/explosion.ogg"), 1ull << 62);
   ASSERT_FALSE(explosion.empty());
-  ASSERT_TRUE(test::writeBytes("sounds/explosion.ogg", explosion));
+  _folder.copyData("sounds");
+  ASSERT_TRUE(test::writeBytes((_folder.data() / "sounds/explosion.ogg").string(), explosion));
   const test::SProcessResult run =
-      test::runCommand("ALSOFT_DRIVERS=null timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game");
+      _folder.run("ALSOFT_DRIVERS=null timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game");
   EXPECT_EQ(run.ExitStatus, 124) << run.Output;
   EXPECT_THAT(run.Output, HasSubstr("Warning:\tCould not load the sound [sounds/explosion.ogg]: damaged header: it "
                                     "states 4611686018427387904 frames"));
