@@ -63,6 +63,8 @@ private:
   void beginRun();
   //! A line on the memory limit when the latest failure was Lua running out of memory.
   std::string memoryNote() const;
+  //! The latest failure as the console shows it: one line, Lua's message with its location.
+  std::string shownFailure() const;
 
   cvn::CLuaVM& _interpreter;
   irr::gui::IGUIConsole* _console;
