@@ -133,6 +133,12 @@ bool CLuaLimits::allowEffect(lua_State* state, unsigned kind, unsigned cap) {
 void CLuaLimits::stop(lua_State* state, int level) {
   _stopped = true;
   lua_sethook(state, &hook, TimedMask, 1);
+  // Located at the first function from level on that has a line: a C
+  // function (the one that gave up, the one whose call fired the hook) has none.
+  lua_Debug record;
+  for (; lua_getstack(state, level, &record); ++level)
+    if (lua_getinfo(state, "Sl", &record) && record.currentline > 0)
+      break;
   luaL_where(state, level);
   lua_pushfstring(state, "script stopped: it ran longer than %d ms", static_cast<int>(_budget.count()));
   lua_concat(state, 2);

@@ -2,6 +2,8 @@
 
 #include "corvane/lua/CLuaLimits.h"
 
+#include <luabind/detail/class_registry.hpp>
+
 #include <cstring>
 #include <initializer_list>
 
@@ -30,6 +32,8 @@ struct SLibrary {
 SLibrary library;
 
 const char proxiesKey = 0;
+//! Where a luabind class metatable keeps the __newindex its guard replaced.
+const char classSetterKey = 0;
 
 //! The C function in table[name], or null; a wrapper already in place keeps the one saved.
 void keepOriginal(lua_State* state, int table, const char* name, lua_CFunction wrapper, lua_CFunction& saved) {
@@ -248,6 +252,34 @@ void pushMethodsCopy(lua_State* state, int table) {
   }
 }
 
+// A luabind class's __newindex, refusing the instances' finaliser: luabind
+// calls a class's __finalize from the instances' __gc, with hooks off.
+int guardedClassSetter(lua_State* state) {
+  if (lua_type(state, 2) == LUA_TSTRING && std::strcmp(lua_tostring(state, 2), "__finalize") == 0)
+    return luaL_error(state, "__finalize is not available: Lua runs finalisers beyond the time budget");
+  if (!lua_getmetatable(state, 1))
+    return 0;
+  lua_rawgetp(state, -1, &classSetterKey);
+  const lua_CFunction original = lua_tocfunction(state, -1);
+  lua_pop(state, 2);
+  return original ? original(state) : luaL_error(state, "this class cannot be changed");
+}
+
+void guardClassMetatable(lua_State* state, int table) {
+  lua_rawgetp(state, table, &classSetterKey);
+  const bool guarded = !lua_isnil(state, -1);
+  lua_pop(state, 1);
+  lua_getfield(state, table, "__newindex");
+  const lua_CFunction setter = lua_tocfunction(state, -1);
+  lua_pop(state, 1);
+  if (guarded || !setter)
+    return;
+  lua_pushcfunction(state, setter);
+  lua_rawsetp(state, table, &classSetterKey);
+  lua_pushcfunction(state, &guardedClassSetter);
+  lua_setfield(state, table, "__newindex");
+}
+
 //! Metatables with a finaliser that are their own __index (io's files) hand
 //! out the finaliser's slot to whoever indexes an object: they get a copy of
 //! their methods as __index instead.
@@ -381,6 +413,18 @@ int install(lua_State* state) {
   replace(state, globals, "loadfile", &loadFile, library.LoadFile);
   lua_pushcfunction(state, &dofile);
   lua_setfield(state, globals, "dofile");
+  // luabind's classes written in Lua: their instances' __finalize runs as a finaliser.
+  setNil(state, globals, "class");
+
+  // Classes bound from C++ (and written in Lua) share luabind's two class metatables.
+  // (Without luabind open on the state there is no class registry.)
+  if (luabind::detail::class_registry* classes = luabind::detail::class_registry::get_registry(state))
+    for (const int metatable : {classes->cpp_class(), classes->lua_class()}) {
+      lua_rawgeti(state, LUA_REGISTRYINDEX, metatable);
+      if (lua_istable(state, -1))
+        guardClassMetatable(state, lua_gettop(state));
+      lua_pop(state, 1);
+    }
 
   sandboxDebug(state, globals, loaded);
   sandboxPackage(state, globals);

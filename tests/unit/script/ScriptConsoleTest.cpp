@@ -217,8 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         SRunaway{"LoopInPcall", L"while true do pcall(function() while true do end end) end", stopped},
         SRunaway{"LoopInCoroutine", L"coroutine.wrap(function() while true do end end)()", stopped},
         SRunaway{"StoppedCoroutine", L"return coroutine.resume(coroutine.create(function() while true do end end))",
-                 L"false\t[string \"return coroutine.resume(coroutine.create(function() while true do end "
-                 L"end))\"]:1: script stopped: it ran longer than 50 ms"},
+                 L"false\t[string \"return coroutine.resume(coroutine.create(func...\"]:1: script stopped"},
         SRunaway{"LoopingTostring", L"setmetatable({}, {__tostring = function() while true do end end})",
                  L"(a table value that could not be written as text: "},
         SRunaway{"LoopingFinaliser", L"setmetatable({}, {__gc = function() while true do end end}) collectgarbage()",
