@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -37,12 +38,17 @@ std::string scriptProblem(const std::string& path) {
 lua_CFunction describingHandler = nullptr;
 int failedLine = 0;
 
+//! Where the failure was, as Lua writes a location ("chunk:line:"), or empty.
+char failedWhere[LUA_IDSIZE + 24];
+
 int locatingHandler(lua_State* state) {
   failedLine = 0;
+  failedWhere[0] = 0;
   lua_Debug record;
   for (int level = 1; lua_getstack(state, level, &record); ++level)
-    if (lua_getinfo(state, "l", &record) && record.currentline > 0) {
+    if (lua_getinfo(state, "Sl", &record) && record.currentline > 0) {
       failedLine = record.currentline;
+      std::snprintf(failedWhere, sizeof failedWhere, "%s:%d:", record.short_src, record.currentline);
       break;
     }
   return describingHandler(state);
@@ -53,6 +59,7 @@ class CLocatedFailures {
 public:
   CLocatedFailures() : _saved(cvn::luaErrorHandler) {
     failedLine = 0;
+    failedWhere[0] = 0;
     if (_saved) {
       describingHandler = _saved;
       cvn::luaErrorHandler = &locatingHandler;
@@ -90,6 +97,8 @@ void toScreenText(const char* text, std::size_t length, std::wstring& wide) {
   wide.clear();
   utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(wide));
 }
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 //! Whether the line surely is no expression, so that trying it as one would
 //! only fail: it begins with a keyword that begins a statement, or holds an
@@ -252,8 +261,25 @@ bool CScriptConsole::run(const std::string& line, const wchar_t* typed, std::siz
 std::string CScriptConsole::shownFailure() const {
   if (_interpreter.lastError().compare(0, 10, "LUA_ERRMEM") == 0)
     return "not enough memory: scripts may hold up to " + std::to_string(_limits.getMemoryLimit() >> 20) + " MiB";
-  const std::string& message = _interpreter.lastMessage();
-  return message.empty() ? _interpreter.lastError() : message;
+  std::string message = _interpreter.lastMessage();
+  if (message.empty())
+    return firstLine(_interpreter.lastError());
+  // A bound function's exception, as luabind writes it: "std::type: 'text'".
+  const std::string::size_type quote = message.find(": '");
+  if (message.compare(0, 5, "std::") == 0 && quote != std::string::npos && message.back() == '\'' &&
+      message.find_first_of(" \n") > quote)
+    message = message.substr(quote + 3, message.size() - quote - 4);
+  // The C++ signatures of luabind's overloads stay in the log.
+  message = firstLine(message);
+  static const char candidates[] = ", candidates:";
+  if (message.size() > sizeof candidates &&
+      message.compare(message.size() - (sizeof candidates - 1), sizeof candidates - 1, candidates) == 0)
+    message.resize(message.size() - (sizeof candidates - 1));
+  // Errors raised by C functions carry no location: the failing line's.
+  const std::string where = failedWhere;
+  if (!where.empty() && lineInMessage(message) == 0)
+    message = where + " " + message;
+  return message;
 }
 
 std::string CScriptConsole::memoryNote() const {
