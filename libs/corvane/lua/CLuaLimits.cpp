@@ -42,7 +42,8 @@ CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
     : _state(state), _allocator(lua_getallocf(state, &_allocatorData)), _memoryLimit(memoryLimit),
       _inUse(static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
              static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0))),
-      _timing(false), _stopped(false), _budget(0), _deadline(0), _effects{} {
+      _timing(false), _stopped(false), _budget(0), _deadline(0), _effects{}, _savedHook(lua_gethook(state)),
+      _savedHookMask(lua_gethookmask(state)), _savedHookCount(lua_gethookcount(state)) {
   // Blocks keep being made and freed by the state's own allocator: only the
   // bookkeeping is added, so the allocator can be given back at any time.
   if (_allocator == standardAllocator())
@@ -57,8 +58,9 @@ CLuaLimits::~CLuaLimits() {
   if (of(_state) != this)
     return;
   lua_setallocf(_state, _allocator, _allocatorData);
-  // Coroutines keep the hook they were given; it finds no limits any more and does nothing.
-  lua_sethook(_state, nullptr, 0, 0);
+  // Coroutines keep the hook they were given; it finds the limits the state
+  // had before, or none and does nothing.
+  lua_sethook(_state, _savedHook, _savedHookMask, _savedHookCount);
 }
 
 void CLuaLimits::beginRun(std::chrono::milliseconds budget) {
@@ -140,7 +142,10 @@ void CLuaLimits::stop(lua_State* state, int level) {
     if (lua_getinfo(state, "Sl", &record) && record.currentline > 0)
       break;
   luaL_where(state, level);
-  lua_pushfstring(state, "script stopped: it ran longer than %d ms", static_cast<int>(_budget.count()));
+  if (_stopMessage.empty())
+    lua_pushfstring(state, "script stopped: it ran longer than %d ms", static_cast<int>(_budget.count()));
+  else
+    lua_pushlstring(state, _stopMessage.data(), _stopMessage.size());
   lua_concat(state, 2);
   lua_error(state);
   __builtin_unreachable();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace cvn {
 
@@ -25,8 +26,10 @@ namespace cvn {
 //! The limits must be destroyed before their state is closed.
 class CLuaLimits {
 public:
+  //! A state that already has limits gets these on top for their life (the
+  //! memory counts against both).
   CLuaLimits(lua_State* state, std::size_t memoryLimit);
-  //! Gives the state its own allocator back and removes the hook.
+  //! Gives the state the allocator and the hook it had back.
   ~CLuaLimits();
   CLuaLimits(const CLuaLimits&) = delete;
   CLuaLimits& operator=(const CLuaLimits&) = delete;
@@ -39,6 +42,9 @@ public:
   //! Times what the state runs from now on.
   void beginRun(std::chrono::milliseconds budget);
   void endRun();
+  //! The text of the stop's error, after its location, in place of
+  //! "script stopped: it ran longer than N ms".
+  void setStopMessage(const std::string& text) { _stopMessage = text; }
   //! Whether the run being timed, or the last one, was stopped.
   bool wasStopped() const { return _stopped; }
 
@@ -82,6 +88,10 @@ private:
   //! Nanoseconds of the coarse monotonic clock.
   long long _deadline;
   unsigned _effects[EffectKinds];
+  std::string _stopMessage;
+  lua_Hook _savedHook;
+  int _savedHookMask;
+  int _savedHookCount;
 };
 
 //! Times one run of a state's code for the life of the object.

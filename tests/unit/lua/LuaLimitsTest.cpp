@@ -186,4 +186,19 @@ TEST_F(LuaLimitsTest, ABoundClassRefusesAFinaliser) {
   EXPECT_TRUE(timedRun("function Hull:plates() return 3 end h = Hull() h = nil collectgarbage()")) << vm.lastError();
 }
 
+TEST_F(LuaLimitsTest, LimitsOnTopOfLimitsGiveTheStateBackAsTheyFoundIt) {
+  {
+    cvn::CLuaLimits inner(L, limits->getMemoryInUse() + (std::size_t(8) << 20));
+    inner.setStopMessage("the level file runs too long");
+    cvn::CTimedRun timed(inner, milliseconds(50));
+    EXPECT_FALSE(run("local s = string.rep('x', 16 * 1024 * 1024)"));
+    EXPECT_EQ(vm.lastMessage(), "not enough memory");
+    EXPECT_FALSE(run("while true do end"));
+    EXPECT_THAT(vm.lastMessage(), HasSubstr(":1: the level file runs too long"));
+  }
+  EXPECT_TRUE(timedRun("local s = string.rep('x', 16 * 1024 * 1024)")) << vm.lastError();
+  EXPECT_FALSE(timedRun("while true do end"));
+  EXPECT_THAT(vm.lastMessage(), HasSubstr("script stopped: it ran longer than 100 ms"));
+}
+
 } // namespace
