@@ -201,4 +201,19 @@ TEST_F(LuaLimitsTest, LimitsOnTopOfLimitsGiveTheStateBackAsTheyFoundIt) {
   EXPECT_THAT(vm.lastMessage(), HasSubstr("script stopped: it ran longer than 100 ms"));
 }
 
+TEST_F(LuaLimitsTest, SourceTextLoadsAsBeforeThroughEveryPath) {
+  const std::string module = test::writeScript("sandboxed_module.lua", "return {answer = 42}\n");
+  lua_pushstring(L, module.c_str());
+  lua_setglobal(L, "module");
+  lua_pushstring(L, (::testing::TempDir() + "?.lua").c_str());
+  lua_setglobal(L, "folder");
+  EXPECT_TRUE(timedRun("package.path = folder assert(require('sandboxed_module').answer == 42)")) << vm.lastError();
+  EXPECT_TRUE(timedRun("assert(dofile(module).answer == 42 and loadfile(module)().answer == 42)")) << vm.lastError();
+  // Without an environment argument a chunk still sees the globals.
+  EXPECT_TRUE(timedRun("assert(load('return 1')() == 1 and load('return x', 'c', 't', {x = 2})() == 2)"))
+      << vm.lastError();
+  EXPECT_TRUE(timedRun("assert(loadstring('return 3')() == 3 and load('return print', 'c')() == print)"))
+      << vm.lastError();
+}
+
 } // namespace
