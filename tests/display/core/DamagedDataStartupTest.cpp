@@ -48,7 +48,7 @@ TEST_F(DamagedDataStartupTest, EachDamagedFileIsNamedAndStartUpGoesOnWithoutIt) 
        NoCraft},
       {"images/hud.xml", EDamage::Truncated,
        "Data file [images/hud.xml] is damaged: not well-formed XML: Error parsing element attribute (at character "
-       "3881)",
+       "6123)",
        BuiltInFont},
       {"images/hud.xml", EDamage::Emptied,
        "Data file [images/hud.xml] is damaged: not well-formed XML: No document element found (at character 0)",

@@ -137,7 +137,7 @@ TEST_F(CheckedLoadTest, FontsAreCheckedWithTheirTextures) {
                                     "PNG image: the file ends before the image does",
                                     "Data file [images/hud.xml] names [hud0.png], which is missing",
                                     "Data file [images/hud.xml] is damaged: not well-formed XML: Error parsing "
-                                    "element attribute (at character 3881)"));
+                                    "element attribute (at character 6123)"));
 }
 
 // The library's XML reader takes a UTF-8 file without a mark byte by byte: read

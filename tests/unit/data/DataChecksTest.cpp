@@ -42,7 +42,7 @@ TEST(DataChecksTest, TheGamesFilesAreSoundAndTheirDamageIsNamed) {
       {EDataKind::BitmapFont,
        "images/hud.xml",
        120,
-       {"not well-formed XML: Error parsing element attribute (at character 3881)",
+       {"not well-formed XML: Error parsing element attribute (at character 6123)",
         "not well-formed XML: No document element found (at character 0)",
         "not well-formed XML: Error parsing start element tag (at character 429)",
         "not well-formed XML: Error parsing element attribute (at character 62)"}},

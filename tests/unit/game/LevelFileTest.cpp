@@ -164,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         SBrokenCase{"NoFiles", "io.open('/etc/passwd')", "attempt to index global 'io'"},
         SBrokenCase{"NoLoading", "dofile('/etc/passwd')", "attempt to call global 'dofile'"},
         SBrokenCase{"RunsForever", "while true do end", "levels/bad.lua:1: the level file runs too long"},
+        SBrokenCase{"LongPatternMatch", "local s = ('a'):rep(100000):find('.-.-.-.-b')",
+                    "levels/bad.lua:1: pattern too complex"},
         SBrokenCase{"EatsMemory", "local s = 'x'\nfor i = 1, 40 do s = s .. s end",
                     "levels/bad.lua: the level file takes too much memory"},
         SBrokenCase{"Precompiled", std::string("\x1bLua\x52\x00", 6), "attempt to load a binary chunk"}),
