@@ -1,5 +1,6 @@
 // Level files: what a good one gives, what every kind of broken one is reported as, and that
 // no file can reach outside its sandbox, hang the game or leave the interpreter changed.
+#include "corvane/lua/CLuaLimits.h"
 #include "corvane/lua/CLuaVM.h"
 #include "game/level/LevelLoader.h"
 #include "support/ScratchFolder.h"
@@ -10,6 +11,7 @@
 #include <lua.hpp>
 #include <luabind/object.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,6 +34,12 @@ return {
 }
 )";
 
+//! An interpreter on a state of its own, closed with it.
+class CInterpreter : public cvn::CLuaVM {
+public:
+  ~CInterpreter() override { lua_close(getState()); }
+};
+
 lua_State* stateOf(cvn::CLuaVM& vm) {
   luabind::object globals;
   vm.getGlobals(globals);
@@ -39,7 +47,7 @@ lua_State* stateOf(cvn::CLuaVM& vm) {
 }
 
 TEST(LevelFile, AGoodFileGivesItsLevelWithTheWavesByStartTime) {
-  cvn::CLuaVM vm;
+  CInterpreter vm;
   SLevel level;
   std::string error;
   ASSERT_TRUE(loadLevelText(vm, GoodLevel, "levels/bay.lua", level, error)) << error;
@@ -76,7 +84,7 @@ TEST(LevelFile, AFileIsReadFromItsPath) {
   const test::CScratchFolder scratch(test::CScratchFolder::NotWorkingDirectory, "ivromel-level-file");
   const std::filesystem::path path = scratch / "level.lua";
   std::ofstream(path) << GoodLevel;
-  cvn::CLuaVM vm;
+  CInterpreter vm;
   SLevel level;
   std::string error;
   EXPECT_TRUE(loadLevel(vm, path.string(), level, error)) << error;
@@ -105,9 +113,15 @@ const std::string Enemy = "x = 0, z = 0, life = 10, score = 5, interval = 1, ran
 class BrokenLevelFileTest : public ::testing::TestWithParam<SBrokenCase> {};
 
 TEST_P(BrokenLevelFileTest, IsReportedWithTheFileAndWhatIsWrong) {
-  cvn::CLuaVM vm;
+  CInterpreter vm;
   lua_State* state = stateOf(vm);
   const int top = lua_gettop(state);
+  // The level's budget reads the clock of these limits, which moves 10 us at
+  // every look: each file meets the limit it is written for, however fast
+  // the machine runs it.
+  cvn::CLuaLimits outer(state, std::size_t(1) << 30);
+  long long looks = 0;
+  outer.setClock([&looks] { return std::chrono::microseconds(10 * looks++); });
   SLevel level;
   level.Name = "untouched";
   std::string error;
@@ -172,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SBrokenCase>& info) { return info.param.Name; });
 
 TEST(LevelFile, TheGamesGlobalsAreNotTheLevelsToChange) {
-  cvn::CLuaVM vm;
+  CInterpreter vm;
   ASSERT_TRUE(vm.loadString("marker = 'game'") && vm.execute());
   const std::string text = "marker = 'level'\nmath.pi = 3\nstring.upper = nil\n" + std::string(GoodLevel);
   SLevel level;
@@ -183,7 +197,7 @@ TEST(LevelFile, TheGamesGlobalsAreNotTheLevelsToChange) {
 }
 
 TEST(LevelFile, AFileThatRanTooLongLeavesTheInterpreterAsItWas) {
-  cvn::CLuaVM vm;
+  CInterpreter vm;
   SLevel level;
   std::string error;
   EXPECT_FALSE(loadLevelText(vm, "while true do end", "levels/loop.lua", level, error));
