@@ -19,7 +19,10 @@
 #include "SEngineConfig.h"
 
 #include <benchmark/benchmark.h>
+#include <IGUIEditBox.h>
+#include <IGUIListBox.h>
 #include <lua.hpp>
+#include <SIrrCreationParameters.h>
 
 #include <chrono>
 #include <string>

@@ -6,6 +6,9 @@
 #include "entities/CStaticBattery.h"
 #include "entities/IWalkyrie.h"
 
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
+
 #include <cmath>
 #include <string>
 

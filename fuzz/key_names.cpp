@@ -5,6 +5,10 @@
 #include "InputNames.h"
 #include "support/FuzzSupport.h"
 
+#include <EDriverTypes.h>
+#include <irrTypes.h>
+#include <Keycodes.h>
+
 #include <cstring>
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "CFrameLimiter.h"
 #include "corvane/CSingleton.h"
-#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/ELogLevelFwd.h"
 #include "effects/MipMaps.h"
 #include "events/NPlayerInput.h"
 #include "events/SCachedState.h"
@@ -13,7 +13,12 @@
 #include "states/IStateManager.h"
 #include "SUserSettings.h"
 
-#include <irrlicht.h>
+#include <dimension2d.h>
+#include <IEventReceiver.h>
+#include <irrTypes.h>
+#include <position2d.h>
+#include <rect.h>
+#include <SIrrCreationParameters.h>
 
 #include <boost/optional.hpp>
 
@@ -31,8 +36,20 @@ namespace audio {
 class ISoundManager;
 }
 namespace irr {
+class IrrlichtDevice;
 namespace gui {
 class IGUIConsole;
+class IGUIElement;
+class IGUIEnvironment;
+class IGUIStaticText;
+class IGUITab;
+} // namespace gui
+namespace scene {
+class ICameraSceneNode;
+class ISceneManager;
+} // namespace scene
+namespace video {
+class IVideoDriver;
 }
 } // namespace irr
 
@@ -102,7 +119,7 @@ public:
   void showConsole(bool shown);
 
   //! The interpreter that runs the console's commands and the scripts.
-  cvn::CLuaVM& getInterpreter() { return _interpreter; }
+  cvn::CLuaVM& getInterpreter() { return *_interpreter; }
   //! Runs lines and scripts in the interpreter and shows what they give in the
   //! console; null before start-up.
   CScriptConsole* getScriptConsole() const { return _scriptConsole.get(); }

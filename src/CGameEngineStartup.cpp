@@ -17,6 +17,8 @@
 #include "SEngineConfig.h"
 #include "states/IGameState.h"
 
+#include <irrlicht.h>
+
 #include <cctype>
 #include <new>
 #include <stdexcept>
@@ -120,7 +122,7 @@ bool CGameEngine::createDevice() {
   _console->addCommand(L"Test", L"print('Test reussi')");
   // The old console's runner lets go of the interpreter before the new one takes it.
   _scriptConsole.reset();
-  _scriptConsole.reset(new CScriptConsole(_interpreter, _console));
+  _scriptConsole.reset(new CScriptConsole(*_interpreter, _console));
 
   _debugText = _gui->addStaticText(L"temp", irr::core::recti(0, 0, DebugPanelWidth, screen.Height), false, true,
                                    nullptr, NGuiId::DebugPanel, false);

@@ -1,17 +1,21 @@
 #include "game/SettingsFile.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "entities/SCraftModel.h"
 #include "events/NPlayerInput.h"
 #include "game/AtomicFile.h"
-#include "InputNames.h"
+#include "InputNameTables.h"
 
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <dimension2d.h>
+#include <EDriverTypes.h>
 #include <fstream>
 #include <functional>
+#include <IEventReceiver.h>
 #include <iterator>
 #include <limits>
 #include <map>

@@ -3,9 +3,10 @@
 
 #include "entities/ITransformer.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
-#include <irrlicht.h>
+#include <IAnimatedMeshSceneNode.h>
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,9 @@
 #include "entities/ITransformer.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+
+#include <IAnimatedMeshSceneNode.h>
 
 #include <cassert>
 

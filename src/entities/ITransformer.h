@@ -1,7 +1,7 @@
 #ifndef ENTITIES_ITRANSFORMER_H
 #define ENTITIES_ITRANSFORMER_H
 
-#include <irrlicht.h>
+#include <IAnimatedMeshSceneNode.h>
 
 #include <functional>
 

@@ -1,6 +1,9 @@
 #include "events/CBindCollectionPlayer.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+
+#include <irrTypes.h>
 
 #include <stdexcept>
 

@@ -6,7 +6,7 @@
 #include "events/NPlayerInput.h"
 #include "events/SCachedState.h"
 
-#include <irrlicht.h>
+#include <irrTypes.h>
 
 #include <map>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "script/CScriptConsole.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/lua/CLuaVM.h"
 

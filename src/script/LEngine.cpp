@@ -1,10 +1,12 @@
 #include "script/LEngine.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "DebugFlags.h"
 #include "states/IGameState.h"
 
+#include <IVideoDriver.h>
 #include <luabind/luabind.hpp>
 
 #include <stdexcept>

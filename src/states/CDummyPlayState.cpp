@@ -7,6 +7,9 @@
 #include "entities/IWalkyrie.h"
 #include "events/NPlayerInput.h"
 
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
+
 #include <string>
 
 namespace {

@@ -11,6 +11,9 @@
 #include "particles/ObjectRegistry.h"
 #include "states/CIngamePauseState.h"
 
+#include <IAnimatedMeshSceneNode.h>
+#include <ISceneManager.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>

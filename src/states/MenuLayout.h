@@ -1,7 +1,7 @@
 #ifndef IVROMEL_STATES_MENULAYOUT_H
 #define IVROMEL_STATES_MENULAYOUT_H
 
-#include <irrlicht.h>
+#include <rect.h>
 
 //! Where a menu's first button stands and how big every button is.
 inline const irr::core::recti DefaultButtonRect(0, 0, 180, 32);

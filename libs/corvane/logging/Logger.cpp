@@ -1,6 +1,9 @@
 #include "corvane/logging/Logger.h"
+#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/LogVector.h"
 
 #include <cassert>
+#include <vector3d.h>
 
 namespace cvn {
 
@@ -27,10 +30,12 @@ Logger& Logger::log(const ELogLevel& level) {
     return instance();
   }
   _enabled = true;
-  for (const boost::shared_ptr<ILogger>& sink : loggers())
+  for (const std::shared_ptr<ILogger>& sink : loggers())
     sink->beginRecord(level);
   return instance();
 }
+
+Logger& Logger::continueRecord() { return log(Continue); }
 
 Logger& operator<<(Logger& logger, const irr::core::vector3df& v) {
   logger << "Irrlicht Vector: " << v.X << "/" << v.Y << "/" << v.Z;
@@ -69,7 +74,7 @@ Logger& Logger::operator<<(const char* value) {
 }
 
 void Logger::writeToSinks(const std::string& text) {
-  for (const boost::shared_ptr<ILogger>& sink : loggers())
+  for (const std::shared_ptr<ILogger>& sink : loggers())
     sink->write(text);
 }
 
@@ -78,7 +83,7 @@ void Logger::writeToSinks(const std::string& text) {
 void Logger::addLogger(ILogger* logger) {
 #line 52
   assert(logger != 0);
-  loggers().push_back(boost::shared_ptr<ILogger>(logger));
+  loggers().push_back(std::shared_ptr<ILogger>(logger));
 }
 
 bool Logger::beginInsertion() {

@@ -1,7 +1,7 @@
 #ifndef TESTS_DISPLAY_ASSETS_PICTURES_H
 #define TESTS_DISPLAY_ASSETS_PICTURES_H
 
-#include <irrlicht.h>
+#include <IImage.h>
 
 #include <filesystem>
 #include <string>

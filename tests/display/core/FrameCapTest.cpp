@@ -4,6 +4,7 @@
 #include "support/EngineProbe.h"
 
 #include <gtest/gtest.h>
+#include <irrTypes.h>
 
 #include <chrono>
 #include <vector>

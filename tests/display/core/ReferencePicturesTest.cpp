@@ -13,6 +13,11 @@
 #include "support/RenderChecks.h"
 
 #include <gtest/gtest.h>
+#include <ICameraSceneNode.h>
+#include <IGUIElement.h>
+#include <ISceneManager.h>
+#include <ITimer.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <cstdlib>

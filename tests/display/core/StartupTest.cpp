@@ -1,4 +1,5 @@
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "effects/CParticleManager.h"
 #include "effects/CPostProcessor.h"
@@ -10,6 +11,14 @@
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <IGUIButton.h>
+#include <IGUIEnvironment.h>
+#include <IGUIStaticText.h>
+#include <IGUITabControl.h>
+#include <IGUIWindow.h>
+#include <IrrlichtDevice.h>
+#include <ISceneNode.h>
+#include <SIrrCreationParameters.h>
 
 #include <algorithm>
 #include <chrono>

@@ -4,6 +4,9 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <ISceneCollisionManager.h>
+#include <ITimer.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <cmath>

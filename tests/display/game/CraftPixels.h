@@ -1,7 +1,7 @@
 #ifndef TESTS_DISPLAY_GAME_CRAFTPIXELS_H
 #define TESTS_DISPLAY_GAME_CRAFTPIXELS_H
 
-#include <irrlicht.h>
+#include <IImage.h>
 
 #include <algorithm>
 

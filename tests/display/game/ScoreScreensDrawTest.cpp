@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <IGUIElement.h>
+#include <IGUIFont.h>
+#include <IVideoDriver.h>
+#include <SIrrCreationParameters.h>
 #include <string>
 #include <unistd.h>
 

@@ -4,6 +4,9 @@
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ISceneManager.h>
+#include <IShadowVolumeSceneNode.h>
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include "support/DeviceFixtures.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ISceneManager.h>
 
 #include <string>
 

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <IGUIButton.h>
+#include <IGUIStaticText.h>
 #include <iterator>
 #include <memory>
 #include <unistd.h>

@@ -11,6 +11,7 @@
 #include "states/CIngamePauseState.h"
 
 #include <gmock/gmock.h>
+#include <ICameraSceneNode.h>
 
 #include <algorithm>
 

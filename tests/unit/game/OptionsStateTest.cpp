@@ -1,5 +1,6 @@
 // The options screen opened from the main menu of a started engine, driven by
 // clicks and key presses through the device.
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "events/CBindGenerator.h"
 #include "GuiIds.h"
@@ -9,8 +10,17 @@
 #include "support/EngineProbe.h"
 #include "support/RecordingSound.h"
 
+#include <EDriverTypes.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <IFileSystem.h>
+#include <IGUICheckBox.h>
+#include <IGUIComboBox.h>
+#include <IGUIEnvironment.h>
+#include <IGUIScrollBar.h>
+#include <IGUITabControl.h>
+#include <ITimer.h>
+#include <IVideoModeList.h>
 
 #include <fstream>
 #include <string>

@@ -5,6 +5,7 @@
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <ISceneNode.h>
 
 namespace {
 

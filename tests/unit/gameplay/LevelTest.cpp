@@ -10,6 +10,10 @@
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <ICameraSceneNode.h>
+#include <ISceneManager.h>
+#include <ITexture.h>
+#include <ITimer.h>
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "GameplayFixtures.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMeshSceneNode.h>
 
 #include <string>
 #include <vector>

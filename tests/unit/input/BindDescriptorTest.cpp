@@ -1,11 +1,14 @@
 #include "events/CBindDescriptor.h"
 
+#include "corvane/logging/ELogLevel.h"
+#include "InputNames.h"
 #include "platform/KeyState.h"
 #include "support/LogCapture.h"
 #include "unit/input/InputEvents.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <IEventReceiver.h>
 
 #include <string>
 

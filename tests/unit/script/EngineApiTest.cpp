@@ -1,7 +1,10 @@
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "support/ConsoleFixture.h"
 
 #include <gmock/gmock.h>
+#include <IGUIStaticText.h>
+#include <IGUITabControl.h>
 
 using testing::HasSubstr;
 
