@@ -4,6 +4,7 @@
 // The name tables themselves, for the few files that walk them; the lookups in
 // InputNames.h serve everyone else.
 
+#include "events/EInputType.h"
 #include "InputNames.h"
 
 #include <boost/bimap.hpp>

@@ -1,13 +1,14 @@
 #ifndef IVROMEL_INPUTNAMES_H
 #define IVROMEL_INPUTNAMES_H
 
-#include "events/EInputType.h"
-
 #include <EDriverTypes.h>
 #include <Keycodes.h>
 
 #include <string>
 #include <vector>
+
+//! See events/EInputType.h.
+enum EInputType : int;
 
 //! Fills the key-name table: key codes and their lower-case names ("left", "z", "f10").
 //! A second call changes nothing. Must run before the first binding is built from a key

@@ -5,6 +5,7 @@
 #include "InputNames.h"
 #include "platform/CJoystickButtons.h"
 #include "platform/KeyState.h"
+#include "events/EInputType.h"
 
 #include <cassert>
 #include <IEventReceiver.h>

@@ -1,14 +1,15 @@
 #ifndef IVROMEL_EVENTS_CBINDDESCRIPTOR_H
 #define IVROMEL_EVENTS_CBINDDESCRIPTOR_H
 
-#include "events/EInputType.h"
-
 #include <IEventReceiver.h>
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
+
+//! See events/EInputType.h.
+enum EInputType : int;
 
 //! Which physical input a binding means: a key, a joystick button, ...
 class CBindDescriptor {

@@ -9,6 +9,7 @@
 #include "states/COptionsState.h"
 #include "support/EngineProbe.h"
 #include "support/RecordingSound.h"
+#include "events/EInputType.h"
 
 #include <EDriverTypes.h>
 #include <gmock/gmock.h>

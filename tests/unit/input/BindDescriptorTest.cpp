@@ -5,6 +5,7 @@
 #include "platform/KeyState.h"
 #include "support/LogCapture.h"
 #include "unit/input/InputEvents.h"
+#include "events/EInputType.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
