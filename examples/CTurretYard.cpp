@@ -6,6 +6,8 @@
 #include "entities/CStaticBattery.h"
 #include "entities/IWalkyrie.h"
 
+#include <ICameraSceneNode.h>
+#include <IMeshSceneNode.h>
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
 
