@@ -2,6 +2,7 @@
 // table, and every name that is found must show as that key again.
 #include "corvane/text/WideText.h"
 #include "events/CBindDescriptor.h"
+#include "events/EInputType.h"
 #include "InputNames.h"
 #include "support/FuzzSupport.h"
 
