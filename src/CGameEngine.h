@@ -20,11 +20,10 @@
 #include <rect.h>
 #include <SIrrCreationParameters.h>
 
-#include <boost/optional.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,7 +108,7 @@ public:
   void showMessageBox(const wchar_t* caption, const wchar_t* text);
   void showMessageBox(const wchar_t* caption, const std::string& text);
   //! Flips debug flag index, or sets it to value; returns the new value.
-  bool toggleDebugFlag(const int& index, boost::optional<bool> value = boost::none);
+  bool toggleDebugFlag(const int& index, std::optional<bool> value = std::nullopt);
   bool getDebugFlag(const int& index) const { return _debugFlags.test(index); }
   //! Flips debug flag index as its hot key does: flag 0 shows or hides the
   //! console, flag 2 the debug panel. Returns the new value.

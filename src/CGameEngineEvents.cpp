@@ -157,7 +157,7 @@ bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
   }
 }
 
-bool CGameEngine::toggleDebugFlag(const int& index, boost::optional<bool> value) {
+bool CGameEngine::toggleDebugFlag(const int& index, std::optional<bool> value) {
   if (value)
     _debugFlags.set(index, *value);
   else
