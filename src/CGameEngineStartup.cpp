@@ -3,6 +3,7 @@
 
 #include "audio/CNullDriver.h"
 #include "corvane/data/CheckedLoad.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "effects/CParticleManager.h"

@@ -53,3 +53,12 @@ bool ITransformer::playToFrame(const irr::s32& keyFrame) {
     _onStart();
   return true;
 }
+
+void ITransformer::logModeReached(irr::u32 index) {
+  cvn::Logger::log(cvn::Notice) << "IMultiMode transformation finished. Current mode [" << index << "]";
+}
+
+void ITransformer::logModeTargeted(irr::s32 frame) {
+  cvn::Logger::log(cvn::Notice) << "Targetting mode ["
+                                << "] -- Frame [" << frame << "]";
+}

@@ -1,5 +1,6 @@
 #include "entities/player.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/logging/LogVector.h"
 #include "entities/Arena.h"

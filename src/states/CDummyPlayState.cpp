@@ -2,6 +2,7 @@
 
 #include "CGameEngine.h"
 #include "corvane/data/CheckedLoad.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "effects/MipMaps.h"
 #include "entities/IWalkyrie.h"

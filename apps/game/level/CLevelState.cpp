@@ -4,6 +4,7 @@
 #include "audio/SoundNames.h"
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/logging/LogVector.h"
 #include "corvane/text/WideText.h"

@@ -1,5 +1,6 @@
 // The transformer against a node that refuses frame loops, which the library's own
 // animated node never does.
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CWalkyrieYF19.h"
 #include "support/LogCapture.h"
 

@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CWalkyrieYF19.h"
 #include "support/DeviceFixtures.h"
 

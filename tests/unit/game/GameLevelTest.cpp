@@ -2,6 +2,7 @@
 // main loop on a clock the test moves.
 #include "audio/SoundNames.h"
 #include "CEnemyFleet.h"
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CMissile.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/level/CGameRun.h"

@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "effects/CParticleManager.h"
 #include "entities/CBullet.h"
 #include "entities/CMissile.h"

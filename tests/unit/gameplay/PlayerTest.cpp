@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CBullet.h"
 #include "entities/CWalkyrieYF19.h"
 #include "events/SCachedState.h"
