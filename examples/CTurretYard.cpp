@@ -2,6 +2,7 @@
 
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "entities/CStaticBattery.h"
 #include "entities/IWalkyrie.h"
