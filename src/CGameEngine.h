@@ -5,7 +5,7 @@
 #include "corvane/CSingleton.h"
 #include "corvane/logging/ELogLevelFwd.h"
 #include "effects/MipMaps.h"
-#include "events/NPlayerInput.h"
+#include "events/NPlayerInputFwd.h"
 #include "events/SCachedState.h"
 #include "IGameEngine.h"
 #include "platform/CJoystickButtons.h"

@@ -2,6 +2,7 @@
 
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "events/NPlayerInput.h"
 
 #include <irrTypes.h>
 

@@ -3,7 +3,7 @@
 
 #include "events/CBindDescriptor.h"
 #include "events/IBindCollection.h"
-#include "events/NPlayerInput.h"
+#include "events/NPlayerInputFwd.h"
 #include "events/SCachedState.h"
 
 #include <irrTypes.h>

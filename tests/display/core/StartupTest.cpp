@@ -4,6 +4,7 @@
 #include "effects/CParticleManager.h"
 #include "effects/CPostProcessor.h"
 #include "effects/CSpriteManager.h"
+#include "events/NPlayerInput.h"
 #include "gui/IGUIConsole.h"
 #include "SEngineConfig.h"
 #include "support/EngineProbe.h"

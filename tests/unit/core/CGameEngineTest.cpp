@@ -1,6 +1,7 @@
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/lua/CLuaVM.h"
+#include "events/NPlayerInput.h"
 #include "support/EngineFixtures.h"
 #include "support/RecordingSound.h"
 

@@ -1,6 +1,7 @@
 #include "events/CBindCollectionPlayer.h"
 
 #include "corvane/logging/ELogLevel.h"
+#include "events/NPlayerInput.h"
 #include "InputNames.h"
 #include "platform/KeyState.h"
 #include "support/LogCapture.h"

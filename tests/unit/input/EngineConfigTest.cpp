@@ -1,6 +1,7 @@
 #include "SEngineConfig.h"
 
 #include "corvane/logging/ELogLevel.h"
+#include "events/NPlayerInput.h"
 #include "InputNames.h"
 #include "support/LogCapture.h"
 

@@ -2,6 +2,7 @@
 // damaged or hand-edited file gives.
 #include "game/SettingsFile.h"
 #include "corvane/logging/ELogLevel.h"
+#include "events/NPlayerInput.h"
 #include "game/GameOptions.h"
 #include "game/GameStartup.h"
 #include "game/SettingsLocation.h"
