@@ -6,6 +6,7 @@
 #include "corvane/logging/Logger.h"
 #include "entities/CStaticBattery.h"
 #include "entities/IWalkyrie.h"
+#include "events/NPlayerInput.h"
 
 #include <ICameraSceneNode.h>
 #include <IMeshSceneNode.h>
