@@ -1,11 +1,13 @@
 #include "script/LEngine.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/lua/CLuaLimits.h"
 #include "corvane/text/WideText.h"
 #include "DebugFlags.h"
 #include "states/IGameState.h"
 
+#include <IVideoDriver.h>
 #include <luabind/luabind.hpp>
 
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "corvane/lua/CLuaVM.h"
 #include "entities/Arena.h"
 
+#include <irrTypes.h>
 #include <lua.hpp>
 #include <luabind/object.hpp>
 #include <utf8.h>
