@@ -100,6 +100,18 @@ std::string levelWith(const std::string& enemy, const std::string& extra = "") {
 
 const std::string Enemy = "x = 0, z = 0, life = 10, score = 5, interval = 1, range = 50";
 
+//! A level of waves whose turrets and launchers the file makes in loops: each wave gets
+//! turrets of them, then launchers.
+std::string crowdedLevel(int waves, int turrets, int launchers = 0) {
+  return "local function many(n) local list = {} for i = 1, n do list[i] = {" + Enemy +
+         "} end return list end\n"
+         "local waves = {} for w = 1, " +
+         std::to_string(waves) + " do waves[w] = { start = w, turrets = many(" + std::to_string(turrets) +
+         "), launchers = many(" + std::to_string(launchers) +
+         ") } end\n"
+         "return { name = 'Crowd', sky = 'night', waves = waves }";
+}
+
 class BrokenLevelFileTest : public ::testing::TestWithParam<SBrokenCase> {};
 
 TEST_P(BrokenLevelFileTest, IsReportedWithTheFileAndWhatIsWrong) {
@@ -154,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
         SBrokenCase{"IntervalOfTheWrongType",
                     levelWith("{ x = 0, z = 0, life = 10, score = 5, interval = 'often', range = 50 }"),
                     "waves[1].turrets[1].interval: a number expected, got a string"},
+        SBrokenCase{"TwentyThousandTurrets", crowdedLevel(1, 20000),
+                    "levels/bad.lua: waves[1].turrets: more than 200 enemies in one wave"},
+        SBrokenCase{"LaunchersOverTheWave", crowdedLevel(1, 150, 51),
+                    "levels/bad.lua: waves[1].launchers: more than 200 enemies in one wave"},
+        SBrokenCase{"WavesOverTheLevel", crowdedLevel(11, 150, 50),
+                    "levels/bad.lua: waves[11].turrets: more than 2000 enemies in the level"},
         SBrokenCase{"SecondLauncherBroken",
                     levelWith("{" + Enemy + "}", ", launchers = { {" + Enemy + "}, { x = 0 } }"),
                     "waves[1].launchers[2].z: missing"},
@@ -166,6 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "levels/bad.lua: the level file takes too much memory"},
         SBrokenCase{"Precompiled", std::string("\x1bLua\x52\x00", 6), "attempt to load a binary chunk"}),
     [](const ::testing::TestParamInfo<SBrokenCase>& info) { return info.param.Name; });
+
+TEST(LevelFile, AWaveAndALevelMayHoldTheMostEnemies) {
+  cvn::CLuaVM vm;
+  SLevel level;
+  std::string error;
+  ASSERT_TRUE(loadLevelText(vm, crowdedLevel(10, 150, 50), "levels/crowd.lua", level, error)) << error;
+  ASSERT_EQ(level.Waves.size(), 10u);
+  EXPECT_EQ(level.Waves[9].Enemies.size(), MaxEnemiesPerWave);
+  EXPECT_EQ(level.Waves[9].Enemies.back().Kind, EEK_LAUNCHER);
+}
 
 TEST(LevelFile, TheGamesGlobalsAreNotTheLevelsToChange) {
   cvn::CLuaVM vm;
