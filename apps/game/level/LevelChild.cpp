@@ -7,19 +7,19 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <new>
-#include <sstream>
 
 namespace {
 
@@ -38,10 +38,12 @@ const int ChildOutOfMemory = 3;
 const int ChildCannotReply = 4;
 const int ChildFailed = 5;
 
+//! Also in the child, which must not lock what a thread of the parent may have held when it
+//! forked (the C++ streams lock the global locale): the C library formats the number.
 std::string numberText(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14g", value);
+  return text;
 }
 
 std::string megabytes(std::size_t bytes) { return numberText(static_cast<double>(bytes) / (1 << 20)) + " MB"; }
@@ -196,8 +198,11 @@ int prepareSandbox(lua_State* state) {
 
 //! The text of an error value.
 std::string errorText(lua_State* state, int index) {
-  if (lua_type(state, index) == LUA_TSTRING || lua_type(state, index) == LUA_TNUMBER)
+  if (lua_type(state, index) == LUA_TSTRING)
     return lua_tostring(state, index);
+  // Without making a string of it: the state may have no memory left.
+  if (lua_type(state, index) == LUA_TNUMBER)
+    return numberText(lua_tonumber(state, index));
   return std::string("an error of type ") + luaL_typename(state, index);
 }
 
@@ -309,6 +314,8 @@ bool writeAll(int channel, const std::string& bytes) {
 //! Waits for the child to end, until deadline; kills it then. False when it had to be killed.
 bool reap(pid_t child, std::chrono::steady_clock::time_point deadline, int& status, bool& known) {
   known = true;
+  // It has closed its reply and is ending: look again soon, then less often.
+  long pauseNs = 20000;
   for (;;) {
     const pid_t done = waitpid(child, &status, WNOHANG);
     if (done == child)
@@ -320,8 +327,9 @@ bool reap(pid_t child, std::chrono::steady_clock::time_point deadline, int& stat
     }
     if (std::chrono::steady_clock::now() >= deadline)
       break;
-    const struct timespec pause = {0, 1000000};
+    const struct timespec pause = {0, pauseNs};
     nanosleep(&pause, nullptr);
+    pauseNs = std::min(pauseNs * 2, 1000000L);
   }
   kill(child, SIGKILL);
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <sstream>
 
 namespace plain {
 
@@ -20,10 +20,12 @@ const char NumberTag = 'd';
 const char StringTag = 's';
 const char TableTag = 'T';
 
+//! Also in the child, which must not lock what a thread of the parent may have held when it
+//! forked (the C++ streams lock the global locale): the C library formats the number.
 std::string numberText(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14g", value);
+  return text;
 }
 
 //! A key of the path to the value being written, on the stack at Index, and the path to its
