@@ -3,6 +3,7 @@
 #include "game/level/LevelChild.h"
 #include "corvane/lua/CLuaVM.h"
 #include "game/level/LevelLoader.h"
+#include "TestInterpreter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ std::string backtrackingSearch(int length) {
 }
 
 std::string failureOf(const std::string& text, const SLevelChildLimits& limits = SLevelChildLimits()) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   lua_State* state = vm.getState();
   const int top = lua_gettop(state);
   SLevel level;
@@ -98,12 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SAttack>& info) { return info.param.Name; });
 
 TEST(LevelChild, StringsKeepTheMethodsOfferedToLevels) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
   SLevel level;
   std::string error;
   const std::string code = "assert(('bay'):upper() == 'BAY' and ('a.b'):find('.', 1, true) == 2 and"
                            " ('%d'):format(7) == '7' and ('x').rep == nil and string.gsub == nil)";
-  EXPECT_TRUE(loadLevelText(vm, levelAfter(code), FileName, level, error)) << error;
+  EXPECT_TRUE(loadLevelText(interpreter.vm(), levelAfter(code), FileName, level, error)) << error;
 }
 
 TEST(LevelChild, AHugeErrorIsCutToOneLine) {
@@ -220,9 +222,9 @@ TEST(LevelChild, TheShippedLevelsAreReadAsInProcess) {
     ASSERT_TRUE(readLevelTable(state, -1, path, expected, error)) << error;
     lua_close(state);
 
-    cvn::CLuaVM vm;
+    test::CTestInterpreter interpreter;
     SLevel level;
-    ASSERT_TRUE(loadLevel(vm, path, level, error)) << error;
+    ASSERT_TRUE(loadLevel(interpreter.vm(), path, level, error)) << error;
     expectSameLevel(level, expected);
     ++files;
   }

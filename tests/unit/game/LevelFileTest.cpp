@@ -2,6 +2,7 @@
 // no file can reach outside its sandbox, hang the game or leave the interpreter changed.
 #include "corvane/lua/CLuaVM.h"
 #include "game/level/LevelLoader.h"
+#include "TestInterpreter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ lua_State* stateOf(cvn::CLuaVM& vm) {
 }
 
 TEST(LevelFile, AGoodFileGivesItsLevelWithTheWavesByStartTime) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   SLevel level;
   std::string error;
   ASSERT_TRUE(loadLevelText(vm, GoodLevel, "levels/bay.lua", level, error)) << error;
@@ -74,7 +76,8 @@ TEST(LevelFile, AGoodFileGivesItsLevelWithTheWavesByStartTime) {
 TEST(LevelFile, AFileIsReadFromItsPath) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "ivromel-level-file-test.lua";
   std::ofstream(path) << GoodLevel;
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   SLevel level;
   std::string error;
   EXPECT_TRUE(loadLevel(vm, path.string(), level, error)) << error;
@@ -115,7 +118,8 @@ std::string crowdedLevel(int waves, int turrets, int launchers = 0) {
 class BrokenLevelFileTest : public ::testing::TestWithParam<SBrokenCase> {};
 
 TEST_P(BrokenLevelFileTest, IsReportedWithTheFileAndWhatIsWrong) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   lua_State* state = stateOf(vm);
   const int top = lua_gettop(state);
   SLevel level;
@@ -186,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SBrokenCase>& info) { return info.param.Name; });
 
 TEST(LevelFile, AWaveAndALevelMayHoldTheMostEnemies) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   SLevel level;
   std::string error;
   ASSERT_TRUE(loadLevelText(vm, crowdedLevel(10, 150, 50), "levels/crowd.lua", level, error)) << error;
@@ -196,7 +201,8 @@ TEST(LevelFile, AWaveAndALevelMayHoldTheMostEnemies) {
 }
 
 TEST(LevelFile, TheGamesGlobalsAreNotTheLevelsToChange) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   ASSERT_TRUE(vm.loadString("marker = 'game'") && vm.execute());
   const std::string text = "marker = 'level'\nmath.pi = 3\nstring.upper = nil\n" + std::string(GoodLevel);
   SLevel level;
@@ -207,7 +213,8 @@ TEST(LevelFile, TheGamesGlobalsAreNotTheLevelsToChange) {
 }
 
 TEST(LevelFile, AFileThatRanTooLongLeavesTheInterpreterAsItWas) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   SLevel level;
   std::string error;
   EXPECT_FALSE(loadLevelText(vm, "while true do end", "levels/loop.lua", level, error));
