@@ -292,7 +292,7 @@ bool writeAll(int channel, const std::string& bytes) {
   const rlim_t seconds = limits.CpuSeconds > 0 ? limits.CpuSeconds : 1;
   lowerLimit(RLIMIT_CPU, seconds, seconds + 1);
   if (const std::size_t mapped = mappedBytes())
-    lowerLimit(RLIMIT_AS, mapped + AddressSpaceRoom, RLIM_INFINITY);
+    lowerLimit(RLIMIT_AS, mapped + AddressSpaceRoom, mapped + AddressSpaceRoom);
 
   if (limits.InChild)
     limits.InChild();
