@@ -82,6 +82,8 @@ public:
   //! it sleeps the rest of each frame, the device's timer running on.
   void setFrameRateLimit(unsigned framesPerSecond) { _frameLimiter.setRate(framesPerSecond); }
   unsigned getFrameRateLimit() const { return _frameLimiter.getRate(); }
+  //! The clock the frame rate limit reads and sleeps on (the steady clock unless set).
+  void setFrameClock(const CFrameLimiter::SClock& clock) { _frameLimiter.setClock(clock); }
   //! Makes run end by itself after that many frames (0, the default: never).
   void stopAfterFrames(unsigned frames) { _frameBudget = frames; }
 

@@ -14,13 +14,15 @@
 #include "script/StartupScripts.h"
 #include "states/CMenuState.h"
 
+#include <ctime>
+
 CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Play) {
   cvn::useUtf8Locale();
   // The engine's default bindings are built from the key names.
   fillKeyNames();
   fillInputTypeNames();
   registerGameDriverNames();
-  const SGameSettings settings = readSettings(options.SettingsFile);
+  const SGameSettings settings = loadSettings(options.SettingsFile, std::time(nullptr)).Settings;
 
   CGameEngine& engine = CGameEngine::getInstance();
   _settings = useSettings(engine, settings, options.SettingsFile);

@@ -49,7 +49,7 @@ bool isValidEntry(const SHighScore& entry, std::string& problem) {
     problem = "the kills are below 0";
   else if (entry.Level < 1 || entry.Level > MaxLevel)
     problem = "the level is not from 1 to " + std::to_string(MaxLevel);
-  else if (!isValidDate(entry.Date))
+  else if (!entry.Date.empty() && !isValidDate(entry.Date))
     problem = "the date is not a day written YYYY-MM-DD";
   else
     return true;

@@ -15,7 +15,7 @@ struct SHighScore {
   irr::s32 Kills = 0;
   //! 1 for the first level.
   irr::u32 Level = 1;
-  //! The day of the game, "YYYY-MM-DD".
+  //! The day of the game, "YYYY-MM-DD"; empty when not known (a damaged file lost it).
   std::string Date;
 
   bool operator==(const SHighScore& other) const {
@@ -31,7 +31,7 @@ inline constexpr irr::u32 MaxLevel = 9999;
 
 //! Whether an entry can stand in a table: a name of 1 to MaxNameLength printable
 //! characters without blanks around it, points and kills of 0 or more, a level
-//! from 1 to MaxLevel and a day of the calendar. Otherwise problem says why.
+//! from 1 to MaxLevel and a day of the calendar (or no date). Otherwise problem says why.
 bool isValidEntry(const SHighScore& entry, std::string& problem);
 
 //! Whether text is a day of the calendar written "YYYY-MM-DD" (years 1970 to 9999).

@@ -3,13 +3,13 @@
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "game/AtomicFile.h"
+#include "game/FileLock.h"
+#include "game/XmlEntries.h"
 
 #include <pugixml.hpp>
 #include <utf8.h>
 
-#include <charconv>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -19,26 +19,6 @@ namespace {
 const char* const RootElement = "scores";
 const char* const ScoreElement = "score";
 const char* const Fields[] = {"name", "points", "kills", "level", "date"};
-
-//! A value as a Warning shows it: quoted, and cut short when long.
-std::string quoted(const std::string& text) {
-  const std::string::size_type longest = 40;
-  if (text.size() <= longest)
-    return "\"" + text + "\"";
-  std::string::size_type cut = longest;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-    --cut; // not inside a UTF-8 sequence
-  return "\"" + text.substr(0, cut) + "...\" (" + std::to_string(text.size()) + " bytes)";
-}
-
-//! A whole number from min to max and nothing else.
-std::optional<long long> wholeNumber(const std::string& text, long long min, long long max) {
-  long long value = 0;
-  const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || read.ec != std::errc() || read.ptr != text.data() + text.size() || value < min || value > max)
-    return std::nullopt;
-  return value;
-}
 
 class CReader {
 public:
@@ -59,7 +39,7 @@ public:
         warn(entry + " " + attribute.name(), "unknown entry", "ignored");
     }
     for (const char* field : Fields)
-      if (!score.attribute(field)) {
+      if (!score.attribute(field) && std::string(field) != "date") {
         warn(entry, std::string("no ") + field, "entry left out");
         return std::nullopt;
       }
@@ -67,7 +47,7 @@ public:
     SHighScore read;
     const std::string name = score.attribute("name").value();
     if (!utf8::is_valid(name.begin(), name.end())) {
-      warn(entry, "the name " + quoted(name) + " is not UTF-8 text", "entry left out");
+      warn(entry, "the name " + quotedValue(name) + " is not UTF-8 text", "entry left out");
       return std::nullopt;
     }
     read.Name = cvn::toWide(name);
@@ -82,7 +62,7 @@ public:
       const std::optional<long long> value = wholeNumber(text, number.Min, number.Max);
       if (!value) {
         warn(entry,
-             std::string(number.Field) + " " + quoted(text) + " is not a whole number from " +
+             std::string(number.Field) + " " + quotedValue(text) + " is not a whole number from " +
                  std::to_string(number.Min) + " to " + std::to_string(number.Max),
              "entry left out");
         return std::nullopt;
@@ -92,11 +72,19 @@ public:
     read.Points = static_cast<irr::s32>(numbers[0].Value);
     read.Kills = static_cast<irr::s32>(numbers[1].Value);
     read.Level = static_cast<irr::u32>(numbers[2].Value);
+    // The date only says when: a game whose date is damaged keeps its place without one.
     read.Date = score.attribute("date").value();
+    if (!read.Date.empty() && !isValidDate(read.Date)) {
+      warn(entry + " " + quotedValue(name), "the date " + quotedValue(read.Date) + " is not a day written YYYY-MM-DD",
+           "kept without a date");
+      read.Date.clear();
+    } else if (!score.attribute("date")) {
+      warn(entry + " " + quotedValue(name), "no date", "kept without a date");
+    }
 
     std::string problem;
     if (!isValidEntry(read, problem)) {
-      warn(entry + " " + quoted(name), problem, "entry left out");
+      warn(entry + " " + quotedValue(name), problem, "entry left out");
       return std::nullopt;
     }
     return read;
@@ -105,16 +93,26 @@ public:
   SScoresReading read(const std::string& text) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    pugi::xml_node root = document.document_element();
     if (!parsed) {
+      // Cut short or damaged: the games whose tags are whole are read as they are.
+      std::string whole = std::string("<") + RootElement + ">";
+      bool some = false;
+      for (const SReadableTag& tag : readableTags(text))
+        if (tag.Name != RootElement) {
+          whole += tag.Xml;
+          some = true;
+        }
+      whole += std::string("</") + RootElement + ">";
       warn("the whole file",
            std::string("cannot be read as XML (") + parsed.description() + " at byte " + std::to_string(parsed.offset) +
                ")",
-           "no high scores");
-      return _reading;
-    }
-    const pugi::xml_node root = document.document_element();
-    if (std::string(root.name()) != RootElement) {
-      warn("the whole file", "its first element is " + quoted(root.name()) + ", not <" + RootElement + ">",
+           some ? "the games whose entries are whole are kept" : "no high scores");
+      document.reset();
+      document.load_buffer(whole.data(), whole.size());
+      root = document.document_element();
+    } else if (std::string(root.name()) != RootElement) {
+      warn("the whole file", "its first element is " + quotedValue(root.name()) + ", not <" + RootElement + ">",
            "no high scores");
       return _reading;
     }
@@ -125,7 +123,7 @@ public:
         // What is left of an entry whose "<" went missing, say.
         const std::string stray = child.value();
         if (stray.find_first_not_of(" \t\r\n") != std::string::npos)
-          warn("text " + quoted(stray), "not an entry", "ignored");
+          warn("text " + quotedValue(stray), "not an entry", "ignored");
         continue;
       }
       if (child.type() != pugi::node_element)
@@ -175,27 +173,29 @@ std::string scoresToXml(const CHighScoreTable& table) {
   return text.str();
 }
 
-CHighScoreTable readScores(const std::filesystem::path& file) {
+SScoresReading readScoresFile(const std::filesystem::path& file) {
   const std::string source = file.string();
-  const auto unreadable = [&source](const std::string& problem) {
-    cvn::Logger::log(cvn::Warning) << source << ": the whole file: " << problem << "; no high scores";
-    return CHighScoreTable();
+  const SFileText read = readFileText(file, MaxScoresFileSize);
+  SScoresReading reading;
+  const auto unreadable = [&](const std::string& problem) {
+    reading.Warnings.push_back(source + ": the whole file: " + problem + "; no high scores");
+    return reading;
   };
-  std::error_code status;
-  if (!std::filesystem::exists(file, status) && !status)
-    return CHighScoreTable();
-  const std::uintmax_t size = std::filesystem::file_size(file, status);
-  if (status)
-    return unreadable("cannot be read (" + status.message() + ")");
-  if (size > MaxScoresFileSize)
-    return unreadable(std::to_string(size) + " bytes is too large for a high-score file");
-  std::ifstream in(file, std::ios::binary);
-  const std::string text =
-      in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
-  if (!in.is_open() || in.bad())
-    return unreadable("cannot be read");
+  switch (read.State) {
+  case SFileText::Missing:
+    return reading;
+  case SFileText::Unreadable:
+    return unreadable(read.Problem.empty() ? "cannot be read" : "cannot be read (" + read.Problem + ")");
+  case SFileText::TooLarge:
+    return unreadable(std::to_string(read.Size) + " bytes is too large for a high-score file");
+  case SFileText::Read:
+    break;
+  }
+  return scoresFromXml(read.Text, source);
+}
 
-  const SScoresReading reading = scoresFromXml(text, source);
+CHighScoreTable readScores(const std::filesystem::path& file) {
+  const SScoresReading reading = readScoresFile(file);
   for (const std::string& warning : reading.Warnings)
     cvn::Logger::log(cvn::Warning) << warning;
   return reading.Table;
@@ -203,4 +203,40 @@ CHighScoreTable readScores(const std::filesystem::path& file) {
 
 bool writeScores(const std::filesystem::path& file, const CHighScoreTable& table, std::string& error) {
   return writeFileAtomically(file, scoresToXml(table), error);
+}
+
+SScoresMerge mergeIntoScores(const std::filesystem::path& file, const std::vector<SHighScore>& games, std::time_t now,
+                             std::chrono::milliseconds lockWait) {
+  SScoresMerge merge;
+  const std::filesystem::path target = writtenPath(file);
+  const std::filesystem::path lockFile = (target.empty() ? file : target).string() + ".lock";
+  std::string folderError;
+  const bool folder = makeFolderOf(lockFile, folderError);
+  const CFileLock lock(lockFile, lockWait);
+  SScoresReading reading = readScoresFile(file);
+  merge.Warnings = reading.Warnings;
+  merge.Table = reading.Table;
+  for (const SHighScore& game : games)
+    merge.Places.push_back(merge.Table.insert(game));
+  // An earlier one may have moved down as a later one entered.
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    const std::vector<SHighScore>& entries = merge.Table.entries();
+    const std::vector<SHighScore>::const_iterator found = std::find(entries.begin(), entries.end(), games[i]);
+    merge.Places[i] = found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
+  }
+  if (std::all_of(merge.Places.begin(), merge.Places.end(), [](int place) { return place < 0; }))
+    return merge;
+  if (!lock.held()) {
+    merge.Error = folder ? lock.error() : folderError;
+    return merge;
+  }
+  // Never over a damaged file of which no copy could be kept.
+  std::error_code status;
+  if (!reading.Warnings.empty() && std::filesystem::is_regular_file(file, status) &&
+      keepDamagedAside(file, now, merge.KeptAside, true).empty()) {
+    merge.Error = "no copy of the damaged file could be kept aside";
+    return merge;
+  }
+  merge.Written = writeScores(file, merge.Table, merge.Error);
+  return merge;
 }

@@ -5,14 +5,12 @@
 #include "entities/SCraftModel.h"
 #include "events/NPlayerInput.h"
 #include "game/AtomicFile.h"
+#include "game/XmlEntries.h"
 #include "InputNames.h"
 
 #include <pugixml.hpp>
 
-#include <charconv>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -31,27 +29,9 @@ const char* const BindElement = "bind";
 // ---------------------------------------------------------------------------
 // Reading values
 
-std::string trimmed(const std::string& text) {
-  const std::string::size_type first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return std::string();
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 //! A text of the file as wide text. A hand-edited file may hold bytes that are
 //! not UTF-8: they read as replacement characters, which name nothing.
 std::wstring wideText(const std::string& text) { return cvn::toWideReplacing(text); }
-
-//! A whole number from min to max, with nothing else around it but blanks.
-std::optional<long long> wholeNumber(const std::string& text, long long min, long long max) {
-  const std::string number = trimmed(text);
-  long long value = 0;
-  const std::from_chars_result read = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (number.empty() || read.ec != std::errc() || read.ptr != number.data() + number.size() || value < min ||
-      value > max)
-    return std::nullopt;
-  return value;
-}
 
 std::optional<bool> flag(const std::string& text) {
   const std::string word = trimmed(text);
@@ -62,19 +42,19 @@ std::optional<bool> flag(const std::string& text) {
   return std::nullopt;
 }
 
-//! A value as a Warning shows it: quoted, and cut short when long.
-std::string quoted(const std::string& text) {
-  const std::string::size_type longest = 40;
-  if (text.size() <= longest)
-    return "\"" + text + "\"";
-  std::string::size_type cut = longest;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-    --cut; // not inside a UTF-8 sequence
-  return "\"" + text.substr(0, cut) + "...\" (" + std::to_string(text.size()) + " bytes)";
+//! The Warnings of one reading, each naming the file.
+struct SWarnings {
+  std::string Source;
+  std::vector<std::string> Texts;
+};
+
+void warn(SWarnings& source, const std::string& entry, const std::string& problem, const std::string& instead) {
+  source.Texts.push_back(source.Source + ": " + entry + ": " + problem + "; " + instead);
 }
 
-void warn(const std::string& source, const std::string& entry, const std::string& problem, const std::string& instead) {
-  cvn::Logger::log(cvn::Warning) << source << ": " << entry << ": " << problem << "; " << instead;
+//! A whole number from min to max, with nothing else around it but blanks.
+std::optional<long long> paddedNumber(const std::string& text, long long min, long long max) {
+  return wholeNumber(trimmed(text), min, max);
 }
 
 // ---------------------------------------------------------------------------
@@ -118,7 +98,7 @@ SSettingRow numberRow(const char* element, const char* attribute, TValue byDefau
           attribute,
           [min, max] { return "a whole number from " + std::to_string(min) + " to " + std::to_string(max); },
           [field, min, max](const std::string& text, SGameSettings& into) {
-            const std::optional<long long> value = wholeNumber(text, min, max);
+            const std::optional<long long> value = paddedNumber(text, min, max);
             if (value)
               field(into) = static_cast<TValue>(*value);
             return static_cast<bool>(value);
@@ -174,9 +154,9 @@ SSettingRow modeRow(const char* element, const char* attribute, irr::core::dimen
             parts.push_back(text.substr(start));
             if (parts.size() != 3)
               return false;
-            const std::optional<long long> width = wholeNumber(parts[0], MinWidth, MaxSide);
-            const std::optional<long long> height = wholeNumber(parts[1], MinHeight, MaxSide);
-            const std::optional<long long> depth = wholeNumber(parts[2], 16, 32);
+            const std::optional<long long> width = paddedNumber(parts[0], MinWidth, MaxSide);
+            const std::optional<long long> height = paddedNumber(parts[1], MinHeight, MaxSide);
+            const std::optional<long long> depth = paddedNumber(parts[2], 16, 32);
             if (!width || !height || !depth || (*depth != 16 && *depth != 24 && *depth != 32))
               return false;
             into.User.WindowSize =
@@ -295,7 +275,7 @@ bool readInput(const pugi::xml_node& bind, CBindDescriptor& desc, std::string& p
     std::string names;
     for (const TInputTypeNameTable::left_value_type& entry : inputTypeNames.left)
       names += (names.empty() ? "" : ", ") + cvn::toUtf8(entry.second);
-    problem = "unknown input kind " + quoted(input.value()) + " (expected one of " + names + ")";
+    problem = "unknown input kind " + quotedValue(input.value()) + " (expected one of " + names + ")";
     return false;
   }
   // The number an attribute holds, from min to max; notes the problem otherwise.
@@ -305,9 +285,9 @@ bool readInput(const pugi::xml_node& bind, CBindDescriptor& desc, std::string& p
       problem = std::string("no ") + name;
       return std::nullopt;
     }
-    const std::optional<long long> value = wholeNumber(attribute.value(), min, max);
+    const std::optional<long long> value = paddedNumber(attribute.value(), min, max);
     if (!value)
-      problem = std::string(name) + " " + quoted(attribute.value()) + " is not a whole number from " +
+      problem = std::string(name) + " " + quotedValue(attribute.value()) + " is not a whole number from " +
                 std::to_string(min) + " to " + std::to_string(max);
     return value;
   };
@@ -320,7 +300,7 @@ bool readInput(const pugi::xml_node& bind, CBindDescriptor& desc, std::string& p
   case Key:
     if (const pugi::xml_attribute name = bind.attribute("key")) {
       if (!desc.setKeyName(wideText(name.value()).c_str())) {
-        problem = "unknown key name " + quoted(name.value());
+        problem = "unknown key name " + quotedValue(name.value());
         return false;
       }
       return true;
@@ -417,10 +397,10 @@ std::string usingDefault(const TBindId& id) {
   return desc.isUnknown() ? "left unbound, as by default" : "using the default " + inputText(desc);
 }
 
-std::optional<TBindId> readBindId(const pugi::xml_node& bind, const std::string& source) {
+std::optional<TBindId> readBindId(const pugi::xml_node& bind, SWarnings& source) {
   const std::string action = bind.attribute("action").value();
   const std::string slot = bind.attribute("slot").value();
-  const std::string entry = "bind " + quoted(action) + " slot " + quoted(slot);
+  const std::string entry = "bind " + quotedValue(action) + " slot " + quotedValue(slot);
   std::optional<NPlayerInput::EId> id;
   for (const NPlayerInput::SActionRow& row : NPlayerInput::Actions)
     if (action == cvn::toUtf8(row.DisplayName))
@@ -432,7 +412,7 @@ std::optional<TBindId> readBindId(const pugi::xml_node& bind, const std::string&
     warn(source, entry, "unknown action (expected one of " + names + ")", "entry ignored");
     return std::nullopt;
   }
-  const std::optional<long long> number = wholeNumber(slot, 0, 1);
+  const std::optional<long long> number = paddedNumber(slot, 0, 1);
   if (!number) {
     warn(source, entry, "the slot is 0 or 1", "entry ignored");
     return std::nullopt;
@@ -443,7 +423,7 @@ std::optional<TBindId> readBindId(const pugi::xml_node& bind, const std::string&
 //! Every binding slot from the bindings element (which may be missing): each
 //! slot the file names well, and the defaults for the others, so that no input
 //! is bound twice.
-CBindCollectionPlayer readBindings(const pugi::xml_node& bindings, const std::string& source) {
+CBindCollectionPlayer readBindings(const pugi::xml_node& bindings, SWarnings& source) {
   std::map<TBindId, CBindDescriptor> fromFile;
   for (const pugi::xml_node& bind : bindings.children()) {
     if (bind.type() != pugi::node_element)
@@ -506,7 +486,7 @@ CBindCollectionPlayer readBindings(const pugi::xml_node& bindings, const std::st
 
 // ---------------------------------------------------------------------------
 
-void warnUnknownEntries(const pugi::xml_node& root, const std::string& source) {
+void warnUnknownEntries(const pugi::xml_node& root, SWarnings& source) {
   std::set<std::string> seen;
   for (const pugi::xml_node& element : root.children()) {
     if (element.type() != pugi::node_element)
@@ -537,20 +517,34 @@ SGameSettings defaultSettings() {
   return settings;
 }
 
-SGameSettings settingsFromXml(const std::string& text, const std::string& source) {
+namespace {
+
+SGameSettings settingsOf(const std::string& text, SWarnings& source) {
   SGameSettings settings = defaultSettings();
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+  pugi::xml_node root = document.document_element();
   if (!parsed) {
+    // Cut short or damaged: the entries whose tags are whole are read as they
+    // are, as if the file held only them.
+    std::string binds, others;
+    for (const SReadableTag& tag : readableTags(text))
+      if (tag.Name == BindElement)
+        binds += tag.Xml;
+      else if (tag.Name != RootElement && tag.Name != BindingsElement)
+        others += tag.Xml;
     warn(source, "the whole file",
          std::string("cannot be read as XML (") + parsed.description() + " at byte " + std::to_string(parsed.offset) +
              ")",
-         "using the default settings");
-    return settings;
-  }
-  const pugi::xml_node root = document.document_element();
-  if (std::string(root.name()) != RootElement) {
-    warn(source, "the whole file", "its first element is " + quoted(root.name()) + ", not <" + RootElement + ">",
+         binds.empty() && others.empty() ? "using the default settings"
+                                         : "the entries that are whole are kept, the others take their defaults");
+    const std::string whole = std::string("<") + RootElement + "><" + BindingsElement + ">" + binds + "</" +
+                              BindingsElement + ">" + others + "</" + RootElement + ">";
+    document.reset();
+    document.load_buffer(whole.data(), whole.size());
+    root = document.document_element();
+  } else if (std::string(root.name()) != RootElement) {
+    warn(source, "the whole file", "its first element is " + quotedValue(root.name()) + ", not <" + RootElement + ">",
          "using the default settings");
     return settings;
   }
@@ -562,35 +556,69 @@ SGameSettings settingsFromXml(const std::string& text, const std::string& source
     const pugi::xml_attribute attribute = root.child(row.Element).attribute(row.Attribute);
     if (!attribute || row.Read(attribute.value(), settings))
       continue;
-    warn(source, std::string(row.Element) + " " + row.Attribute + " " + quoted(attribute.value()),
+    warn(source, std::string(row.Element) + " " + row.Attribute + " " + quotedValue(attribute.value()),
          "expected " + row.Expected(), "using " + row.Write(defaults));
   }
   return settings;
 }
 
-SGameSettings readSettings(const std::filesystem::path& file) {
+void logWarnings(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings)
+    cvn::Logger::log(cvn::Warning) << warning;
+}
+
+} // namespace
+
+SSettingsReading settingsReading(const std::string& text, const std::string& source) {
+  SWarnings warnings{source, {}};
+  SSettingsReading reading;
+  reading.Settings = settingsOf(text, warnings);
+  reading.Warnings = warnings.Texts;
+  return reading;
+}
+
+SGameSettings settingsFromXml(const std::string& text, const std::string& source) {
+  const SSettingsReading reading = settingsReading(text, source);
+  logWarnings(reading.Warnings);
+  return reading.Settings;
+}
+
+SSettingsReading readSettingsFile(const std::filesystem::path& file) {
   const std::string source = file.string();
-  std::error_code status;
-  if (!std::filesystem::exists(file, status) && !status)
-    return defaultSettings();
-  const std::uintmax_t size = std::filesystem::file_size(file, status);
-  if (status) {
-    warn(source, "the whole file", "cannot be read (" + status.message() + ")", "using the default settings");
-    return defaultSettings();
+  const SFileText read = readFileText(file, MaxSettingsFileSize);
+  SSettingsReading reading;
+  reading.Settings = defaultSettings();
+  const auto unreadable = [&](const std::string& problem) {
+    reading.Warnings.push_back(source + ": the whole file: " + problem + "; using the default settings");
+    return reading;
+  };
+  switch (read.State) {
+  case SFileText::Missing:
+    return reading;
+  case SFileText::Unreadable:
+    return unreadable(read.Problem.empty() ? "cannot be read" : "cannot be read (" + read.Problem + ")");
+  case SFileText::TooLarge:
+    return unreadable(std::to_string(read.Size) + " bytes is too large for a settings file");
+  case SFileText::Read:
+    break;
   }
-  if (size > MaxSettingsFileSize) {
-    warn(source, "the whole file", std::to_string(size) + " bytes is too large for a settings file",
-         "using the default settings");
-    return defaultSettings();
-  }
-  std::ifstream in(file, std::ios::binary);
-  const std::string text =
-      in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
-  if (!in.is_open() || in.bad()) {
-    warn(source, "the whole file", "cannot be read", "using the default settings");
-    return defaultSettings();
-  }
-  return settingsFromXml(text, source);
+  return settingsReading(read.Text, source);
+}
+
+SGameSettings readSettings(const std::filesystem::path& file) {
+  const SSettingsReading reading = readSettingsFile(file);
+  logWarnings(reading.Warnings);
+  return reading.Settings;
+}
+
+SSettingsReading loadSettings(const std::filesystem::path& file, std::time_t now) {
+  for (const std::filesystem::path& removed : removeStaleTemporaries(file, runStart()))
+    cvn::Logger::log(cvn::Notice) << "Removed " << removed.string() << ", left by a write that did not finish";
+  SSettingsReading reading = readSettingsFile(file);
+  if (!reading.Warnings.empty())
+    keepDamagedAside(file, now, reading.Warnings);
+  logWarnings(reading.Warnings);
+  return reading;
 }
 
 std::string settingsToXml(const SGameSettings& settings) {

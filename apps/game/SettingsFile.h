@@ -4,8 +4,10 @@
 #include "SEngineConfig.h"
 #include "SUserSettings.h"
 
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 //! Everything the game keeps in its settings file ("config.xml"): the
 //! configuration record (every binding slot and the three option flags), the
@@ -26,14 +28,33 @@ struct SGameSettings {
 //! The name tables must be filled (InputNames.h) and the driver names registered.
 SGameSettings defaultSettings();
 
-//! Reads the settings file. A missing file gives the defaults, silently. Each
-//! entry that cannot be used (the whole file when it is not XML) is logged at
-//! Warning with the file, the entry and what is used instead, and only that
-//! entry takes its default.
+//! What a settings file gives: the settings and, for each entry that could not
+//! be used, a Warning naming the file, the entry and what is used instead.
+struct SSettingsReading {
+  SGameSettings Settings;
+  std::vector<std::string> Warnings;
+};
+
+//! The settings a settings file's text holds; source names the file in the
+//! Warnings. Only an entry that cannot be used takes its default: a file that
+//! is not XML throughout (cut short, say) gives the entries whose tags are whole.
+SSettingsReading settingsReading(const std::string& text, const std::string& source);
+
+//! As settingsReading, logging the Warnings.
+SGameSettings settingsFromXml(const std::string& text, const std::string& source);
+
+//! Reads the settings file. A missing file gives the defaults, silently; one
+//! that cannot be read gives them with a Warning.
+SSettingsReading readSettingsFile(const std::filesystem::path& file);
+
+//! As readSettingsFile, logging the Warnings at Warning.
 SGameSettings readSettings(const std::filesystem::path& file);
 
-//! As readSettings, from the file's text; source names the file in the Warnings.
-SGameSettings settingsFromXml(const std::string& text, const std::string& source);
+//! The settings file as the game reads it at start: the temporary files an
+//! earlier run left beside it are removed, a file that cannot be read whole is
+//! kept aside (NAME.damaged-<now>, see keepAside) and the Warnings logged; they
+//! are returned for the player to see.
+SSettingsReading loadSettings(const std::filesystem::path& file, std::time_t now);
 
 //! The text of a settings file holding settings: every binding slot the record
 //! holds (all sixteen once the options screen has shown them), keys by the

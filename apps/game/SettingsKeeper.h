@@ -14,7 +14,8 @@ public:
   const SGameSettings& settings() const { return _settings; }
   const std::filesystem::path& file() const { return _file; }
 
-  //! Keeps settings and writes them: a Notice once written; otherwise an Error
+  //! Keeps settings and writes them (a file there that cannot be read whole is
+  //! kept aside first): a Notice once written; otherwise an Error
   //! and a message box for the player (the settings then stay for this game
   //! only). Returns whether the file was written.
   bool save(const SGameSettings& settings);

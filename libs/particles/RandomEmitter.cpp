@@ -1,9 +1,5 @@
 #include "particles/RandomEmitter.h"
 
-#include "particles/Random.h"
-
-#include <cmath>
-
 namespace SPK {
 
 Object* RandomEmitter::clone(CopyContext& context) const {
@@ -13,11 +9,6 @@ Object* RandomEmitter::clone(CopyContext& context) const {
   return copy;
 }
 
-Vector3D RandomEmitter::generateDirection(const Vector3D&) const {
-  const float z = random(-1.0f, 1.0f);
-  const float angle = random(0.0f, 6.2831853f);
-  const float r = std::sqrt(1.0f - z * z);
-  return Vector3D(r * std::cos(angle), r * std::sin(angle), z);
-}
+Vector3D RandomEmitter::generateDirection(const Vector3D&) const { return randomDirection(); }
 
 } // namespace SPK

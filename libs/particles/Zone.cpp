@@ -6,7 +6,7 @@
 
 namespace SPK {
 
-Vector3D Zone::randomDirection() {
+Vector3D randomDirection() {
   const float z = random(-1.0f, 1.0f);
   const float angle = random(0.0f, 6.2831853f);
   const float r = std::sqrt(1.0f - z * z);

@@ -5,6 +5,9 @@
 
 namespace SPK {
 
+//! A uniformly distributed unit vector, from two draws of the engine's random generator.
+Vector3D randomDirection();
+
 //! A region particles are born in (or, for a modifier, a position they are drawn to).
 class Zone : public Object {
 public:
@@ -18,9 +21,6 @@ public:
 
 protected:
   explicit Zone(const Vector3D& position) : _position(position) {}
-
-  //! A uniformly distributed unit vector.
-  static Vector3D randomDirection();
 
 private:
   Vector3D _position;

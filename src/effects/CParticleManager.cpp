@@ -1,6 +1,8 @@
 #include "effects/CParticleManager.h"
 
 #include "corvane/data/CheckedLoad.h"
+#include "effects/CModelRecipe.h"
+#include "effects/CParticleRecipe.h"
 #include "particles/IRR/IRRPointSplat.h"
 #include "particles/SPK.h"
 
@@ -41,199 +43,92 @@ void CParticleManager::buildExplosionPrototype() {
   using namespace SPK;
   using namespace SPK::IRR;
   irr::video::IVideoDriver* driver = _device->getVideoDriver();
-
   irr::video::ITexture* explosionTexture = cvn::checkedTexture(driver, "images/explosion/explosion.bmp");
   irr::video::ITexture* spark1Texture = cvn::checkedTexture(driver, "images/explosion/spark1.bmp");
   irr::video::ITexture* pointTexture = cvn::checkedTexture(driver, "images/explosion/point.bmp");
   irr::video::ITexture* flashTexture = cvn::checkedTexture(driver, "images/explosion/flash.bmp");
   irr::video::ITexture* waveTexture = cvn::checkedTexture(driver, "images/explosion/wave.bmp");
+  const CParticleRecipe recipe(_device);
+  // The flames and both kinds of sparks leave from the surface of one ball.
+  Sphere* ball = Sphere::create(Vector3D(), 0.4f);
 
-  // Renderers.
-  IRRQuadRenderer* smokeRenderer = IRRQuadRenderer::create(_device, 1.0f, 1.0f);
-  smokeRenderer->setTexture(explosionTexture);
-  smokeRenderer->setAtlasDimensions(2, 2);
-  smokeRenderer->setBlending(BLENDING_ALPHA);
-  smokeRenderer->enableRenderingHint(DEPTH_WRITE, false);
-  smokeRenderer->setShared(true);
-
-  IRRQuadRenderer* flameRenderer = IRRQuadRenderer::create(_device, 1.0f, 1.0f);
-  flameRenderer->setTexture(explosionTexture);
-  flameRenderer->setAtlasDimensions(2, 2);
-  flameRenderer->setBlending(BLENDING_ADD);
-  flameRenderer->enableRenderingHint(DEPTH_WRITE, false);
-  flameRenderer->setShared(true);
-
-  IRRQuadRenderer* flashRenderer = IRRQuadRenderer::create(_device, 1.0f, 1.0f);
-  flashRenderer->setTexture(flashTexture);
-  flashRenderer->setBlending(BLENDING_ADD);
-  flashRenderer->enableRenderingHint(DEPTH_WRITE, false);
-  flashRenderer->setShared(true);
-
-  IRRQuadRenderer* spark1Renderer = IRRQuadRenderer::create(_device, 1.0f, 1.0f);
-  spark1Renderer->setTexture(spark1Texture);
-  spark1Renderer->setBlending(BLENDING_ADD);
-  spark1Renderer->enableRenderingHint(DEPTH_WRITE, false);
-  spark1Renderer->setOrientation(DIRECTION_ALIGNED);
-  spark1Renderer->setScale(0.05f, 1.0f);
-  spark1Renderer->setShared(true);
-
-  IRRPointRenderer* spark2Renderer = IRRPointRenderer::create(_device, 1.0f);
-  spark2Renderer->setTexture(pointTexture);
-  spark2Renderer->setSize(0.02f);
-  spark2Renderer->setBlending(BLENDING_ADD);
-  spark2Renderer->enableRenderingHint(DEPTH_WRITE, false);
-  spark2Renderer->setShared(true);
-
-  IRRQuadRenderer* waveRenderer = IRRQuadRenderer::create(_device, 1.0f, 1.0f);
-  waveRenderer->setTexturingMode(TEXTURE_2D);
-  waveRenderer->setTexture(waveTexture);
-  waveRenderer->setBlending(BLENDING_ALPHA);
-  waveRenderer->enableRenderingHint(DEPTH_WRITE, false);
+  // A shock wave: a flat ring that spreads out and fades.
+  IRRQuadRenderer* waveRenderer = recipe.quads(waveTexture, BLENDING_ALPHA);
   waveRenderer->enableRenderingHint(ALPHA_TEST, true);
   waveRenderer->setAlphaTestThreshold(0.0f);
   waveRenderer->setOrientation(FIXED_ORIENTATION);
   waveRenderer->setLookVector(Vector3D(0.0f, 1.0f, 0.0f));
   waveRenderer->setUpVector(Vector3D(1.0f, 0.0f, 0.0f));
-  waveRenderer->setShared(true);
+  Model* waveModel =
+      CModelRecipe().from(PARAM_SIZE, 0.0f, 4.0f).from(PARAM_ALPHA, 0.2f, 0.0f).life(0.8f, 0.8f).create();
+  Group* wave = recipe.burst(waveModel, 1, recipe.emitter(StaticEmitter::create(), Point::create()), waveRenderer);
 
-  // Models.
-  Model* smokeModel = Model::create(223, 80, 208, 8);
-  smokeModel->setParam(PARAM_RED, 0.2f);
-  smokeModel->setParam(PARAM_GREEN, 0.2f);
-  smokeModel->setParam(PARAM_BLUE, 0.2f);
-  smokeModel->setParam(PARAM_SIZE, 0.6f, 0.8f, 1.0f, 1.4f);
-  smokeModel->setParam(PARAM_TEXTURE_INDEX, 0.0f, 4.0f);
-  smokeModel->setParam(PARAM_ANGLE, 0.0f, PI / 2.0f, 0.0f, PI / 2.0f);
-  smokeModel->setLifeTime(2.5f, 3.0f);
-  smokeModel->setShared(true);
-  Interpolator* smokeAlpha = smokeModel->getInterpolator(PARAM_ALPHA);
-  smokeAlpha->addEntry(0.0f, 0.0f);
-  smokeAlpha->addEntry(0.4f, 0.4f, 0.6f);
-  smokeAlpha->addEntry(0.6f, 0.4f, 0.6f);
-  smokeAlpha->addEntry(1.0f, 0.0f);
+  // Dark smoke, puffs of the atlas turning as they grow, that fades in and out while it rises.
+  IRRQuadRenderer* smokeRenderer = recipe.quads(explosionTexture, BLENDING_ALPHA);
+  smokeRenderer->setAtlasDimensions(2, 2);
+  Model* smokeModel = CModelRecipe()
+                          .value(PARAM_RED, 0.2f)
+                          .value(PARAM_GREEN, 0.2f)
+                          .value(PARAM_BLUE, 0.2f)
+                          .from(PARAM_SIZE, 0.6f, 0.8f, 1.0f, 1.4f)
+                          .between(PARAM_TEXTURE_INDEX, 0.0f, 4.0f)
+                          .from(PARAM_ANGLE, 0.0f, PI / 2.0f, 0.0f, PI / 2.0f)
+                          .graph(PARAM_ALPHA, {{0.0f, 0.0f}, {0.4f, 0.4f, 0.6f}, {0.6f, 0.4f, 0.6f}, {1.0f, 0.0f}})
+                          .life(2.5f, 3.0f)
+                          .create();
+  Emitter* smokeEmitter =
+      recipe.emitter(RandomEmitter::create(), Sphere::create(Vector3D(), 0.6f), false, 0.02f, 0.04f);
+  Group* smoke = recipe.burst(smokeModel, 15, smokeEmitter, smokeRenderer, Vector3D(0.0f, 0.05f, 0.0f));
 
-  Model* flameModel = Model::create(223, 71, 192, 24);
-  flameModel->setParam(PARAM_RED, 1.0f, 0.2f);
-  flameModel->setParam(PARAM_GREEN, 0.5f, 0.2f);
-  flameModel->setParam(PARAM_BLUE, 0.2f, 0.2f);
-  flameModel->setParam(PARAM_TEXTURE_INDEX, 0.0f, 4.0f);
-  flameModel->setParam(PARAM_ANGLE, 0.0f, PI / 2.0f, 0.0f, PI / 2.0f);
-  flameModel->setLifeTime(1.5f, 2.0f);
-  flameModel->setShared(true);
-  Interpolator* flameSize = flameModel->getInterpolator(PARAM_SIZE);
-  flameSize->addEntry(0.0f, 0.25f);
-  flameSize->addEntry(0.02f, 0.6f, 0.8f);
-  flameSize->addEntry(1.0f, 1.0f, 1.4f);
-  Interpolator* flameAlpha = flameModel->getInterpolator(PARAM_ALPHA);
-  flameAlpha->addEntry(0.5f, 1.0f);
-  flameAlpha->addEntry(1.0f, 0.0f);
+  // Flames, the same puffs glowing from orange to a dull grey, that swell fast and then slowly.
+  IRRQuadRenderer* flameRenderer = recipe.quads(explosionTexture);
+  flameRenderer->setAtlasDimensions(2, 2);
+  Model* flameModel = CModelRecipe()
+                          .from(PARAM_RED, 1.0f, 0.2f)
+                          .from(PARAM_GREEN, 0.5f, 0.2f)
+                          .from(PARAM_BLUE, 0.2f, 0.2f)
+                          .between(PARAM_TEXTURE_INDEX, 0.0f, 4.0f)
+                          .from(PARAM_ANGLE, 0.0f, PI / 2.0f, 0.0f, PI / 2.0f)
+                          .graph(PARAM_SIZE, {{0.0f, 0.25f}, {0.02f, 0.6f, 0.8f}, {1.0f, 1.0f, 1.4f}})
+                          .graph(PARAM_ALPHA, {{0.5f, 1.0f}, {1.0f, 0.0f}})
+                          .life(1.5f, 2.0f)
+                          .create();
+  Group* flame =
+      recipe.burst(flameModel, 15, recipe.emitter(NormalEmitter::create(), ball, true, 0.06f, 0.1f), flameRenderer);
 
-  Model* flashModel = Model::create(88, 0, 64, 24);
-  flashModel->setParam(PARAM_ANGLE, 0.0f, 2.0f * PI);
-  flashModel->setLifeTime(0.5f, 0.5f);
-  flashModel->setShared(true);
-  Interpolator* flashSize = flashModel->getInterpolator(PARAM_SIZE);
-  flashSize->addEntry(0.0f, 0.25f);
-  flashSize->addEntry(0.1f, 1.0f, 2.0f);
-  Interpolator* flashAlpha = flashModel->getInterpolator(PARAM_ALPHA);
-  flashAlpha->addEntry(0.0f, 1.0f);
-  flashAlpha->addEntry(0.4f, 0.0f);
+  // A white flash at the heart, gone in half a second.
+  Model* flashModel = CModelRecipe()
+                          .between(PARAM_ANGLE, 0.0f, 2.0f * PI)
+                          .graph(PARAM_SIZE, {{0.0f, 0.25f}, {0.1f, 1.0f, 2.0f}})
+                          .graph(PARAM_ALPHA, {{0.0f, 1.0f}, {0.4f, 0.0f}})
+                          .life(0.5f, 0.5f)
+                          .create();
+  Group* flash = recipe.burst(flashModel, 3, recipe.emitter(StaticEmitter::create(), Sphere::create(Vector3D(), 0.1f)),
+                              recipe.quads(flashTexture));
 
-  Model* spark1Model = Model::create(24, 8, 16, 0);
-  spark1Model->setParam(PARAM_ALPHA, 1.0f, 0.0f);
-  spark1Model->setParam(PARAM_SIZE, 0.2f, 0.4f);
-  spark1Model->setLifeTime(0.2f, 1.0f);
-  spark1Model->setShared(true);
+  // Fast streaks along their flight, falling as they fade.
+  IRRQuadRenderer* spark1Renderer = recipe.quads(spark1Texture);
+  spark1Renderer->setOrientation(DIRECTION_ALIGNED);
+  spark1Renderer->setScale(0.05f, 1.0f);
+  Model* spark1Model =
+      CModelRecipe().from(PARAM_ALPHA, 1.0f, 0.0f).between(PARAM_SIZE, 0.2f, 0.4f).life(0.2f, 1.0f).create();
+  Group* spark1 = recipe.burst(spark1Model, 20, recipe.emitter(NormalEmitter::create(), ball, true, 2.0f, 3.0f),
+                               spark1Renderer, Vector3D(0.0f, -1.5f, 0.0f));
 
-  Model* spark2Model = Model::create(15, 14, 2, 0);
-  spark2Model->setParam(PARAM_ALPHA, 1.0f, 0.0f);
-  spark2Model->setParam(PARAM_RED, 1.0f);
-  spark2Model->setParam(PARAM_GREEN, 1.0f, 1.0f, 0.3f, 1.0f);
-  spark2Model->setParam(PARAM_BLUE, 0.7f, 0.3f);
-  spark2Model->setLifeTime(1.0f, 3.0f);
-  spark2Model->setShared(true);
+  // A shower of slow yellow-white points, slowed by the air.
+  Model* spark2Model = CModelRecipe()
+                           .from(PARAM_ALPHA, 1.0f, 0.0f)
+                           .value(PARAM_RED, 1.0f)
+                           .from(PARAM_GREEN, 1.0f, 1.0f, 0.3f, 1.0f)
+                           .from(PARAM_BLUE, 0.7f, 0.3f)
+                           .life(1.0f, 3.0f)
+                           .create();
+  Group* spark2 = recipe.burst(spark2Model, 400, recipe.emitter(NormalEmitter::create(), ball, true, 0.4f, 0.8f),
+                               recipe.points(pointTexture, 0.02f), Vector3D(0.0f, -0.3f, 0.0f), 0.4f);
 
-  Model* waveModel = Model::create(24, 24, 0, 0);
-  waveModel->setParam(PARAM_SIZE, 0.0f, 4.0f);
-  waveModel->setParam(PARAM_ALPHA, 0.2f, 0.0f);
-  waveModel->setLifeTime(0.8f, 0.8f);
-  waveModel->setShared(true);
-
-  // Zones and emitters.
-  Sphere* explosionSphere = Sphere::create(Vector3D(0.0f, 0.0f, 0.0f), 0.4f);
-
-  RandomEmitter* smokeEmitter = RandomEmitter::create();
-  smokeEmitter->setZone(Sphere::create(Vector3D(0.0f, 0.0f, 0.0f), 0.6f), false);
-  smokeEmitter->setFlow(-1);
-  smokeEmitter->setTank(15);
-  smokeEmitter->setForce(0.02f, 0.04f);
-
-  NormalEmitter* flameEmitter = NormalEmitter::create();
-  flameEmitter->setZone(explosionSphere, true);
-  flameEmitter->setFlow(-1);
-  flameEmitter->setTank(15);
-  flameEmitter->setForce(0.06f, 0.1f);
-
-  StaticEmitter* flashEmitter = StaticEmitter::create();
-  flashEmitter->setZone(Sphere::create(Vector3D(0.0f, 0.0f, 0.0f), 0.1f), true);
-  flashEmitter->setFlow(-1);
-  flashEmitter->setTank(3);
-
-  NormalEmitter* spark1Emitter = NormalEmitter::create();
-  spark1Emitter->setZone(explosionSphere, true);
-  spark1Emitter->setFlow(-1);
-  spark1Emitter->setTank(20);
-  spark1Emitter->setForce(2.0f, 3.0f);
-
-  NormalEmitter* spark2Emitter = NormalEmitter::create();
-  spark2Emitter->setZone(explosionSphere, true);
-  spark2Emitter->setFlow(-1);
-  spark2Emitter->setTank(400);
-  spark2Emitter->setForce(0.4f, 0.8f);
-
-  StaticEmitter* waveEmitter = StaticEmitter::create();
-  waveEmitter->setZone(Point::create(Vector3D(0.0f, 0.0f, 0.0f)), true);
-  waveEmitter->setFlow(-1);
-  waveEmitter->setTank(1);
-
-  // Groups.
-  Group* smokeGroup = Group::create(smokeModel, 15);
-  smokeGroup->addEmitter(smokeEmitter);
-  smokeGroup->setRenderer(smokeRenderer);
-  smokeGroup->setGravity(Vector3D(0.0f, 0.05f, 0.0f));
-
-  Group* flameGroup = Group::create(flameModel, 15);
-  flameGroup->addEmitter(flameEmitter);
-  flameGroup->setRenderer(flameRenderer);
-
-  Group* flashGroup = Group::create(flashModel, 3);
-  flashGroup->addEmitter(flashEmitter);
-  flashGroup->setRenderer(flashRenderer);
-
-  Group* spark1Group = Group::create(spark1Model, 20);
-  spark1Group->addEmitter(spark1Emitter);
-  spark1Group->setRenderer(spark1Renderer);
-  spark1Group->setGravity(Vector3D(0.0f, -1.5f, 0.0f));
-
-  Group* spark2Group = Group::create(spark2Model, 400);
-  spark2Group->addEmitter(spark2Emitter);
-  spark2Group->setRenderer(spark2Renderer);
-  spark2Group->setGravity(Vector3D(0.0f, -0.3f, 0.0f));
-  spark2Group->setFriction(0.4f);
-
-  Group* waveGroup = Group::create(waveModel, 1);
-  waveGroup->addEmitter(waveEmitter);
-  waveGroup->setRenderer(waveRenderer);
-
-  // System.
   IRRSystem* system = IRRSystem::create(nullptr, _device->getSceneManager(), false, -1);
-  system->addGroup(waveGroup);
-  system->addGroup(smokeGroup);
-  system->addGroup(flameGroup);
-  system->addGroup(flashGroup);
-  system->addGroup(spark1Group);
-  system->addGroup(spark2Group);
-
+  for (Group* group : {wave, smoke, flame, flash, spark1, spark2})
+    system->addGroup(group);
   _explosionId = system->getSPKID();
 }
 
@@ -249,7 +144,8 @@ void CParticleManager::buildFountainPrototype() {
   renderer->setBlending(BLENDING_ADD);
   renderer->enableRenderingHint(DEPTH_WRITE, false);
 
-  Model* model = Model::create(15, 15, 0, 15);
+  const int colour = FLAG_RED | FLAG_GREEN | FLAG_BLUE | FLAG_ALPHA;
+  Model* model = Model::create(colour, colour, FLAG_NONE, colour);
   model->setParam(PARAM_ALPHA, 0.8f, 0.2f);
   model->setLifeTime(1.0f, 2.0f);
   model->getInterpolator(PARAM_ALPHA);

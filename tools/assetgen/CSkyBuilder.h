@@ -11,24 +11,50 @@ namespace assetgen {
 
 class CAssetWriter;
 
-//! What tells one sky from another: gradient, sea, sun (or moon), clouds and stars.
-struct SSkyStyle {
+//! The sky's colour from the horizon up: the horizon's gives way to the zenith's the faster, the smaller the exponent.
+struct SSkyGradient {
   SVec3 Horizon, Zenith;
-  float ZenithExponent = 0.55f; //!< how fast the horizon colour gives way to the zenith's
-  SVec3 SeaNear, SeaHaze;       //!< the sea below and at the horizon
-  SVec3 SunDirection;           //!< unit vector towards the sun or the moon
-  SVec3 Glow;                   //!< the halo round it ...
+  float Exponent = 0.55f;
+};
+
+//! The sea below and at the horizon, and how much the light's path glitters on it (0: not at all).
+struct SSeaStyle {
+  SVec3 Near, Haze;
+  float Glitter = 0;
+};
+
+//! The sun or the moon: where it is, the halo round it, and the colour it gives the horizon towards it.
+struct SLightStyle {
+  SVec3 Direction; //!< a unit vector
+  SVec3 Glow;
   float GlowStrength = 0.3f, GlowExponent = 12.0f;
-  SVec3 Disc;                                    //!< ... and its disc, whose edge spans
-  float DiscInner = 0.997f, DiscOuter = 0.9995f; //!< these cosines of the angle to its centre
-  SVec3 SunHorizon;                              //!< the horizon's colour towards the sun ...
-  float SunHorizonStrength = 0;                  //!< ... and how much of it (0: none)
-  uint32_t CloudSeed = 7;
-  float CloudScale = 4.5f, CloudFrom = 0.52f, CloudTo = 0.8f; //!< noise frequency, cover thresholds
-  float CloudOpacity = 0.85f, CloudShade = 0.74f, CloudLight = 0.2f;
-  SVec3 CloudTint{1, 1, 1}, CloudSunTint{1, 1, 1}; //!< away from and towards the sun
-  float StarDensity = 0;                           //!< share of the star lattice's cells that hold a star
-  float Glitter = 0;                               //!< the light's path on the sea
+  SVec3 Horizon{};
+  float HorizonStrength = 0; //!< 0: none
+};
+
+//! The disc of the sun or the moon, whose edge spans these cosines of the angle to its centre.
+struct SDiscStyle {
+  SVec3 Colour;
+  float Inner = 0.997f, Outer = 0.9995f;
+};
+
+//! Clouds: noise of a seed and frequency, the cover between two thresholds of it, and how
+//! they are lit, tinted away from and towards the light.
+struct SCloudStyle {
+  uint32_t Seed = 7;
+  float Scale = 4.5f, From = 0.52f, To = 0.8f;
+  float Opacity = 0.85f, Shade = 0.74f, Light = 0.2f;
+  SVec3 Tint{1, 1, 1}, SunTint{1, 1, 1};
+};
+
+//! What tells one sky from another.
+struct SSkyStyle {
+  SSkyGradient Sky;
+  SSeaStyle Sea;
+  SLightStyle Sun;
+  SDiscStyle Disc;
+  SCloudStyle Clouds;
+  float StarDensity = 0; //!< share of the star lattice's cells that hold a star
 };
 
 //! The menu's and the test level's daylight sky, and the levels' day, dusk and night.

@@ -4,6 +4,7 @@
 #include "audio/SoundNames.h"
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "entities/CStaticBattery.h"
@@ -96,7 +97,13 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
   // The craft comes in shielded, as after a respawn: the first wave may already be firing.
   respawn();
 
-  _hud.setup(driver, getGUIEnvironment()->getFont(HudFont), _lifeBar, _lifePictogram, _lifeBarMaterial);
+  irr::gui::IGUIFont* hudFont = cvn::checkedFont(getGUIEnvironment(), HudFont);
+  if (!hudFont) {
+    cvn::Logger::log(cvn::Warning) << "The level's HUD is drawn in the built-in font: [" << HudFont
+                                   << "] could not be loaded";
+    hudFont = getGUIEnvironment()->getBuiltInFont();
+  }
+  _hud.setup(driver, hudFont, _lifeBar, _lifePictogram, _lifeBarMaterial);
   if (audio::ISoundManager* sound = _engine->getSoundManager())
     sound->playMusic(audio::sounds::LevelMusic);
   startWaves();

@@ -101,6 +101,18 @@ bool loadCheckedData(const std::string& path, EDataKind kind, std::vector<std::u
   return false;
 }
 
+std::vector<std::string> referencedFiles(const std::string& path, EDataKind kind,
+                                         const std::vector<std::string>& references) {
+  std::vector<std::string> files;
+  for (const std::string& name : references)
+    for (const fs::path& candidate : candidatesFor(path, name, kind)) {
+      std::error_code error;
+      if (fs::exists(candidate, error))
+        files.push_back(candidate.lexically_normal().string());
+    }
+  return files;
+}
+
 bool checkDataFile(const std::string& path) {
   const std::optional<EDataKind> kind = dataKindOf(path);
   if (!kind) {

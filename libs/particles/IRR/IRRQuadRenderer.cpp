@@ -93,6 +93,14 @@ inline void writeSurface(irr::video::S3DVertex* out, const SQuadValues& quad, un
   out[3].TCoords.set(corner[0], corner[3]);
 }
 
+//! The corners of a quad about its centre, from its half diagonals a and b.
+inline void writeCorners(irr::video::S3DVertex* out, const Vector3D& centre, const Vector3D& a, const Vector3D& b) {
+  out[0].Pos = centre + a;
+  out[1].Pos = centre + b;
+  out[2].Pos = centre - a;
+  out[3].Pos = centre - b;
+}
+
 #ifdef __SSE2__
 inline __m128 lanes(const Vector3D& v) { return _mm_setr_ps(v.X, v.Y, v.Z, 0.0f); }
 
@@ -139,12 +147,7 @@ void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& w
     const float s = quad.Sines ? quad.Sines[i] : 0.0f;
     const Vector3D wr = (right * c + up * s) * (quad.Size[i] * quad.HalfX);
     const Vector3D hu = (up * c - right * s) * (quad.Size[i] * quad.HalfY);
-    const Vector3D a = hu - wr, b = hu + wr;
-    const Vector3D centre = world.point(Vector3D(px[i], py[i], pz[i]));
-    out[0].Pos = centre + a;
-    out[1].Pos = centre + b;
-    out[2].Pos = centre - a;
-    out[3].Pos = centre - b;
+    writeCorners(out, world.point(Vector3D(px[i], py[i], pz[i])), hu - wr, hu + wr);
     writeSurface(out, quad, i);
   }
 #endif
@@ -172,12 +175,7 @@ void writeAlongVelocity(irr::video::S3DVertex* out, const Group& group, const SR
     }
     const Vector3D wr = world.vector(r) * (quad.Size[i] * quad.HalfX);
     const Vector3D hu = world.vector(u) * (quad.Size[i] * quad.HalfY);
-    const Vector3D a = hu - wr, b = hu + wr;
-    const Vector3D centre = world.point(Vector3D(px[i], py[i], pz[i]));
-    out[0].Pos = centre + a;
-    out[1].Pos = centre + b;
-    out[2].Pos = centre - a;
-    out[3].Pos = centre - b;
+    writeCorners(out, world.point(Vector3D(px[i], py[i], pz[i])), hu - wr, hu + wr);
     writeSurface(out, quad, i);
   }
 }

@@ -42,6 +42,8 @@ public:
   void render() override;
   const irr::core::aabbox3d<irr::f32>& getBoundingBox() const override { return _box; }
 
+  //! The scene node's own clone stays in view beside the particle engine's.
+  using irr::scene::ISceneNode::clone;
   Object* clone(CopyContext& context) const override;
   void releaseFromRegistry() override;
 

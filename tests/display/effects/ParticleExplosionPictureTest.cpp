@@ -2,6 +2,7 @@
 
 #include "particles/SPK.h"
 #include "support/DeviceFixtures.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,51 +99,33 @@ protected:
   }
 
   static void save(irr::video::IVideoDriver* driver, irr::video::IImage* image, const std::string& name) {
-    driver->writeImageToFile(image, ("/tmp/ivromel_explosion_" + name + ".png").c_str());
+    driver->writeImageToFile(image, (test::pictureFolder("explosion") / (name + ".png")).c_str());
+  }
+
+  //! How many pixels of the image is holds for.
+  static unsigned countPixels(irr::video::IImage* image, const std::function<bool(irr::video::SColor)>& is) {
+    unsigned n = 0;
+    const auto size = image->getDimension();
+    for (unsigned y = 0; y < size.Height; ++y)
+      for (unsigned x = 0; x < size.Width; ++x)
+        n += is(image->getPixel(x, y)) ? 1 : 0;
+    return n;
   }
 
   //! Pixels that differ from the background by more than threshold in any channel.
-  static unsigned changedPixels(irr::video::IImage* image, unsigned threshold = 24) {
-    unsigned changed = 0;
-    const auto size = image->getDimension();
-    for (unsigned y = 0; y < size.Height; ++y)
-      for (unsigned x = 0; x < size.Width; ++x) {
-        const irr::video::SColor c = image->getPixel(x, y);
-        if (std::abs(static_cast<int>(c.getRed()) - static_cast<int>(BACKGROUND.getRed())) >
-                static_cast<int>(threshold) ||
-            std::abs(static_cast<int>(c.getGreen()) - static_cast<int>(BACKGROUND.getGreen())) >
-                static_cast<int>(threshold) ||
-            std::abs(static_cast<int>(c.getBlue()) - static_cast<int>(BACKGROUND.getBlue())) >
-                static_cast<int>(threshold))
-          ++changed;
-      }
-    return changed;
+  static unsigned changedPixels(irr::video::IImage* image, int threshold = 24) {
+    return countPixels(image, [threshold](irr::video::SColor c) { return difference(c) > threshold; });
   }
 
   //! Near-white pixels.
   static unsigned whitePixels(irr::video::IImage* image) {
-    unsigned white = 0;
-    const auto size = image->getDimension();
-    for (unsigned y = 0; y < size.Height; ++y)
-      for (unsigned x = 0; x < size.Width; ++x) {
-        const irr::video::SColor c = image->getPixel(x, y);
-        if (c.getRed() > 230 && c.getGreen() > 220 && c.getBlue() > 180)
-          ++white;
-      }
-    return white;
+    return countPixels(
+        image, [](irr::video::SColor c) { return c.getRed() > 230 && c.getGreen() > 220 && c.getBlue() > 180; });
   }
 
   //! Fire-coloured pixels (red well above blue, brighter than the background).
   static unsigned firePixels(irr::video::IImage* image) {
-    unsigned fire = 0;
-    const auto size = image->getDimension();
-    for (unsigned y = 0; y < size.Height; ++y)
-      for (unsigned x = 0; x < size.Width; ++x) {
-        const irr::video::SColor c = image->getPixel(x, y);
-        if (c.getRed() > 150 && c.getRed() > c.getBlue() + 60)
-          ++fire;
-      }
-    return fire;
+    return countPixels(image, [](irr::video::SColor c) { return c.getRed() > 150 && c.getRed() > c.getBlue() + 60; });
   }
 
   //! A copy of the explosion placed as the game does, where only the groups in keep emit.
@@ -185,16 +168,10 @@ protected:
 
   //! Pixels clearly darker than the background.
   static unsigned darkerPixels(irr::video::IImage* image) {
-    unsigned darker = 0;
-    const auto size = image->getDimension();
-    for (unsigned y = 0; y < size.Height; ++y)
-      for (unsigned x = 0; x < size.Width; ++x) {
-        const irr::video::SColor c = image->getPixel(x, y);
-        if (c.getRed() + c.getGreen() + c.getBlue() + 30 <
-            BACKGROUND.getRed() + BACKGROUND.getGreen() + BACKGROUND.getBlue())
-          ++darker;
-      }
-    return darker;
+    return countPixels(image, [](irr::video::SColor c) {
+      return c.getRed() + c.getGreen() + c.getBlue() + 30 <
+             BACKGROUND.getRed() + BACKGROUND.getGreen() + BACKGROUND.getBlue();
+    });
   }
 
   irr::ITimer* _timer = nullptr;

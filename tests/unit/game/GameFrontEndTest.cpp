@@ -13,10 +13,12 @@
 #include "states/CMenuState.h"
 #include "support/EngineProbe.h"
 #include "support/RecordingSound.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -75,22 +77,20 @@ protected:
     StartedNullEngineTest::SetUp();
     registerGameDriverNames();
     // Files of the test's own; the game stays in the data folder.
-    _folder = std::filesystem::temp_directory_path() / ("ivromel-frontend-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(_folder);
+    _folder = _scratch.path();
     _settingsFile = _folder / "config" / "config.xml";
     _scoresFile = _folder / "share" / "scores.xml";
     std::filesystem::create_directories(_scoresFile.parent_path());
   }
   void TearDown() override {
     _frontEnd.reset();
-    std::filesystem::remove_all(_folder);
     StartedNullEngineTest::TearDown();
   }
 
   //! The game program's start: its settings and scores from the files, the menu shown.
   void startGame() {
     _frontEnd.reset();
-    _keeper = useSettings(*_engine, readSettings(_settingsFile), _settingsFile);
+    _keeper = useSettings(*_engine, loadSettings(_settingsFile, std::time(nullptr)).Settings, _settingsFile);
     _frontEnd = std::make_unique<CGameFrontEnd>(*_engine, *_keeper, _scoresFile, [this](const SGameRunHooks& hooks) {
       _hooks = hooks;
       return new test::CProbeState("First level");
@@ -140,6 +140,7 @@ protected:
     return r;
   }
 
+  const test::CScratchFolder _scratch{test::CScratchFolder::NotWorkingDirectory, "ivromel-frontend"};
   std::filesystem::path _folder;
   std::filesystem::path _settingsFile;
   std::filesystem::path _scoresFile;
@@ -174,6 +175,36 @@ TEST_F(GameFrontEndTest, TheCraftChosenIsKeptInTheSettingsAndFlownFromTheNextPla
   EXPECT_EQ(_engine->getCraftModel(), 1u);
   EXPECT_STREQ(_engine->getWalkyrie()->getNode()->getName(), "YF21");
   EXPECT_TRUE(static_cast<bool>(_hooks.GameOver) && static_cast<bool>(_hooks.Victory)) << "the level can end";
+}
+
+TEST_F(GameFrontEndTest, ACraftClickAfterACutShortSettingsFileKeepsWhatCouldBeRead) {
+  startGame();
+  CBindCollectionPlayer bindings = _engine->getConfig().Bindings;
+  bindings.setBind(NPlayerInput::TBindId(NPlayerInput::Shoot, 0), CBindDescriptor(L"space"));
+  SGameSettings settings = _keeper->settings();
+  settings.Config.Bindings = bindings;
+  settings.User.Volume = 37;
+  ASSERT_TRUE(_keeper->save(settings));
+  const std::string text = readFile(_settingsFile);
+  const std::string cut = text.substr(0, text.find("<game ") + 8); // the craft cut off
+  writeFile(_settingsFile, cut);
+
+  startGame();
+  EXPECT_THAT(
+      texts(cvn::Warning),
+      Contains(HasSubstr(_settingsFile.string() + ": the whole file: not all of it could be read; kept as it was in " +
+                         _settingsFile.string() + ".damaged-")));
+  click(NGuiId::MenuYF21);
+  const SGameSettings read = readSettings(_settingsFile);
+  EXPECT_EQ(read.Craft, 1u);
+  EXPECT_EQ(read.User.Volume, 37u) << "the player's volume stays";
+  EXPECT_EQ(read.Config.Bindings.getBinds().at(NPlayerInput::TBindId(NPlayerInput::Shoot, 0)),
+            CBindDescriptor(L"space"));
+  std::vector<std::string> kept;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(_settingsFile.parent_path()))
+    if (entry.path() != _settingsFile)
+      kept.push_back(readFile(entry.path()));
+  EXPECT_THAT(kept, ElementsAre(cut)) << "one copy, as it was";
 }
 
 TEST_F(GameFrontEndTest, AGameOverThatMakesTheTableTakesTheTypedNameIntoTheTableAndTheFile) {
@@ -397,7 +428,12 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenScoresGameTest,
                                                              scoresWith({{"Bob", 900}, {"Cy", 100}}).substr(0, 70),
                                                              "the whole file: cannot be read as XML",
                                                              {"No games yet: the first one to end is the best."},
-                                                             {"Bob"}}),
+                                                             {"Bob"}},
+                                           SBrokenScoresCase{"CutShortInTheLastGame",
+                                                             scoresWith({{"Bob", 900}, {"Cy", 100}}).substr(0, 130),
+                                                             "the games whose entries are whole are kept",
+                                                             {"Bob", "900"},
+                                                             {"Cy", "100"}}),
                          [](const ::testing::TestParamInfo<SBrokenScoresCase>& info) { return info.param.Name; });
 
 } // namespace

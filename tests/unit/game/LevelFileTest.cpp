@@ -2,6 +2,7 @@
 // no file can reach outside its sandbox, hang the game or leave the interpreter changed.
 #include "corvane/lua/CLuaVM.h"
 #include "game/level/LevelLoader.h"
+#include "support/ScratchFolder.h"
 #include "TestInterpreter.h"
 
 #include <gmock/gmock.h>
@@ -74,7 +75,8 @@ TEST(LevelFile, AGoodFileGivesItsLevelWithTheWavesByStartTime) {
 }
 
 TEST(LevelFile, AFileIsReadFromItsPath) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "ivromel-level-file-test.lua";
+  const test::CScratchFolder scratch(test::CScratchFolder::NotWorkingDirectory, "ivromel-level-file");
+  const std::filesystem::path path = scratch / "level.lua";
   std::ofstream(path) << GoodLevel;
   test::CTestInterpreter interpreter;
   cvn::CLuaVM& vm = interpreter.vm();

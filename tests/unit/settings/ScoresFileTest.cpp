@@ -160,6 +160,11 @@ std::string elevenGames() {
 
 const std::string Good = score("Ada", "500");
 
+//! text up to the end of the first what in it.
+std::string cutAfter(const std::string& text, const std::string& what) {
+  return text.substr(0, text.find(what) + what.size());
+}
+
 const SBrokenScores brokenScores[] = {
     {"Truncated", file(Good + Good).substr(0, 60), {"the whole file: cannot be read as XML ("}, {}},
     {"NotXml", "Ada 500\nBob 300\n", {"the whole file: cannot be read as XML (No document element found"}, {}},
@@ -190,9 +195,21 @@ const SBrokenScores brokenScores[] = {
     {"WrongDates",
      file(score("Leap", "3", "") + "<score name=\"Feb\" points=\"900\" kills=\"4\" level=\"2\" date=\"2023-02-29\"/>" +
           "<score name=\"Word\" points=\"800\" kills=\"4\" level=\"2\" date=\"yesterday\"/>"),
-     {"score 2 \"Feb\": the date is not a day written YYYY-MM-DD; entry left out",
-      "score 3 \"Word\": the date is not a day written YYYY-MM-DD; entry left out"},
-     {L"Leap"}},
+     {"score 2 \"Feb\": the date \"2023-02-29\" is not a day written YYYY-MM-DD; kept without a date",
+      "score 3 \"Word\": the date \"yesterday\" is not a day written YYYY-MM-DD; kept without a date"},
+     {L"Feb", L"Word", L"Leap"}},
+    {"NoDate",
+     file("<score name=\"Old\" points=\"900\" kills=\"4\" level=\"2\"/>\n" + Good),
+     {"score 1 \"Old\": no date; kept without a date"},
+     {L"Old", L"Ada"}},
+    {"CutShortInAnEntry",
+     cutAfter(file(Good + score("Bob", "300") + score("Cy", "12345")), "points=\"12"),
+     {"); the games whose entries are whole are kept"},
+     {L"Ada", L"Bob"}},
+    {"DamagedInTheMiddle",
+     file(Good + "<score name=\"Bob\" po\x01nts=\"300 & <<" + score("Cy", "100")),
+     {"); the games whose entries are whole are kept"},
+     {L"Ada", L"Cy"}},
     {"MissingField",
      file("<score name=\"NoKills\" points=\"900\" level=\"2\" date=\"2024-05-01\"/>\n" + Good),
      {"score 1: no kills; entry left out"},

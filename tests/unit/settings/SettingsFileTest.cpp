@@ -138,10 +138,18 @@ void PrintTo(const SBrokenCase& c, std::ostream* out) { *out << c.Name; }
 const std::string TenThousand(10000, 'k');
 
 const SBrokenCase brokenCases[] = {
-    {"Truncated",
-     [](const std::string& good) { return good.substr(0, good.size() / 2); },
-     {"the whole file: cannot be read as XML ("},
-     [](const SGameSettings& read, const SGameSettings&) { EXPECT_TRUE(read == defaultSettings()); }},
+    {"CutShortInTheOptions",
+     [](const std::string& good) { return good.substr(0, good.find("<options ") + 20); },
+     {"); the entries that are whole are kept, the others take their defaults"},
+     [](const SGameSettings& read, const SGameSettings& good) {
+       EXPECT_TRUE(read.Config.Bindings == good.Config.Bindings) << "every binding before the cut";
+       EXPECT_TRUE(read.User == defaultSettings().User);
+       EXPECT_EQ(read.Craft, 0u);
+     }},
+    {"DamagedInTheMiddle",
+     [](const std::string& good) { return replaced(good, "<sound ", "<\x01\x02 <<sound "); },
+     {"); the entries that are whole are kept, the others take their defaults"},
+     [](const SGameSettings& read, const SGameSettings& good) { EXPECT_TRUE(read == good); }},
     {"NotXml",
      [](const std::string&) { return std::string("volume = 37\nshoot = space\n"); },
      {"the whole file: cannot be read as XML (No document element found at byte 26); using the default settings"},
