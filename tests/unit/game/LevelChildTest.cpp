@@ -3,6 +3,7 @@
 #include "game/level/LevelChild.h"
 #include "corvane/lua/CLuaVM.h"
 #include "game/level/LevelLoader.h"
+#include "GameLevelFixture.h"
 #include "TestInterpreter.h"
 
 #include <gmock/gmock.h>
@@ -128,6 +129,33 @@ TEST(LevelChild, ASearchThatRunsLongIsStoppedByItsProcessorTime) {
   limits.WallMs = 60000;
   EXPECT_EQ(failureOf(backtrackingSearch(4000), limits),
             "levels/attack.lua: the level file took longer than 1 s of processor time");
+}
+
+// The attacks as the game meets them, when "Play" reads the levels: an Error with the file and
+// the reason, no game, and the menu stays.
+class LevelFileGameTest : public test::GameLevelTest {};
+
+TEST_F(LevelFileGameTest, AnAttackingLevelFileLeavesTheGameOnTheMenu) {
+  const struct {
+    std::string Text;
+    const char* Reason;
+  } attacks[] = {
+      {backtrackingSearch(5000), ":2: string.find searches at most 4096 characters, not 5000"},
+      {"return ('x'):rep(3)", ":1: attempt to call method 'rep' (a nil value)"},
+      {"local t = {} for i = 1, 20000 do t[i] = { x = 0, z = 0, life = 1, score = 1, interval = 1, range = 1 } end\n"
+       "return { name = 'Crowd', sky = 'day', waves = { { start = 0, turrets = t } } }",
+       ": waves[1].turrets: more than 200 enemies in one wave"},
+  };
+  IGameState* menu = _engine->getTopState();
+  for (const auto& attack : attacks) {
+    clearLog();
+    _levels.write("1.lua", attack.Text);
+    EXPECT_EQ(play(), nullptr) << attack.Reason;
+    EXPECT_THAT(texts(cvn::Error),
+                ::testing::ElementsAre("Level file not loaded: " + _levels.file("1.lua") + attack.Reason));
+    frame();
+    EXPECT_EQ(_engine->getTopState(), menu);
+  }
 }
 
 // What the child does instead of reading the file, and what the game reports of it.
