@@ -333,6 +333,11 @@ void CMonkey::resize(irr::u32 width, irr::u32 height) {
 }
 
 void CMonkey::attackWindow() {
+  const irr::core::dimension2du screen = _device->getVideoDriver()->getScreenSize();
+  if (screen != _driverSize) {
+    note("driver's screen %u %u", screen.Width, screen.Height);
+    _driverSize = screen;
+  }
   if (_restoreFrame && _frame >= _restoreFrame) {
     _restoreFrame = 0;
     resize(WindowWidth, WindowHeight);
@@ -411,6 +416,9 @@ void CMonkey::attackConsole() {
     if (!shown(console))
       return; // a modal window, say, keeps the key
   }
+  // What the entry line holds goes, as a user selects it all and types over it.
+  if (_attack.chance(90))
+    tap(irr::KEY_KEY_A, L'a', false, true);
   switch (_attack.below(10)) {
   case 0:
   case 1:

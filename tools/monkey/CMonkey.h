@@ -64,6 +64,7 @@ private:
   bool _knownCases;
   irr::core::dimension2di _windowSize{800, 600};
   std::uint32_t _restoreFrame = 0;
+  irr::core::dimension2du _driverSize{800, 600};
   std::uint32_t _frame = 0;
   unsigned _sent = 0;
   irr::u32 _buttons = 0;

@@ -6,7 +6,6 @@
 #include "corvane/logging/Logger.h"
 #include "DataDamage.h"
 #include "game/GameSession.h"
-#include "game/SettingsFile.h"
 #include "LevelWriter.h"
 
 #include <chrono>
@@ -53,7 +52,14 @@ void damageData(CRandom& random, bool knownCases, std::FILE* journal) {
   const fs::path here = fs::current_path();
   setenv("XDG_CONFIG_HOME", (here / "monkey-home/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (here / "monkey-home/data").c_str(), 1);
-  writeText(SettingsFileName, settingsToXml(defaultSettings()));
+  // A settings file as the options screen writes one, with a few entries: the
+  // game's writer needs the name tables that only the game's start fills.
+  writeText(SettingsFileName,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ivromel>\n  <bindings>\n"
+            "    <bind action=\"Shoot\" slot=\"0\" input=\"Key\" key=\"space\" />\n"
+            "    <bind action=\"Left\" slot=\"0\" input=\"Key\" key=\"left\" />\n"
+            "    <bind action=\"Right\" slot=\"1\" input=\"Key\" code=\"186\" />\n  </bindings>\n"
+            "  <graphics driver=\"OpenGL\" mode=\"800 x 600 x 24\" />\n  <game craft=\"YF-21\" />\n</ivromel>\n");
   writeText(ScoresFileName,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<scores>\n"
             "  <score name=\"Ace\" points=\"12000\" kills=\"40\" level=\"3\" date=\"2026-05-01\"/>\n"
@@ -71,6 +77,7 @@ void damageData(CRandom& random, bool knownCases, std::FILE* journal) {
       continue;
     std::fprintf(journal, "damage %s: %s\n", file.c_str(), done.c_str());
     std::fprintf(journal, "input %s\n", file.c_str());
+    std::fflush(journal);
   }
 }
 
@@ -98,6 +105,7 @@ int runChild(const SChildOptions& options) {
   if (options.Attacks != AttackInput || options.KnownCases)
     std::fprintf(journal, "attacks %s%s\n", attackNames(options.Attacks).c_str(),
                  options.KnownCases ? " with known cases" : "");
+  cvn::Logger::addLogger(new cvn::CConsoleLogger());
   {
     CRandom random(streamSeed(options.Seed, 2));
     if (options.Attacks & AttackData)
@@ -107,7 +115,6 @@ int runChild(const SChildOptions& options) {
     std::fflush(journal);
   }
 
-  cvn::Logger::addLogger(new cvn::CConsoleLogger());
   std::uint32_t frame = 0;
   unsigned long events = 0;
   bool started = false;

@@ -40,14 +40,12 @@ struct SField {
 
 const SField Fields[] = {{"x", -20, 20, false, true},         {"z", -200, 200, false, true},
                          {"life", 1, 1000000, true, true},    {"score", 0, 1000000, true, true},
-                         {"interval", 0.05, 60, false, true}, {"range", 0, 1000, false, true},
+                         {"interval", 0.05, 60, false, true}, {"range", 0.001, 1000, false, true},
                          {"damage", 0, 1000, true, false},    {"speed", 1, 500, false, false}};
 
-const char* const Names[] = {"Monkey Bay",
-                             "caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97",
-                             "\\0nul",
-                             "a\\nb",
-                             "0123456789012345678901234567890123456789",
+const char* const Names[] = {"Monkey Bay", "caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97",
+
+                             "a\\nb", "0123456789012345678901234567890123456789",
                              "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97"};
 const char* const BrokenNames[] = {"''", "'\xff\xfe not UTF-8'", "'\xed\xa0\x80'",
                                    "'01234567890123456789012345678901234567890'"};

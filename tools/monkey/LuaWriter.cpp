@@ -99,7 +99,7 @@ public:
     case 10:
       return function(depth + 1);
     default:
-      return expression(depth + 1) + "[" + expression(depth + 1) + "]";
+      return "(" + expression(depth + 1) + ")[" + expression(depth + 1) + "]";
     }
   }
 

@@ -191,6 +191,9 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
   return run;
 }
 
+//! The most frames of one run that changes the data.
+const std::uint32_t DataRunFrames = 3000;
+
 double megabytes(unsigned long kilobytes) { return kilobytes / 1024.0; }
 
 //! A fresh copy of the data folder, for a run that changes its files.
@@ -268,7 +271,10 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
     const unsigned left = options.Seconds ? std::max(1u, options.Seconds - static_cast<unsigned>(elapsed)) : 0;
     if (changesData && !runs.empty() && !copyData(options, data))
       break;
-    SRun run = play(options, program, data, journal, log, seed, options.Frames - played, left);
+    // Damage is done at start-up: many short runs try more of it than a few long ones.
+    const std::uint32_t frames =
+        changesData ? std::min(options.Frames - played, DataRunFrames) : options.Frames - played;
+    SRun run = play(options, program, data, journal, log, seed, frames, left);
     played += run.Frames;
     events += run.Events;
     ++counts[static_cast<int>(run.Outcome)];
@@ -289,7 +295,7 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
       std::printf("monkey:   kept %s/%s.journal and .log%s; replay it from a fresh copy of the data folder with\n"
                   "monkey:   %s --child --seed %llu --frames %u --journal replay.journal%s%s%s 3>&1\n",
                   options.Findings.c_str(), stem.c_str(), changesData ? " (and .inputs, the files it changed)" : "",
-                  program.c_str(), static_cast<unsigned long long>(seed), options.Frames - (played - run.Frames),
+                  program.c_str(), static_cast<unsigned long long>(seed), frames,
                   options.Attacks != AttackInput ? " --attacks " : "",
                   options.Attacks != AttackInput ? attackNames(options.Attacks).c_str() : "",
                   options.KnownCases ? " --known-cases" : "");
