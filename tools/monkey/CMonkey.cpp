@@ -204,7 +204,8 @@ unsigned CMonkey::play(std::uint32_t frame) {
     attackWindow();
   if (_attacks & AttackConsole)
     attackConsole();
-  if (_attacks & AttackLevels)
+  // Damaged data shows when a level loads its models, sounds and pictures.
+  if (_attacks & (AttackLevels | AttackData))
     pressPlay();
   if (_attacks & AttackInput)
     playInput();

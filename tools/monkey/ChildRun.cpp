@@ -8,6 +8,7 @@
 #include "game/GameSession.h"
 #include "LevelWriter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,7 @@ void writeText(const fs::path& file, const std::string& text) {
 }
 
 //! Damages a few files of the folder the run works in, the user's own among them.
-void damageData(CRandom& random, bool knownCases, std::FILE* journal) {
+void damageData(CRandom& random, bool knownCases, const std::string& only, std::FILE* journal) {
   const fs::path here = fs::current_path();
   setenv("XDG_CONFIG_HOME", (here / "monkey-home/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (here / "monkey-home/data").c_str(), 1);
@@ -68,10 +69,15 @@ void damageData(CRandom& random, bool knownCases, std::FILE* journal) {
   writeText(UserScript, "-- the user's own start-up script\nfunction hello() return 'hello' end\nprint(hello())\n");
   if (!random.chance(85))
     return;
-  const std::vector<std::string> files = damageCandidates(here, knownCases);
+  std::vector<std::string> files = damageCandidates(here, knownCases);
+  if (!only.empty())
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&only](const std::string& file) { return file.find(only) == std::string::npos; }),
+                files.end());
   const char* const userFiles[] = {SettingsFileName, ScoresFileName, UserScript};
   for (std::uint32_t count = 1 + random.below(3); count > 0 && !files.empty(); --count) {
-    const std::string file = random.chance(30) ? random.pick(userFiles) : files[random.below(files.size())];
+    const std::string file =
+        random.chance(30) && only.empty() ? std::string(random.pick(userFiles)) : files[random.below(files.size())];
     const std::string done = damageFile(file, random.pick(Damages), random);
     if (done.empty())
       continue;
@@ -109,7 +115,7 @@ int runChild(const SChildOptions& options) {
   {
     CRandom random(streamSeed(options.Seed, 2));
     if (options.Attacks & AttackData)
-      damageData(random, options.KnownCases, journal);
+      damageData(random, options.KnownCases, options.DamageOnly, journal);
     if (options.Attacks & AttackLevels)
       writeLevel(random, options.KnownCases, journal);
     std::fflush(journal);

@@ -16,6 +16,8 @@ struct SChildOptions {
   unsigned Attacks = 1;
   //! Attacks known to stop the game today included.
   bool KnownCases = false;
+  //! Only files whose path holds this are damaged (empty: any).
+  std::string DamageOnly;
 };
 
 //! One run of the game, as a player starts it, driven by the monkey until it

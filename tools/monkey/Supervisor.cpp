@@ -136,6 +136,10 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
                                           "--journal",     journal.c_str(),    "--attacks", attacks.c_str()};
     if (options.KnownCases)
       arguments.push_back("--known-cases");
+    if (!options.DamageOnly.empty()) {
+      arguments.push_back("--damage-only");
+      arguments.push_back(options.DamageOnly.c_str());
+    }
     arguments.push_back(nullptr);
     if (chdir(data.c_str()) == 0)
       execv(program.c_str(), const_cast<char* const*>(arguments.data()));
@@ -192,7 +196,7 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
 }
 
 //! The most frames of one run that changes the data.
-const std::uint32_t DataRunFrames = 3000;
+const std::uint32_t DataRunFrames = 1200;
 
 double megabytes(unsigned long kilobytes) { return kilobytes / 1024.0; }
 
@@ -299,6 +303,8 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
                   options.Attacks != AttackInput ? " --attacks " : "",
                   options.Attacks != AttackInput ? attackNames(options.Attacks).c_str() : "",
                   options.KnownCases ? " --known-cases" : "");
+      if (!options.DamageOnly.empty())
+        std::printf("monkey:   (and --damage-only %s)\n", options.DamageOnly.c_str());
       std::fflush(stdout);
     }
     fs::remove(journal, error);

@@ -21,6 +21,8 @@ struct SSupervisorOptions {
   //! EAttack flags, given to every run.
   unsigned Attacks = 1;
   bool KnownCases = false;
+  //! Only files whose path holds this are damaged (empty: any).
+  std::string DamageOnly;
 };
 
 //! Plays the game again and again (one process per run, restarted whenever

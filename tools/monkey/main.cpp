@@ -12,7 +12,8 @@
 // LIST: input, data, resize, console, levels or all, separated by commas;
 // by default $MONKEY_ATTACKS, or input alone. --known-cases adds what is
 // known to stop the game today (damaged HUD sprites and sounds, Lua and
-// level files that never end).
+// level files that never end). --damage-only TEXT damages only the files
+// whose path holds TEXT ("models/", "config").
 #include "Attacks.h"
 #include "ChildRun.h"
 #include "Supervisor.h"
@@ -37,6 +38,7 @@ bool number(const char* text, unsigned long long& value) {
 int usage() {
   std::fprintf(stderr, "usage: ivromel-monkey [--frames N] [--seconds S] [--seed S] [--findings DIR]\n"
                        "                      [--attacks input,data,resize,console,levels|all] [--known-cases]\n"
+                       "                      [--damage-only TEXT]\n"
                        "       ivromel-monkey --child --seed S --frames N --journal FILE [--attacks LIST]\n"
                        "                      [--known-cases]\n");
   return 2;
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
       run.Journal = value;
     } else if (option == "--attacks" && value && monkey::parseAttacks(value, supervisor.Attacks)) {
       run.Attacks = supervisor.Attacks;
+    } else if (option == "--damage-only" && value) {
+      supervisor.DamageOnly = run.DamageOnly = value;
     } else if (option == "--findings" && value) {
       supervisor.Findings = value;
     } else if (option == "--seed" && number(value, n)) {
