@@ -23,7 +23,8 @@ namespace monkey {
 //! The attacks beyond that (EAttack) draw from a generator of their own: the
 //! window resized through its X window, Lua and UTF-8 typed and pasted into
 //! the console, the menu's "Play" pressed for a level file written at
-//! random. Without them a seed plays as it always did.
+//! random or for the damaged data to load. Without them a seed plays as it
+//! always did.
 class CMonkey {
 public:
   CMonkey(irr::IrrlichtDevice* device, std::uint64_t seed, std::FILE* journal, unsigned attacks = AttackInput,
