@@ -27,7 +27,10 @@ CGameEngine& startedEngine() {
 void quit() { CGameEngine::getInstance().quit(); }
 
 // engine.screenshot()
-void screenshot() { startedEngine().takeScreenshot(L"screenshot"); }
+void screenshot() {
+  CGameEngine& engine = startedEngine();
+  engine.takeScreenshot(engine.getScreenshotBaseName());
+}
 
 // engine.set_log_level(name: "Debug" | "Notice" | "Warning" | "Error" | "None")
 void setLogLevel(const std::string& name) {
