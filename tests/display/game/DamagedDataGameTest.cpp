@@ -46,7 +46,9 @@ protected:
 
 TEST_F(DamagedDataGameTest, TheGameNamesEachFileAndPlaysOn) {
   // Four seconds on the suite's display (it takes no input); "timeout" then ends it (status 124).
-  const test::SProcessResult run = test::runCommand("timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game");
+  const test::SProcessResult run =
+      test::runCommand("XDG_STATE_HOME=" + _scratch.path().string() +
+                       " timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game --data . --verbose");
   EXPECT_EQ(run.ExitStatus, 124) << run.Output;
   expectNamed(run.Output);
   for (const char* face : {"dn", "up"})

@@ -35,13 +35,13 @@ using ::testing::Not;
 // The 800 x 600 window opens in the top-left corner; the menu's tab starts at
 // (80, 240): Play at (170, 256), Scores at (180, 340), Quit at (190, 424),
 // YF-19 at (290, 474) and YF-21 at (500, 474); the pause menu's Abort game at
-// (420, 340). The game runs in a folder of its own (the data linked in) so that
-// its screenshots land there.
+// (420, 340). The game runs in a folder of its own (the data linked in), its
+// screenshots in the pictures folder there.
 const char* const Session = R"sh(
 game=")sh" IVROMEL_BINARY_DIR R"sh(/bin/ivromel-game"
 cd "$1"
 export XDG_CONFIG_HOME="$1/settings"
-export XDG_DATA_HOME="$1/share"
+export XDG_DATA_HOME="$1/share" XDG_STATE_HOME="$1/state" XDG_PICTURES_DIR="$1"
 mkdir -p "$XDG_DATA_HOME/ivromel"
 cat >"$XDG_DATA_HOME/ivromel/scores.xml" <<'XML'
 <scores>
@@ -56,7 +56,7 @@ await() {
 }
 start() {
   log="$1/run$2.log"
-  "$game" >"$log" 2>&1 &
+  "$game" --verbose >"$log" 2>&1 &
   pid=$!
   window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
   await 'State loaded, pushing it onto the stack'
@@ -64,7 +64,7 @@ start() {
 }
 shot() {
   xdotool key F12
-  for i in $(seq 1 25); do [ -s "screenshot$1.jpg" ] && break; sleep 0.2; done
+  for i in $(seq 1 25); do [ -s "ivromel/screenshot$1.jpg" ] && break; sleep 0.2; done
   sleep 0.3
 }
 # Run 1: the scores; a game with the YF-19, aborted; the YF-21 on the new menu; Quit.
@@ -91,7 +91,7 @@ sleep 0.3
 xdotool mousemove --window "$window" 190 424 click 1
 wait "$pid"
 echo "run 1 exit status $?"
-mv screenshot1.jpg yf19.jpg
+mv ivromel/screenshot1.jpg yf19.jpg
 echo "=== settings after run 1"
 cat "$XDG_CONFIG_HOME/ivromel/config.xml"
 echo "=== log of run 1"
@@ -102,7 +102,7 @@ xdotool mousemove --window "$window" 170 256 click 1
 await 'State loaded, pushing it onto the stack' 2
 sleep 1
 shot 1
-mv screenshot1.jpg yf21.jpg
+mv ivromel/screenshot1.jpg yf21.jpg
 kill "$pid"
 wait "$pid"
 echo "=== log of run 2"

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -25,13 +26,14 @@ const char* const Session = R"(
 game=")" IVROMEL_BINARY_DIR R"(/bin/ivromel-game"
 # Settings of its own, not the user's.
 export XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_STATE_HOME="$XDG_CONFIG_HOME"
 log=$(mktemp)
 # Waits until the game has logged a text, at most 30 seconds.
 await() {
   for i in $(seq 1 150); do grep -q "$1" "$log" && return 0; sleep 0.2; done
   echo "GAME NEVER LOGGED: $1"
 }
-"$game" >"$log" 2>&1 &
+"$game" --verbose >"$log" 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
 await 'State loaded, pushing it onto the stack'
@@ -77,6 +79,7 @@ TEST(GameProgram, CreditsAndBackThenQuitEndsTheGameNormally) {
 const char* const RebindSession = R"(
 game=")" IVROMEL_BINARY_DIR R"(/bin/ivromel-game"
 folder=$(mktemp -d)
+export XDG_STATE_HOME="$folder"
 cfg="$folder/settings/config.xml"
 await() {
   for i in $(seq 1 150); do grep -q "$1" "$log" && return 0; sleep 0.2; done
@@ -85,7 +88,7 @@ await() {
 # One run of the game: open the options, $1 = what to do there, then save, back and quit.
 play() {
   log="$folder/run$2.log"
-  "$game" --config "$cfg" >"$log" 2>&1 &
+  "$game" --verbose --config "$cfg" >"$log" 2>&1 &
   pid=$!
   window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
   await 'State loaded, pushing it onto the stack'
@@ -156,8 +159,9 @@ TEST(GameProgram, ABrokenSettingsFileIsReportedAndTheGameStarts) {
 mkdir -p ")" << folder << R"("
 printf '<ivromel><graphics mode="huge"/><bindings><bind action="Shoot" slot="0" inp' > ")"
                         << folder << R"(/config.xml"
-")" IVROMEL_BINARY_DIR R"(/bin/ivromel-game" --config ")"
-                        << folder << R"(/config.xml" >")" << folder << R"(/log" 2>&1 &
+XDG_STATE_HOME=")" << folder
+                        << R"(" ")" IVROMEL_BINARY_DIR R"(/bin/ivromel-game" --verbose --config ")" << folder
+                        << R"(/config.xml" >")" << folder << R"(/log" 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
 for i in $(seq 1 150); do grep -q 'State loaded, pushing it onto the stack' ")"
@@ -174,14 +178,14 @@ cat ")" << folder << R"(/log"
   EXPECT_THAT(run.Output, HasSubstr("Notice: \tTrying to push state [Main menu]"));
 }
 
-// A game played from a folder of its own (the data linked in), so that its
-// screenshots (F12) land there. Play at (170, 256) on the menu; on the pause
+// A game played from a folder of its own (the data linked in), its screenshots
+// (F12) in the pictures folder there. Play at (170, 256) on the menu; on the pause
 // menu's tab at (320, 240): Back to game at (410, 256), Abort game at (420, 340).
 const char* const PlaySession = R"sh(
 game=")sh" IVROMEL_BINARY_DIR R"sh(/bin/ivromel-game"
 cd "$1"
 # Settings of its own, not the user's.
-export XDG_CONFIG_HOME="$1/settings"
+export XDG_CONFIG_HOME="$1/settings" XDG_STATE_HOME="$1/state" XDG_PICTURES_DIR="$1"
 for entry in ")sh" IVROMEL_DATA_DIR R"sh("/*; do ln -s "$entry" .; done
 log=$(mktemp)
 # Waits until the game has logged a text at least n times (default once), at most 30 seconds.
@@ -191,10 +195,10 @@ await() {
 }
 shot() {
   xdotool key F12
-  for i in $(seq 1 25); do [ -s "screenshot$1.jpg" ] && break; sleep 0.2; done
+  for i in $(seq 1 25); do [ -s "ivromel/screenshot$1.jpg" ] && break; sleep 0.2; done
   sleep 0.3
 }
-"$game" >"$log" 2>&1 &
+"$game" --verbose >"$log" 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
 await 'State loaded, pushing it onto the stack'
@@ -280,12 +284,15 @@ TEST(GameProgram, PlayMovePauseBackAbortToANewMenuThenQuit) {
     ++at;
   }
 
+  // The pictures go to the pictures folder, never into the data folder.
+  EXPECT_THAT(run.Output, HasSubstr("Screenshot (F12) into [" + (folder / "ivromel").string() + "]"));
+
   irr::IrrlichtDevice* device = test::createQuietDevice(irr::video::EDT_NULL, {64, 64});
   ASSERT_NE(device, nullptr);
   irr::video::IVideoDriver* driver = device->getVideoDriver();
   irr::video::IImage* shots[4] = {};
   for (int i = 0; i < 4; ++i) {
-    const std::string file = (folder / ("screenshot" + std::to_string(i + 1) + ".jpg")).string();
+    const std::string file = (folder / "ivromel" / ("screenshot" + std::to_string(i + 1) + ".jpg")).string();
     shots[i] = driver->createImageFromFile(file.c_str());
     ASSERT_NE(shots[i], nullptr) << file;
   }
@@ -305,12 +312,16 @@ TEST(GameProgram, PlayMovePauseBackAbortToANewMenuThenQuit) {
 
 TEST(GameProgram, PlayScriptRunsItOnAVirtualDisplayAndStopsIt) {
   const test::CScratchFolder settings;
-  const test::SProcessResult run = test::runCommand("XDG_CONFIG_HOME=" + settings.path().string() +
-                                                    " timeout 60 bash " IVROMEL_SOURCE_DIR
-                                                    "/scripts/play.sh --virtual --seconds 3 " IVROMEL_BINARY_DIR);
+  const test::SProcessResult run = test::runCommand(
+      "XDG_CONFIG_HOME=" + settings.path().string() + " XDG_STATE_HOME=" + settings.path().string() +
+      " timeout 60 bash " IVROMEL_SOURCE_DIR "/scripts/play.sh --virtual --seconds 3 " IVROMEL_BINARY_DIR);
   EXPECT_EQ(run.ExitStatus, 0) << run.Output;
-  EXPECT_THAT(run.Output, HasSubstr("State loaded, pushing it onto the stack"));
   EXPECT_THAT(run.Output, HasSubstr("play: stopped the game after 3 seconds"));
+  // The terminal shows warnings only; the log file every record.
+  EXPECT_THAT(run.Output, Not(HasSubstr("State loaded, pushing it onto the stack")));
+  std::ostringstream log;
+  log << std::ifstream(settings.path() / "ivromel" / "ivromel-game.log").rdbuf();
+  EXPECT_THAT(log.str(), HasSubstr("State loaded, pushing it onto the stack"));
 }
 
 } // namespace

@@ -20,11 +20,12 @@ using ::testing::HasSubstr;
 // high-score table, which a key leaves) is centred at (180, 340), Quit at (190, 424).
 const char* const Session = R"(
 log=$(mktemp)
+export XDG_STATE_HOME=$(mktemp -d)
 await() {
   for i in $(seq 1 150); do grep -q "$1" "$log" && return 0; sleep 0.2; done
   echo "GAME NEVER LOGGED: $1"
 }
-"$GAME" >"$log" 2>&1 &
+"$GAME" --verbose >"$log" 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
 await 'State loaded, pushing it onto the stack'
