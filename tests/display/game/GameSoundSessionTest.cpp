@@ -60,9 +60,9 @@ protected:
   test::SProcessResult play(const fs::path& dataFolder, const std::string& environment) {
     const fs::path script = _folder / "session.sh";
     std::ofstream(script) << Session;
-    return test::runCommand("cd '" + dataFolder.string() + "' && GAME='" IVROMEL_BINARY_DIR "/bin/ivromel-game' " +
-                            environment + " timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash '" +
-                            script.string() + "'");
+    return test::runCommand("cd '" + dataFolder.string() + "' && IVROMEL_DATA_DIR='" + dataFolder.string() +
+                            "' GAME='" IVROMEL_BINARY_DIR "/bin/ivromel-game' " + environment +
+                            " timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "'");
   }
 
   fs::path _folder;
