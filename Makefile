@@ -5,6 +5,7 @@
 #   make soak           the monkey under the sanitizers: SOAK_FRAMES frames (100000)
 #   make fuzz           each fuzzer for FUZZ_SECONDS (60), at most FUZZ_RUNS inputs, FUZZ_JOBS at once
 #                       (FUZZ_TARGETS="name ..." for some of them)
+#   make fuzz-long      each fuzzer for ten minutes (FUZZ_SECONDS=600)
 #   make bench          build and run the benchmarks
 #   make install        build and install under PREFIX (/usr/local; DESTDIR for a staging root)
 #   make package        build the game's Debian package (build/ivromel-game_*.deb)
@@ -25,7 +26,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 MES
 
 PREFIX       ?= /usr/local
 
-.PHONY: install package deps build test test-sanitize soak fuzz fuzz-build bench clean play
+.PHONY: install package deps build test test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
 
 deps:
 	@bash scripts/install-deps.sh
@@ -64,6 +65,9 @@ fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
 
 fuzz: fuzz-build
 	@FUZZ_TARGETS="$(FUZZ_TARGETS)" bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_JOBS)
+
+fuzz-long:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=600
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)

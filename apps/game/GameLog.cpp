@@ -3,6 +3,7 @@
 #include "corvane/logging/CConsoleLogger.h"
 #include "corvane/logging/CFileLogger.h"
 #include "corvane/logging/CLevelFilter.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
 #include <memory>

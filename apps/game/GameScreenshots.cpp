@@ -1,7 +1,10 @@
 #include "game/GameScreenshots.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+
+#include <IrrlichtDevice.h>
 
 #include <system_error>
 

@@ -1,4 +1,5 @@
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "game/DataLocation.h"
 #include "game/GameLog.h"

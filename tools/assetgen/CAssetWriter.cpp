@@ -12,6 +12,8 @@
 #include "CSoundBuilder.h"
 #include "CTextureBuilder.h"
 
+#include <irrlicht.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

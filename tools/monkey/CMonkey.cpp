@@ -2,6 +2,8 @@
 
 #include "corvane/text/WideText.h"
 
+#include <IrrlichtDevice.h>
+
 #include <cstdarg>
 
 namespace monkey {

@@ -1,7 +1,7 @@
 #ifndef MONKEY_CMONKEY_H
 #define MONKEY_CMONKEY_H
 
-#include <irrlicht.h>
+#include <IrrlichtDevice.h>
 
 #include <cstdint>
 #include <cstdio>

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <IrrlichtDevice.h>
 #include <unistd.h>
 
 namespace monkey {

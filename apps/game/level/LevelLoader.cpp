@@ -1,15 +1,17 @@
 #include "game/level/LevelLoader.h"
 
+#include "corvane/lua/CLuaLimits.h"
 #include "corvane/lua/CLuaVM.h"
 #include "entities/Arena.h"
 
+#include <irrTypes.h>
 #include <lua.hpp>
 #include <luabind/object.hpp>
 #include <utf8.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -19,10 +21,9 @@ namespace {
 
 //! A level file is a page of text; anything much longer is not one.
 const std::size_t MaxFileSize = 1 << 20;
-//! What a level script may spend: virtual machine instructions and memory it grows by.
-const int HookPeriod = 1000;
-const long MaxInstructions = 20000000;
-const std::int64_t MaxMemoryGrowth = 32 << 20;
+//! What a level script may spend: time and memory it grows by.
+const std::chrono::milliseconds LevelBudget(500);
+const std::size_t MaxMemoryGrowth = 32 << 20;
 
 const char* const Skies[] = {"day", "dusk", "night"};
 //! A name the HUD can show on one line.
@@ -31,64 +32,6 @@ const std::size_t MaxNameLength = 40;
 // Registry keys of the chunk's outcome.
 char ResultKey;
 char StatusKey;
-
-//! The instruction and memory budget of one run, installed on the state for its length; the
-//! state's own hook and allocator come back afterwards.
-class CScriptBudget {
-public:
-  explicit CScriptBudget(lua_State* state)
-      : _state(state), _hook(lua_gethook(state)), _hookMask(lua_gethookmask(state)),
-        _hookCount(lua_gethookcount(state)) {
-    _allocator = lua_getallocf(state, &_allocatorData);
-    _active = this;
-    lua_setallocf(state, &CScriptBudget::allocate, this);
-    lua_sethook(state, &CScriptBudget::count, LUA_MASKCOUNT, HookPeriod);
-  }
-  ~CScriptBudget() {
-    lua_sethook(_state, _hook, _hookMask, _hookCount);
-    lua_setallocf(_state, _allocator, _allocatorData);
-    _active = nullptr;
-  }
-  CScriptBudget(const CScriptBudget&) = delete;
-  CScriptBudget& operator=(const CScriptBudget&) = delete;
-
-private:
-  static void count(lua_State* state, lua_Debug*) {
-    if (!_active || (_active->_instructions += HookPeriod) <= MaxInstructions)
-      return;
-    // Level 0 is the hooked function itself: the line of the file where it was.
-    luaL_where(state, 0);
-    lua_pushstring(state, "the level file runs too long");
-    lua_concat(state, 2);
-    lua_error(state);
-  }
-
-  //! Refuses to grow beyond the budget; shrinking and freeing always succeed, as Lua needs.
-  static void* allocate(void* data, void* block, size_t oldSize, size_t newSize) {
-    CScriptBudget* budget = static_cast<CScriptBudget*>(data);
-    const std::int64_t before = block ? static_cast<std::int64_t>(oldSize) : 0;
-    const std::int64_t growth = static_cast<std::int64_t>(newSize) - before;
-    if (growth > 0 && budget->_grown + growth > MaxMemoryGrowth)
-      return nullptr;
-    void* result = budget->_allocator(budget->_allocatorData, block, oldSize, newSize);
-    if (result || newSize == 0)
-      budget->_grown += growth;
-    return result;
-  }
-
-  static CScriptBudget* _active;
-
-  lua_State* _state;
-  lua_Hook _hook;
-  int _hookMask;
-  int _hookCount;
-  lua_Alloc _allocator = nullptr;
-  void* _allocatorData = nullptr;
-  long _instructions = 0;
-  std::int64_t _grown = 0;
-};
-
-CScriptBudget* CScriptBudget::_active = nullptr;
 
 //! Runs the chunk held as upvalue 1 and keeps its status and its first result (or its error)
 //! in the registry, so that the interpreter's execute, which takes no results, can run it.
@@ -430,7 +373,12 @@ bool loadLevelText(cvn::CLuaVM& vm, const std::string& text, const std::string& 
 
   bool ran = false;
   {
-    const CScriptBudget budget(state);
+    // On top of whatever limits the interpreter has, for this run only.
+    const std::size_t inUse = static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
+                              static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0));
+    cvn::CLuaLimits limits(state, inUse + MaxMemoryGrowth);
+    limits.setStopMessage("the level file runs too long");
+    const cvn::CTimedRun timed(limits, LevelBudget);
     ran = vm.execute();
   }
   if (!ran) {

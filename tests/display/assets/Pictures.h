@@ -1,7 +1,9 @@
 #ifndef TESTS_DISPLAY_ASSETS_PICTURES_H
 #define TESTS_DISPLAY_ASSETS_PICTURES_H
 
-#include <irrlicht.h>
+#include "support/ScratchFolder.h"
+
+#include <IImage.h>
 
 #include <filesystem>
 #include <string>
@@ -9,11 +11,7 @@
 namespace assets {
 
 //! Where the tests leave their pictures for a look.
-inline std::string picturePath(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ivromel-assets";
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
+inline std::string picturePath(const std::string& name) { return (test::pictureFolder("assets") / name).string(); }
 
 inline irr::u32 colourDistance(const irr::video::SColor& a, const irr::video::SColor& b) {
   auto d = [](irr::u32 x, irr::u32 y) { return x > y ? x - y : y - x; };

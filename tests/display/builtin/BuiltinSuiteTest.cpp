@@ -1,6 +1,7 @@
 // The built-in suite run as a user runs it, with a display: the engine test
 // passes and the one deliberate failure is the only one.
 #include "support/ProcessRun.h"
+#include "support/ProgramFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ int findRecord(const std::vector<std::string>& records, const std::string& start
 
 TEST(BuiltinSuiteOnDisplay, EngineTestPassesAndOnlyTheDeliberateFailureCounts) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display";
-  const test::SProcessResult run = test::runCommand(IVROMEL_BINARY_DIR "/bin/ivromel");
+  const test::SProcessResult run = test::CProgramFolder().run(IVROMEL_BINARY_DIR "/bin/ivromel");
 
   EXPECT_EQ(run.ExitStatus, 1) << run.Output;
   EXPECT_THAT(run.Output, HasSubstr("src/tests/main.cpp:8: error: Failure in FailSpectacularly: false\n"));

@@ -11,8 +11,14 @@
 #include "states/CMenuState.h"
 #include "support/EngineFixtures.h"
 #include "support/RenderChecks.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <ICameraSceneNode.h>
+#include <IGUIElement.h>
+#include <ISceneManager.h>
+#include <ITimer.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,11 +62,11 @@ protected:
     test::EngineLoggedTest::TearDown();
   }
 
-  //! Compares picture with its reference (or writes it as the reference), and leaves a copy in /tmp for a look.
+  //! Compares picture with its reference (or writes it as the reference), and leaves a copy for a look.
   void check(irr::video::IImage* picture, const std::string& name,
              const test::SPictureTolerance& tolerance = Tolerance) {
     ASSERT_NE(picture, nullptr);
-    test::savePicture(_driver, picture, ("/tmp/ivromel_reference_" + name + ".png").c_str());
+    test::savePicture(_driver, picture, (test::pictureFolder("reference") / (name + ".png")).c_str());
     const std::string path = referencePath(name);
     if (writingReferences()) {
       std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -1,8 +1,11 @@
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"
 #include "effects/CParticleManager.h"
 #include "effects/CPostProcessor.h"
 #include "effects/CSpriteManager.h"
+#include "events/NPlayerInput.h"
 #include "gui/IGUIConsole.h"
 #include "SEngineConfig.h"
 #include "support/EngineProbe.h"
@@ -10,9 +13,16 @@
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <IGUIButton.h>
+#include <IGUIEnvironment.h>
+#include <IGUIStaticText.h>
+#include <IGUITabControl.h>
+#include <IGUIWindow.h>
+#include <IrrlichtDevice.h>
+#include <ISceneNode.h>
+#include <SIrrCreationParameters.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -198,31 +208,30 @@ TEST_F(StartupTest, ARunningFrameUpdatesTheSoundTwiceAndAModalOneNotAtAll) {
   EXPECT_EQ(probe->Updates, 2);
 }
 
-//! Notes the real time of its first update.
-class CTimedProbe : public test::CProbeState {
+//! Makes the rest of start-up take a second of the device's time from the
+//! moment the device is made: stops the device timer there, a second on.
+class CSlowStartUp : public cvn::ILogger {
 public:
-  void update(const irr::u32& elapsed) override {
-    if (Updates == 0)
-      FirstUpdate = std::chrono::steady_clock::now();
-    CProbeState::update(elapsed);
+  void write(const std::string& text) override {
+    irr::IrrlichtDevice* device = CGameEngine::getInstance().getDevice();
+    if (device && text == "Device created with driver ") {
+      device->getTimer()->stop();
+      device->getTimer()->setTime(device->getTimer()->getTime() + 1000);
+    }
   }
-
-  std::chrono::steady_clock::time_point FirstUpdate;
+  void beginRecord(const cvn::ELogLevel&) override {}
 };
 
 TEST_F(StartupTest, TheFirstFrameCountsItsTimeFromTheEndOfStartUp) {
-  CTimedProbe* probe = new CTimedProbe();
+  cvn::Logger::addLogger(new CSlowStartUp());
+  test::CProbeState* probe = new test::CProbeState();
   start();
-  const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-  device()->sleep(20);
+  ASSERT_TRUE(device()->getTimer()->isStopped());
+  device()->getTimer()->setTime(device()->getTimer()->getTime() + 20);
   _engine->pushState(probe);
   test::runFrame(*_engine);
   ASSERT_EQ(probe->Updates, 1);
-  const long long real = std::chrono::duration_cast<std::chrono::milliseconds>(probe->FirstUpdate - started).count();
-  EXPECT_GE(probe->LastElapsed, 20u);
-  // Start-up itself takes far longer than this margin (the console, the
-  // managers, the craft, the font and the shaders).
-  EXPECT_LE(probe->LastElapsed, real + 5) << "real time since init returned: " << real << " ms";
+  EXPECT_EQ(probe->LastElapsed, 20u) << "the second that start-up took is not the first frame's";
 }
 
 TEST_F(StartupTest, ModalModeFreezesTheStateButNotTheBindings) {

@@ -2,8 +2,12 @@
 
 #include "particles/SPK.h"
 #include "support/DeviceFixtures.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <ISceneCollisionManager.h>
+#include <ITimer.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +102,7 @@ protected:
   }
 
   static void save(irr::video::IVideoDriver* driver, irr::video::IImage* image, const std::string& name) {
-    driver->writeImageToFile(image, ("/tmp/ivromel_explosion_" + name + ".png").c_str());
+    driver->writeImageToFile(image, (test::pictureFolder("explosion") / (name + ".png")).c_str());
   }
 
   //! How many pixels of the image is holds for.

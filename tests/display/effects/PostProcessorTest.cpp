@@ -1,10 +1,14 @@
 #include "effects/CBlurShader.h"
 #include "effects/CPostProcessor.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "support/DamagedFiles.h"
 #include "support/DeviceFixtures.h"
 #include "support/RenderChecks.h"
 #include "support/ScratchFolder.h"
+
+#include <IMaterialRendererServices.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <array>
@@ -207,7 +211,7 @@ TEST_F(PostProcessorBlurTest, BlursASharpPictureWithTheGaussianKernel) {
     EXPECT_LE(test::maxColourDifference(blurred, expected), 3u);
     EXPECT_LE(test::maxColourDifference(intermediate, horizontal), 3u) << "the first pass is the horizontal one";
     if (HasFailure()) {
-      const std::string stem = "/tmp/ivromel-blur-" + std::to_string(&c - cases);
+      const std::string stem = (test::pictureFolder("blur") / std::to_string(&c - cases)).string();
       test::savePicture(_driver, blurred, (stem + ".png").c_str());
       test::savePicture(_driver, expected, (stem + "-expected.png").c_str());
       ADD_FAILURE() << "pictures saved as " << stem << ".png and " << stem << "-expected.png";

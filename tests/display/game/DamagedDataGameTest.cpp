@@ -2,7 +2,7 @@
 // they name each file and go on, neither crashing nor hanging.
 #include "support/DamagedFiles.h"
 #include "support/ProcessRun.h"
-#include "support/ScratchFolder.h"
+#include "support/ProgramFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -15,7 +15,8 @@ namespace {
 class DamagedDataGameTest : public testing::Test {
 protected:
   void SetUp() override {
-    std::filesystem::copy(IVROMEL_DATA_DIR, _scratch.path(), std::filesystem::copy_options::recursive);
+    _folder.copyData("images");
+    _folder.copyData("models");
     // Each of these once crashed a program, hung its start-up or loaded garbage.
     truncate("images/irrSkyBox/irrlicht2_dn.jpg", 3000);
     truncate("images/irrSkyBox/irrlicht2_up.jpg", 3000);
@@ -24,11 +25,12 @@ protected:
     truncate("images/explosion/explosion.bmp", 131099);
   }
 
-  static void truncate(const char* path, std::size_t size) {
-    std::vector<std::uint8_t> bytes = test::readBytes(path);
+  void truncate(const char* path, std::size_t size) {
+    const std::string file = (_folder.data() / path).string();
+    std::vector<std::uint8_t> bytes = test::readBytes(file);
     ASSERT_GT(bytes.size(), size) << path;
     bytes.resize(size);
-    ASSERT_TRUE(test::writeBytes(path, bytes));
+    ASSERT_TRUE(test::writeBytes(file, bytes));
   }
 
   static void expectNamed(const std::string& output) {
@@ -41,14 +43,12 @@ protected:
       EXPECT_THAT(output, HasSubstr(record));
   }
 
-  test::CScratchFolder _scratch;
+  const test::CProgramFolder _folder;
 };
 
 TEST_F(DamagedDataGameTest, TheGameNamesEachFileAndPlaysOn) {
   // Four seconds on the suite's display (it takes no input); "timeout" then ends it (status 124).
-  const test::SProcessResult run =
-      test::runCommand("XDG_STATE_HOME=" + _scratch.path().string() +
-                       " timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game --data . --verbose");
+  const test::SProcessResult run = _folder.run("timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game --verbose");
   EXPECT_EQ(run.ExitStatus, 124) << run.Output;
   expectNamed(run.Output);
   for (const char* face : {"dn", "up"})
@@ -57,8 +57,37 @@ TEST_F(DamagedDataGameTest, TheGameNamesEachFileAndPlaysOn) {
   EXPECT_THAT(run.Output, HasSubstr("State loaded, pushing it onto the stack")) << "the main menu is up";
 }
 
+// The level loads its HUD font anew: once the 3D library's font loader crashed on it.
+TEST_F(DamagedDataGameTest, TheLevelPlaysWithItsHudInTheBuiltInFont) {
+  // A craft to fly.
+  ASSERT_TRUE(test::writeBytes((_folder.data() / "models/animated/yf19.b3d").string(),
+                               test::readBytes(IVROMEL_DATA_DIR "/models/animated/yf19.b3d")));
+  const test::SProcessResult run =
+      _folder.run("timeout -k 5 5 " IVROMEL_BINARY_DIR "/bin/ivromel-game --play --verbose");
+  EXPECT_EQ(run.ExitStatus, 124) << run.Output;
+  EXPECT_THAT(run.Output, HasSubstr("Notice: \tLevel 1 \""));
+  EXPECT_THAT(
+      run.Output,
+      HasSubstr("Warning:\tThe level's HUD is drawn in the built-in font: [images/hud.xml] could not be loaded"));
+}
+
+// The explosion's last page states 2^62 frames: once the game did not start ("std::bad_alloc").
+TEST_F(DamagedDataGameTest, TheGamePlaysOnWithoutADamagedSound) {
+  const std::vector<std::uint8_t> explosion =
+      test::withLastGranule(test::readBytes(IVROMEL_DATA_DIR "/sounds/explosion.ogg"), 1ull << 62);
+  ASSERT_FALSE(explosion.empty());
+  _folder.copyData("sounds");
+  ASSERT_TRUE(test::writeBytes((_folder.data() / "sounds/explosion.ogg").string(), explosion));
+  const test::SProcessResult run =
+      _folder.run("ALSOFT_DRIVERS=null timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game --verbose");
+  EXPECT_EQ(run.ExitStatus, 124) << run.Output;
+  EXPECT_THAT(run.Output, HasSubstr("Warning:\tCould not load the sound [sounds/explosion.ogg]: damaged header: it "
+                                    "states 4611686018427387904 frames"));
+  EXPECT_THAT(run.Output, HasSubstr("State loaded, pushing it onto the stack")) << "the main menu is up";
+}
+
 TEST_F(DamagedDataGameTest, TheBuiltInSuiteNamesEachFileAndEndsAsUsual) {
-  const test::SProcessResult run = test::runCommand("timeout 60 " IVROMEL_BINARY_DIR "/bin/ivromel");
+  const test::SProcessResult run = _folder.run("timeout 60 " IVROMEL_BINARY_DIR "/bin/ivromel");
   EXPECT_EQ(run.ExitStatus, 1) << run.Output;
   expectNamed(run.Output);
   EXPECT_THAT(run.Output, HasSubstr("FAILURE: 1 out of 2 tests failed (1 failures)."));

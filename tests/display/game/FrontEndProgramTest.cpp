@@ -1,7 +1,7 @@
 // The game program's craft choice and high scores as a player meets them:
 // real mouse and keyboard input on a virtual display, two runs of the game.
 #include "support/DeviceFixtures.h"
-#include "support/ProcessRun.h"
+#include "support/ProgramSession.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <IrrlichtDevice.h>
+#include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -30,113 +31,76 @@ unsigned greyPixels(irr::video::IImage* image, irr::u32 low, irr::u32 high) {
 }
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 // The 800 x 600 window opens in the top-left corner; the menu's tab starts at
 // (80, 240): Play at (170, 256), Scores at (180, 340), Quit at (190, 424),
 // YF-19 at (290, 474) and YF-21 at (500, 474); the pause menu's Abort game at
-// (420, 340). The game runs in a folder of its own (the data linked in), its
-// screenshots in the pictures folder there.
-const char* const Session = R"sh(
-game=")sh" IVROMEL_BINARY_DIR R"sh(/bin/ivromel-game"
-cd "$1"
-export XDG_CONFIG_HOME="$1/settings"
-export XDG_DATA_HOME="$1/share" XDG_STATE_HOME="$1/state" XDG_PICTURES_DIR="$1"
-mkdir -p "$XDG_DATA_HOME/ivromel"
-cat >"$XDG_DATA_HOME/ivromel/scores.xml" <<'XML'
-<scores>
+// (420, 340). The game runs in a folder of its own so that its screenshots land there.
+TEST(FrontEndProgram, TheCraftChosenInOneRunFliesInTheNextAndADamagedScoreIsReported) {
+  const test::CProgramFolder folder;
+  const test::CVirtualDisplay display;
+  test::CProgramSession game(folder, display);
+  std::filesystem::create_directories(folder.dataHome() / "ivromel");
+  std::ofstream(folder.dataHome() / "ivromel/scores.xml") << R"(<scores>
   <score name="Ada" points="900" kills="9" level="2" date="2024-05-01"/>
   <score name="Bob" points="99999999999999999999" kills="1" level="1" date="2024-05-01"/>
 </scores>
-XML
-for entry in ")sh" IVROMEL_DATA_DIR R"sh("/*; do ln -s "$entry" .; done
-await() {
-  for i in $(seq 1 150); do [ "$(grep -c "$1" "$log")" -ge "${2:-1}" ] && return 0; sleep 0.2; done
-  echo "GAME NEVER LOGGED: $1"
-}
-start() {
-  log="$1/run$2.log"
-  "$game" --verbose >"$log" 2>&1 &
-  pid=$!
-  window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
-  await 'State loaded, pushing it onto the stack'
-  sleep 0.3
-}
-shot() {
-  xdotool key F12
-  for i in $(seq 1 25); do [ -s "ivromel/screenshot$1.jpg" ] && break; sleep 0.2; done
-  sleep 0.3
-}
-# Run 1: the scores; a game with the YF-19, aborted; the YF-21 on the new menu; Quit.
-start "$1" 1
-xdotool mousemove --window "$window" 180 340 click 1
-await 'Trying to push state \[High scores\]'
-sleep 0.5
-xdotool key space
-await 'Popping state \[High scores\]'
-sleep 0.3
-xdotool mousemove --window "$window" 170 256 click 1
-await 'State loaded, pushing it onto the stack' 2
-sleep 1
-shot 1
-xdotool key Escape
-await 'State loaded, pushing it onto the stack' 3
-sleep 0.3
-xdotool mousemove --window "$window" 420 340 click 1
-await 'State loaded, pushing it onto the stack' 4
-sleep 0.5
-xdotool mousemove --window "$window" 500 474 click 1
-await 'Craft chosen for the next game: YF-21'
-sleep 0.3
-xdotool mousemove --window "$window" 190 424 click 1
-wait "$pid"
-echo "run 1 exit status $?"
-mv ivromel/screenshot1.jpg yf19.jpg
-echo "=== settings after run 1"
-cat "$XDG_CONFIG_HOME/ivromel/config.xml"
-echo "=== log of run 1"
-cat "$1/run1.log"
-# Run 2: Play flies the YF-21.
-start "$1" 2
-xdotool mousemove --window "$window" 170 256 click 1
-await 'State loaded, pushing it onto the stack' 2
-sleep 1
-shot 1
-mv ivromel/screenshot1.jpg yf21.jpg
-kill "$pid"
-wait "$pid"
-echo "=== log of run 2"
-cat "$1/run2.log"
-)sh";
+)";
+  const auto start = [&game](int run) {
+    game.start(test::GameExecutable, {"--verbose"}, {}, "run" + std::to_string(run) + ".log");
+    EXPECT_TRUE(game.awaitWindow());
+    EXPECT_TRUE(game.awaitLog("State loaded, pushing it onto the stack"));
+    test::pause(0.3);
+  };
 
-TEST(FrontEndProgram, TheCraftChosenInOneRunFliesInTheNextAndADamagedScoreIsReported) {
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / ("ivromel-frontend-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::string script = (folder / "session.sh").string();
-  std::ofstream(script) << Session;
-  const test::SProcessResult run =
-      test::runCommand("timeout 150 xvfb-run -a -s '-screen 0 1024x768x24' bash " + script + " " + folder.string());
-
-  EXPECT_THAT(run.Output, Not(HasSubstr("GAME NEVER LOGGED"))) << run.Output;
-  EXPECT_THAT(run.Output, HasSubstr("run 1 exit status 0"));
-  EXPECT_THAT(run.Output, HasSubstr("scores.xml: score 2: points \"99999999999999999999\" is not a whole number"))
+  // Run 1: the scores; a game with the YF-19, aborted; the YF-21 on the new menu; Quit.
+  start(1);
+  game.click(180, 340);
+  ASSERT_TRUE(game.awaitLog("Trying to push state [High scores]"));
+  test::pause(0.5);
+  game.key("space");
+  ASSERT_TRUE(game.awaitLog("Popping state [High scores]"));
+  test::pause(0.3);
+  game.click(170, 256);
+  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 2));
+  test::pause(1);
+  const std::filesystem::path yf19File = folder.root() / "yf19.jpg";
+  std::filesystem::rename(game.screenshot(1), yf19File);
+  game.key("Escape");
+  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 3));
+  test::pause(0.3);
+  game.click(420, 340);
+  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 4));
+  test::pause(0.5);
+  game.click(500, 474);
+  ASSERT_TRUE(game.awaitLog("Craft chosen for the next game: YF-21"));
+  test::pause(0.3);
+  game.click(190, 424);
+  EXPECT_EQ(game.end(), 0) << game.output();
+  const std::string run1 = game.output();
+  EXPECT_THAT(run1, HasSubstr("scores.xml: score 2: points \"99999999999999999999\" is not a whole number"))
       << "the damaged entry is reported at start-up";
-  const std::string::size_type settings = run.Output.find("=== settings after run 1");
-  const std::string::size_type second = run.Output.find("=== log of run 2");
-  ASSERT_NE(settings, std::string::npos);
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_THAT(run.Output.substr(settings, second - settings), HasSubstr(R"(<game craft="YF-21" />)"));
-  const std::string run2 = run.Output.substr(second);
+  std::ostringstream settings;
+  settings << std::ifstream(folder.configHome() / "ivromel/config.xml").rdbuf();
+  EXPECT_THAT(settings.str(), HasSubstr(R"(<game craft="YF-21" />)"));
+
+  // Run 2: Play flies the YF-21.
+  start(2);
+  game.click(170, 256);
+  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 2));
+  test::pause(1);
+  const std::filesystem::path yf21File = folder.root() / "yf21.jpg";
+  std::filesystem::rename(game.screenshot(1), yf21File);
+  game.stop();
+  const std::string run2 = game.output();
   EXPECT_THAT(run2, HasSubstr("Notice: \tCraft rebuilt from [models/animated/yf21.b3d]"));
   EXPECT_LT(run2.find("Craft rebuilt from"), run2.find("Trying to push state [Game level]"));
 
   // The white YF-19 in the first game, the darker YF-21 in the second.
   irr::IrrlichtDevice* device = test::createQuietDevice(irr::video::EDT_NULL, {64, 64});
   ASSERT_NE(device, nullptr);
-  irr::video::IImage* yf19 = device->getVideoDriver()->createImageFromFile((folder / "yf19.jpg").c_str());
-  irr::video::IImage* yf21 = device->getVideoDriver()->createImageFromFile((folder / "yf21.jpg").c_str());
+  irr::video::IImage* yf19 = device->getVideoDriver()->createImageFromFile(yf19File.c_str());
+  irr::video::IImage* yf21 = device->getVideoDriver()->createImageFromFile(yf21File.c_str());
   ASSERT_NE(yf19, nullptr);
   ASSERT_NE(yf21, nullptr);
   const unsigned light19 = greyPixels(yf19, 150, 255), light21 = greyPixels(yf21, 150, 255);
@@ -148,8 +112,6 @@ TEST(FrontEndProgram, TheCraftChosenInOneRunFliesInTheNextAndADamagedScoreIsRepo
   yf19->drop();
   yf21->drop();
   device->drop();
-  if (!std::getenv("KEEP_FRONTEND_RUN"))
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A game level as the player sees it on OpenGL, at both window sizes the HUD is made for: the
 // scene over the whole screen, the HUD in the game's font, the life bar through its shader
 // going down as the craft is hit, an explosion, and the debug switches. The pictures are left
-// in the temporary folder's "ivromel-game" for a look.
+// in the picture folder "game" (test::pictureFolder) for a look.
 #include "CGameEngine.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/GameRun.h"
@@ -9,6 +9,8 @@
 #include "SEngineConfig.h"
 #include "states/CMenuState.h"
 #include "support/EngineProbe.h"
+#include "support/ProgramFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +19,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <IImage.h>
+#include <ITimer.h>
+#include <Keycodes.h>
+#include <SIrrCreationParameters.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using irr::core::recti;
 using irr::video::SColor;
-
-std::filesystem::path pictureFolder() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ivromel-game";
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 //! A wave in front of the craft: turrets in a row and two launchers behind them.
 const char* const WaveLevel = R"(
@@ -46,6 +45,8 @@ class GameLevelDrawTest : public test::EngineLoggedTest, public ::testing::WithP
 protected:
   void SetUp() override {
     EngineLoggedTest::SetUp();
+    // Opening the options writes the screen they open over to "Test.png" in the working directory.
+    std::filesystem::current_path(_data.data());
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "display tests need an X display (make test starts Xvfb)";
     _engine = &CGameEngine::getInstance();
     irr::SIrrlichtCreationParameters parameters = _engine->getCreationParameters();
@@ -54,12 +55,9 @@ protected:
     ASSERT_TRUE(_engine->init(SEngineConfig()));
     _timer = _engine->getDevice()->getTimer();
     _timer->stop();
-    _folder = std::filesystem::temp_directory_path() / ("ivromel-draw-levels-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(_folder);
     _engine->pushState(new CMenuState());
     frame();
   }
-  void TearDown() override { std::filesystem::remove_all(_folder); }
 
   void play(const std::string& text) {
     std::ofstream(_folder / "1.lua") << text;
@@ -97,14 +95,22 @@ protected:
     std::filesystem::remove(shot);
     if (image) {
       const std::string file = name + "-" + std::to_string(GetParam().Width) + ".png";
-      _engine->getVideoDriver()->writeImageToFile(image, (pictureFolder() / file).string().c_str());
+      _engine->getVideoDriver()->writeImageToFile(image, (test::pictureFolder("game") / file).string().c_str());
     }
     return image;
   }
 
   CGameEngine* _engine = nullptr;
   irr::ITimer* _timer = nullptr;
-  std::filesystem::path _folder;
+  void TearDown() override {
+    EngineLoggedTest::TearDown();
+    std::filesystem::current_path(_previous);
+  }
+
+  const std::filesystem::path _previous = std::filesystem::current_path();
+  const test::CProgramFolder _data;
+  const test::CScratchFolder _scratch{test::CScratchFolder::NotWorkingDirectory, "ivromel-draw-levels"};
+  const std::filesystem::path& _folder = _scratch.path();
   CLevelState* _level = nullptr;
 };
 

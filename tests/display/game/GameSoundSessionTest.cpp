@@ -2,14 +2,17 @@
 // driven by real mouse input (xdotool), with OpenAL Soft's wave-file writer or
 // null output set in its environment, so no sound card is needed.
 #include "support/ProcessRun.h"
+#include "support/ProgramSession.h"
 #include "support/SoundChecks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,63 +21,38 @@ using ::testing::HasSubstr;
 
 // The menu's tab starts at (80, 240) in the 800 x 600 window: Scores (the
 // high-score table, which a key leaves) is centred at (180, 340), Quit at (190, 424).
-const char* const Session = R"(
-log=$(mktemp)
-export XDG_STATE_HOME=$(mktemp -d)
-await() {
-  for i in $(seq 1 150); do grep -q "$1" "$log" && return 0; sleep 0.2; done
-  echo "GAME NEVER LOGGED: $1"
-}
-"$GAME" --verbose >"$log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
-await 'State loaded, pushing it onto the stack'
-sleep 1.5
-xdotool mousemove --window "$window" 180 340 click 1
-await 'Trying to push state \[High scores\]'
-sleep 0.3
-xdotool key space
-await 'Popping state \[High scores\]'
-sleep 0.3
-xdotool mousemove --window "$window" 190 424 click 1
-for i in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; echo "GAME DID NOT END"; fi
-wait "$pid"
-status=$?
-cat "$log"
-rm -f "$log"
-echo
-echo "exit status $status"
-)";
-
 class GameSoundSession : public ::testing::Test {
 protected:
-  void SetUp() override {
-    _folder = fs::path(::testing::TempDir()) / ("ivromel-sound-" + std::to_string(::getpid()));
-    fs::remove_all(_folder);
-    fs::create_directories(_folder);
+  //! Runs the session with these environment entries; the game's exit status.
+  int play(const std::vector<std::string>& environment) {
+    _game.start(test::GameExecutable, {"--verbose"}, environment);
+    EXPECT_TRUE(_game.awaitWindow());
+    EXPECT_TRUE(_game.awaitLog("State loaded, pushing it onto the stack"));
+    test::pause(1.5);
+    _game.click(180, 340);
+    EXPECT_TRUE(_game.awaitLog("Trying to push state [High scores]"));
+    test::pause(0.3);
+    _game.key("space");
+    EXPECT_TRUE(_game.awaitLog("Popping state [High scores]"));
+    test::pause(0.3);
+    _game.click(190, 424);
+    const int status = _game.end();
+    EXPECT_TRUE(_game.endedByItself());
+    return status;
   }
-  void TearDown() override { fs::remove_all(_folder); }
 
-  //! Runs the session from a data folder with these environment settings, on a display of its own.
-  test::SProcessResult play(const fs::path& dataFolder, const std::string& environment) {
-    const fs::path script = _folder / "session.sh";
-    std::ofstream(script) << Session;
-    return test::runCommand("cd '" + dataFolder.string() + "' && IVROMEL_DATA_DIR='" + dataFolder.string() +
-                            "' GAME='" IVROMEL_BINARY_DIR "/bin/ivromel-game' " + environment +
-                            " timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "'");
-  }
-
-  fs::path _folder;
+  test::CProgramFolder _folder;
+  test::CVirtualDisplay _display;
+  test::CProgramSession _game{_folder, _display};
 };
 
 TEST_F(GameSoundSession, TheMenuMusicIsHeardAndTheGameEndsCleanly) {
-  const fs::path wave = test::writeWaveOutputConfig(_folder);
-  const test::SProcessResult run =
-      play(IVROMEL_DATA_DIR, "ALSOFT_DRIVERS=wave ALSOFT_CONF='" + (_folder / "alsoft.conf").string() + "'");
-  ASSERT_THAT(run.Output, HasSubstr("\nexit status 0\n")) << run.Output;
-  EXPECT_THAT(run.Output, HasSubstr("Notice: \tSound on the audio device [Wave File Writer]"));
-  EXPECT_THAT(run.Output, ::testing::Not(HasSubstr("Warning:\tCould not"))) << run.Output;
+  const fs::path wave = test::writeWaveOutputConfig(_folder.root());
+  ASSERT_EQ(play({"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + (_folder.root() / "alsoft.conf").string()}), 0)
+      << _game.output();
+  const std::string output = _game.output();
+  EXPECT_THAT(output, HasSubstr("Notice: \tSound on the audio device [Wave File Writer]"));
+  EXPECT_THAT(output, ::testing::Not(HasSubstr("Warning:\tCould not"))) << output;
 
   test::SPcm pcm;
   ASSERT_TRUE(test::readWave(wave, pcm));
@@ -86,18 +64,17 @@ TEST_F(GameSoundSession, TheMenuMusicIsHeardAndTheGameEndsCleanly) {
 }
 
 TEST_F(GameSoundSession, MissingAndDamagedSoundsAreReportedOnceAndTheGameGoesOn) {
-  const fs::path data = _folder / "data";
-  fs::copy(IVROMEL_DATA_DIR, data, fs::copy_options::recursive);
-  fs::remove(data / "sounds/menu_music.ogg");
-  std::ofstream(data / "sounds/click.ogg", std::ios::binary | std::ios::trunc) << std::string(2000, 'x');
-  const test::SProcessResult run = play(data, "ALSOFT_DRIVERS=null");
-  ASSERT_THAT(run.Output, HasSubstr("\nexit status 0\n")) << run.Output;
+  _folder.copyData("sounds");
+  fs::remove(_folder.data() / "sounds/menu_music.ogg");
+  std::ofstream(_folder.data() / "sounds/click.ogg", std::ios::binary | std::ios::trunc) << std::string(2000, 'x');
+  ASSERT_EQ(play({"ALSOFT_DRIVERS=null"}), 0) << _game.output();
+  const std::string output = _game.output();
 
-  const std::vector<std::string> records = test::consoleRecords(run.Output);
+  const std::vector<std::string> records = test::consoleRecords(output);
   const auto count = [&](const std::string& record) { return std::count(records.begin(), records.end(), record); };
-  EXPECT_EQ(count("Warning:\tCould not load the sound [sounds/click.ogg]: not an Ogg Vorbis file"), 1) << run.Output;
+  EXPECT_EQ(count("Warning:\tCould not load the sound [sounds/click.ogg]: not an Ogg Vorbis file"), 1) << output;
   EXPECT_EQ(count("Warning:\tCould not load the music [sounds/menu_music.ogg]: No such file or directory"), 1)
-      << run.Output;
+      << output;
   EXPECT_EQ(count("Notice: \tuser asked to quit"), 1);
 }
 

@@ -10,10 +10,15 @@
 #include "support/DeviceFixtures.h"
 #include "support/EngineProbe.h"
 #include "support/RenderChecks.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <IGUIElement.h>
+#include <IGUIFont.h>
+#include <IVideoDriver.h>
+#include <SIrrCreationParameters.h>
 #include <string>
 #include <unistd.h>
 
@@ -39,12 +44,11 @@ protected:
     table.insert(entry(L"Zoé Ünal-Ørsted", 1234567, 4321, 12));
     for (int i = 0; i < 7; ++i)
       table.insert(entry(L"Pilot " + std::to_wstring(i + 1), 9000 - 1000 * i, 30 - i, 3));
-    _file = ::testing::TempDir() + "draw-scores-" + std::to_string(::getpid()) + ".xml";
+    _file = (_scratch / "scores.xml").string();
     std::string error;
     ASSERT_TRUE(writeScores(_file, table, error)) << error;
     _scores = std::make_unique<CScoreBook>(_file);
   }
-  void TearDown() override { std::filesystem::remove(_file); }
 
   static SHighScore entry(const std::wstring& name, irr::s32 points, irr::s32 kills, irr::u32 level) {
     SHighScore e;
@@ -114,6 +118,7 @@ protected:
   }
 
   CGameEngine* _engine = nullptr;
+  const test::CScratchFolder _scratch{test::CScratchFolder::NotWorkingDirectory, "ivromel-draw-scores"};
   std::filesystem::path _file;
   std::unique_ptr<CScoreBook> _scores;
 };

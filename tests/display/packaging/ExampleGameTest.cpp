@@ -4,6 +4,8 @@
 // its menu, "Play" into its own level, the turret turning until the craft is
 // in its sights, Escape and "Quit game".
 #include "support/ProcessRun.h"
+#include "support/ProgramSession.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,44 +15,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// The 800 x 600 window opens in the top-left corner: "Play" at (170, 256) on
-// the main menu, "Quit game" at (425, 382) on the pause menu.
-const char* const Session = R"sh(
-game="$1"
-log=$(mktemp)
-# Waits until the game has logged a text at least n times (default once), at most 30 seconds.
-await() {
-  for i in $(seq 1 150); do [ "$(grep -c "$1" "$log")" -ge "${2:-1}" ] && return 0; sleep 0.2; done
-  echo "GAME NEVER LOGGED: $1 (${2:-1} times)"
-}
-"$game" >"$log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1)
-await 'State loaded, pushing it onto the stack'
-sleep 0.3
-xdotool mousemove --window "$window" 170 256 click 1
-await 'The turret has the player in its sights'
-xdotool key Escape
-await 'State loaded, pushing it onto the stack' 3
-sleep 0.3
-xdotool mousemove --window "$window" 425 382 click 1
-for i in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; echo "GAME DID NOT END"; fi
-wait "$pid"
-status=$?
-cat "$log"
-rm -f "$log"
-echo
-echo "exit status $status"
-)sh";
 
 //! As many build jobs as the caller's CMAKE_BUILD_PARALLEL_LEVEL says, 6 without it.
 std::string buildJobs() {
@@ -66,13 +36,6 @@ std::string readFile(const fs::path& file) {
 
 class ExampleGame : public ::testing::Test {
 protected:
-  void SetUp() override {
-    _folder = fs::path(::testing::TempDir()) / ("ivromel-example-" + std::to_string(::getpid()));
-    fs::remove_all(_folder);
-    fs::create_directories(_folder);
-  }
-  void TearDown() override { fs::remove_all(_folder); }
-
   //! Configures examples/ into build/ of the scratch folder with these options, and builds it.
   test::SProcessResult buildExample(const std::string& options) {
     const std::string build = (_folder / "build").string();
@@ -81,16 +44,29 @@ protected:
                             " 2>&1");
   }
 
-  //! Plays the built example on a display of its own (the pointer and the
-  //! keyboard focus are shared by every window of a display); what it logged.
+  //! Plays the built example on a display of its own, from a program folder
+  //! of its own: its menu, "Play" into its own level, the turret turning until
+  //! the craft is in its sights, Escape and "Quit game". What it logged.
+  //! The 800 x 600 window opens in the top-left corner: "Play" at (170, 256)
+  //! on the main menu, "Quit game" at (425, 382) on the pause menu.
   std::string play() {
-    const std::string script = (_folder / "session.sh").string();
-    std::ofstream(script) << Session;
-    const test::SProcessResult run = test::runCommand("timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash " +
-                                                      script + " '" + (_folder / "build/turret-yard").string() + "'");
-    EXPECT_THAT(run.Output, HasSubstr("\nexit status 0\n")) << run.Output;
-    EXPECT_THAT(run.Output, Not(HasSubstr("GAME NEVER LOGGED"))) << run.Output;
-    EXPECT_THAT(run.Output, Not(HasSubstr("could not load mesh"))) << run.Output;
+    const test::CProgramFolder folder;
+    const test::CVirtualDisplay display;
+    test::CProgramSession game(folder, display);
+    game.start((_folder / "build/turret-yard").string());
+    EXPECT_TRUE(game.awaitWindow());
+    EXPECT_TRUE(game.awaitLog("State loaded, pushing it onto the stack"));
+    test::pause(0.3);
+    game.click(170, 256);
+    EXPECT_TRUE(game.awaitLog("The turret has the player in its sights"));
+    game.key("Escape");
+    EXPECT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 3));
+    test::pause(0.3);
+    game.click(425, 382);
+    EXPECT_EQ(game.end(), 0) << game.output();
+    EXPECT_TRUE(game.endedByItself());
+    const std::string output = game.output();
+    EXPECT_THAT(output, Not(HasSubstr("could not load mesh"))) << output;
     const char* const inOrder[] = {"Trying to push state [Main menu]",
                                    "Trying to push state [Turret yard]",
                                    "Loaded mesh: models/turret.b3d",
@@ -99,16 +75,16 @@ protected:
                                    "User asked to leave game"};
     std::size_t at = 0;
     for (const char* record : inOrder) {
-      at = run.Output.find(record, at);
-      EXPECT_NE(at, std::string::npos) << record << " missing, or out of order:\n" << run.Output;
+      at = output.find(record, at);
+      EXPECT_NE(at, std::string::npos) << record << " missing, or out of order:\n" << output;
       if (at == std::string::npos)
         break;
       ++at;
     }
-    return run.Output;
+    return output;
   }
 
-  fs::path _folder;
+  test::CScratchFolder _folder{test::CScratchFolder::NotWorkingDirectory, "ivromel-example"};
 };
 
 TEST_F(ExampleGame, BuildsWithTheEngineAddedAsASubdirectoryAndPlays) {

@@ -1,4 +1,6 @@
 // The data generator is reproducible: a second run gives the same bytes as the build's run.
+#include "support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,8 +20,8 @@ std::vector<char> readAll(const fs::path& path) {
 }
 
 TEST(GeneratorTest, SecondRunReproducesTheBuildsFilesByteForByte) {
-  const fs::path out = fs::temp_directory_path() / ("ivromel-assetgen-" + std::to_string(::getpid()));
-  fs::remove_all(out);
+  const test::CScratchFolder scratch(test::CScratchFolder::NotWorkingDirectory, "ivromel-assetgen");
+  const fs::path out = scratch / "out";
   const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + IVROMEL_BINARY_DIR +
                               "/tools/assetgen/assetgen' all '" + out.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -1,6 +1,7 @@
 // The built-in suite run without a display: the engine cannot open its window,
 // the engine test fails with the start-up error and the run still goes on.
 #include "support/ProcessRun.h"
+#include "support/ProgramFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using ::testing::Not;
 
 TEST(BuiltinSuiteWithoutDisplay, EngineTestFailsWithTheStartUpErrorAndTheRunGoesOn) {
   const test::SProcessResult run =
-      test::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " IVROMEL_BINARY_DIR "/bin/ivromel");
+      test::CProgramFolder().run("env -u DISPLAY -u WAYLAND_DISPLAY " IVROMEL_BINARY_DIR "/bin/ivromel");
 
   EXPECT_EQ(run.ExitStatus, 2) << run.Output;
   EXPECT_THAT(run.Output, HasSubstr("Notice: \tusing video driver [OGL]"));

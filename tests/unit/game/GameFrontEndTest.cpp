@@ -2,6 +2,7 @@
 // buttons, Play, the screen a game ends on with its name box, the high-score
 // table and the files behind them.
 #include "game/GameFrontEnd.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/CGameEndState.h"
@@ -13,12 +14,15 @@
 #include "states/CMenuState.h"
 #include "support/EngineProbe.h"
 #include "support/RecordingSound.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <fstream>
+#include <IGUIButton.h>
+#include <IGUIStaticText.h>
 #include <iterator>
 #include <memory>
 #include <unistd.h>
@@ -76,15 +80,13 @@ protected:
     StartedNullEngineTest::SetUp();
     registerGameDriverNames();
     // Files of the test's own; the game stays in the data folder.
-    _folder = std::filesystem::temp_directory_path() / ("ivromel-frontend-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(_folder);
+    _folder = _scratch.path();
     _settingsFile = _folder / "config" / "config.xml";
     _scoresFile = _folder / "share" / "scores.xml";
     std::filesystem::create_directories(_scoresFile.parent_path());
   }
   void TearDown() override {
     _frontEnd.reset();
-    std::filesystem::remove_all(_folder);
     StartedNullEngineTest::TearDown();
   }
 
@@ -141,6 +143,7 @@ protected:
     return r;
   }
 
+  const test::CScratchFolder _scratch{test::CScratchFolder::NotWorkingDirectory, "ivromel-frontend"};
   std::filesystem::path _folder;
   std::filesystem::path _settingsFile;
   std::filesystem::path _scoresFile;

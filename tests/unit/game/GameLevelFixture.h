@@ -7,13 +7,13 @@
 #include "support/EngineFixtures.h"
 #include "support/EngineProbe.h"
 #include "support/RecordingSound.h"
+#include "support/ScratchFolder.h"
 #include "support/StateInput.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace test {
@@ -22,14 +22,6 @@ namespace test {
 //! the meshes and images the levels load.
 class CLevelFolder {
 public:
-  CLevelFolder() : _path(std::filesystem::temp_directory_path() / ("ivromel-levels-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(_path);
-    std::filesystem::create_directories(_path);
-  }
-  ~CLevelFolder() { std::filesystem::remove_all(_path); }
-  CLevelFolder(const CLevelFolder&) = delete;
-  CLevelFolder& operator=(const CLevelFolder&) = delete;
-
   //! Writes a level file, in a folder of the folder when one is named ("sub/name.lua").
   void write(const std::string& name, const std::string& text) const {
     std::filesystem::create_directories((_path / name).parent_path());
@@ -39,7 +31,8 @@ public:
   std::string file(const std::string& name) const { return (_path / name).generic_string(); }
 
 private:
-  std::filesystem::path _path;
+  const CScratchFolder _scratch{CScratchFolder::NotWorkingDirectory, "ivromel-levels"};
+  const std::filesystem::path& _path = _scratch.path();
 };
 
 //! A level file of one wave of turrets ("x, z" pairs), each with the same values.

@@ -2,6 +2,7 @@
 // no file can reach outside its sandbox, hang the game or leave the interpreter changed.
 #include "corvane/lua/CLuaVM.h"
 #include "game/level/LevelLoader.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,7 +73,8 @@ TEST(LevelFile, AGoodFileGivesItsLevelWithTheWavesByStartTime) {
 }
 
 TEST(LevelFile, AFileIsReadFromItsPath) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "ivromel-level-file-test.lua";
+  const test::CScratchFolder scratch(test::CScratchFolder::NotWorkingDirectory, "ivromel-level-file");
+  const std::filesystem::path path = scratch / "level.lua";
   std::ofstream(path) << GoodLevel;
   cvn::CLuaVM vm;
   SLevel level;
@@ -162,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         SBrokenCase{"NoFiles", "io.open('/etc/passwd')", "attempt to index global 'io'"},
         SBrokenCase{"NoLoading", "dofile('/etc/passwd')", "attempt to call global 'dofile'"},
         SBrokenCase{"RunsForever", "while true do end", "levels/bad.lua:1: the level file runs too long"},
+        SBrokenCase{"LongPatternMatch", "local s = ('a'):rep(100000):find('.-.-.-.-b')",
+                    "levels/bad.lua:1: pattern too complex"},
         SBrokenCase{"EatsMemory", "local s = 'x'\nfor i = 1, 40 do s = s .. s end",
                     "levels/bad.lua: the level file takes too much memory"},
         SBrokenCase{"Precompiled", std::string("\x1bLua\x52\x00", 6), "attempt to load a binary chunk"}),

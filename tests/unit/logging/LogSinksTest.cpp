@@ -2,6 +2,7 @@
 // log file in the console's format whose older runs move up one at each start.
 #include "corvane/logging/CFileLogger.h"
 #include "corvane/logging/CLevelFilter.h"
+#include "corvane/logging/ELogLevel.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 

@@ -3,6 +3,7 @@
 
 #include "corvane/lua/CLuaVM.h"
 #include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 #include <fstream>
 #include <string>
@@ -23,9 +24,10 @@ protected:
   cvn::CLuaVM vm{L};
 };
 
-//! Writes a script into the test's temporary folder and returns its path.
+//! Writes a script into a scratch folder of the test process's own and returns its path.
 inline std::string writeScript(const std::string& name, const std::string& code) {
-  const std::string path = ::testing::TempDir() + name;
+  static const CScratchFolder folder(CScratchFolder::NotWorkingDirectory, "ivromel-lua");
+  const std::string path = (folder / name).string();
   std::ofstream(path) << code;
   return path;
 }

@@ -1,5 +1,6 @@
 #include "corvane/lua/CLuaOutput.h"
 #include "LuaFixture.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SWrite>& info) { return info.param.Name; });
 
 TEST_F(LuaOutputTest, OtherFilesAreLeftAlone) {
-  const std::string path = ::testing::TempDir() + "lua_output.txt";
+  const test::CScratchFolder scratch(test::CScratchFolder::NotWorkingDirectory, "ivromel-lua-output");
+  const std::string path = (scratch / "lua_output.txt").string();
   ASSERT_TRUE(run("local f = io.open('" + path + "', 'w') f:write('file') io.output(f) io.write('too') f:close()"))
       << vm.errors();
   EXPECT_EQ(written, "");
