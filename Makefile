@@ -7,6 +7,8 @@
 #                       (FUZZ_TARGETS="name ..." for some of them)
 #   make fuzz-long      each fuzzer for ten minutes (FUZZ_SECONDS=600)
 #   make bench          build and run the benchmarks
+#   make install        build and install under PREFIX (/usr/local; DESTDIR for a staging root)
+#   make package        build the game's Debian package (build/ivromel-game_*.deb)
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
@@ -22,7 +24,9 @@ XVFB         := xvfb-run -a -s "-screen 0 1024x768x24"
 # which then fails; the cache is off for them.
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 MESA_SHADER_CACHE_DISABLE=true
 
-.PHONY: deps build test test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
+PREFIX       ?= /usr/local
+
+.PHONY: install package deps build test test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
 
 deps:
 	@bash scripts/install-deps.sh
@@ -76,3 +80,9 @@ clean:
 play: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target ivromel-game
 	@bash scripts/play.sh $(PLAY_ARGS) $(BUILD_DIR)
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB

@@ -13,13 +13,17 @@
 #include "CGameEngine.h"
 #include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/lua/CLuaVM.h"
 #include "gui/IGUIConsole.h"
 #include "InputNames.h"
 #include "script/ScriptBindings.h"
 #include "SEngineConfig.h"
 
 #include <benchmark/benchmark.h>
+#include <IGUIEditBox.h>
+#include <IGUIListBox.h>
 #include <lua.hpp>
+#include <SIrrCreationParameters.h>
 
 #include <chrono>
 #include <string>

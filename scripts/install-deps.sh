@@ -18,6 +18,7 @@ packages=(
   libpugixml-dev libx11-dev
   libopenal-dev libvorbis-dev
   xvfb xauth xdotool libgl1-mesa-dri
+  desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "script/CScriptConsole.h"
 
 #include "corvane/data/DataChecks.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/lua/CLuaVM.h"
 #include "corvane/lua/LuaSandbox.h"

@@ -1,11 +1,13 @@
 #include "script/LEngine.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/lua/CLuaLimits.h"
 #include "corvane/text/WideText.h"
 #include "DebugFlags.h"
 #include "states/IGameState.h"
 
+#include <IVideoDriver.h>
 #include <luabind/luabind.hpp>
 
 #include <cmath>
@@ -45,7 +47,7 @@ void spend(lua_State* lua, EEffect effect, unsigned cap, const char* what) {
 void screenshot(lua_State* lua) {
   CGameEngine& engine = startedEngine();
   spend(lua, ScreenshotEffect, MaxScreenshots, "engine.screenshot");
-  engine.takeScreenshot(L"screenshot");
+  engine.takeScreenshot(engine.getScreenshotBaseName());
 }
 
 // engine.set_log_level(name: "Debug" | "Notice" | "Warning" | "Error" | "None")

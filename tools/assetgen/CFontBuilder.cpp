@@ -3,6 +3,7 @@
 #include "CAssetWriter.h"
 
 #include <ft2build.h>
+#include <IImage.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>

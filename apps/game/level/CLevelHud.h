@@ -1,7 +1,8 @@
 #ifndef IVROMEL_GAME_LEVEL_CLEVELHUD_H
 #define IVROMEL_GAME_LEVEL_CLEVELHUD_H
 
-#include <irrlicht.h>
+#include <IGUIFont.h>
+#include <IVideoDriver.h>
 
 #include <string>
 

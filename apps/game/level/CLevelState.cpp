@@ -5,7 +5,9 @@
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
 #include "corvane/data/CheckedLoad.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/logging/LogVector.h"
 #include "corvane/text/WideText.h"
 #include "entities/CStaticBattery.h"
 #include "entities/CWalkyrieYF19.h"
@@ -14,6 +16,11 @@
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelPauseState.h"
 #include "platform/KeyState.h"
+
+#include <IAnimatedMeshSceneNode.h>
+#include <IGUIEnvironment.h>
+#include <IMeshManipulator.h>
+#include <ISceneManager.h>
 
 #include <algorithm>
 

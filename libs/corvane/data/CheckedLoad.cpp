@@ -2,9 +2,19 @@
 
 #include "corvane/data/CBytesReadFile.h"
 #include "corvane/data/DataFiles.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
-#include <irrlicht.h>
+#include <IFileArchive.h>
+#include <IFileList.h>
+#include <IFileSystem.h>
+#include <IGPUProgrammingServices.h>
+#include <IGUIEnvironment.h>
+#include <IGUIFont.h>
+#include <IMeshCache.h>
+#include <ISceneManager.h>
+#include <IShaderConstantSetCallBack.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,6 @@
 #include "corvane/data/DataFiles.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
 #include <cerrno>

@@ -1,11 +1,12 @@
 #include "corvane/lua/CLuaVM.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
-#include <irrlicht.h>
 #include <luabind/detail/class_registry.hpp>
 #include <luabind/detail/class_rep.hpp>
 #include <luabind/luabind.hpp>
+#include <SIrrCreationParameters.h>
 
 #include <charconv>
 #include <cinttypes>

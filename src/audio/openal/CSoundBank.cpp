@@ -1,6 +1,7 @@
 #include "audio/openal/CSoundBank.h"
 
 #include "audio/openal/COggFile.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
 #include <exception>

@@ -4,6 +4,9 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <IGPUProgrammingServices.h>
+#include <IGUIFont.h>
+#include <IVideoDriver.h>
 
 using namespace irr;
 

@@ -2,6 +2,7 @@
 // named at Error with what is wrong, the engine goes on without it, and the
 // next frames run.
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "effects/CParticleManager.h"
 #include "SEngineConfig.h"
 #include "support/DamagedFiles.h"
@@ -9,6 +10,7 @@
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <IGUIEnvironment.h>
 
 #include <filesystem>
 

@@ -1,7 +1,12 @@
 #include "support/ConsoleFixture.h"
 #include "support/ScratchFolder.h"
 
+#include <EDriverTypes.h>
 #include <gmock/gmock.h>
+#include <IGUIFont.h>
+#include <IGUIFontBitmap.h>
+#include <IImage.h>
+#include <Keycodes.h>
 
 #include <chrono>
 #include <cstdlib>

@@ -5,6 +5,7 @@
 #include "audio/openal/COggFile.h"
 #include "audio/openal/COpenALDriver.h"
 #include "COggWriter.h"
+#include "corvane/logging/ELogLevel.h"
 #include "support/DamagedFiles.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"

@@ -2,11 +2,20 @@
 // the log says which file is wrong and how.
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/data/DataFiles.h"
+#include "corvane/logging/ELogLevel.h"
 #include "support/DamagedFiles.h"
 #include "support/DeviceFixtures.h"
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMesh.h>
+#include <IFileSystem.h>
+#include <IGPUProgrammingServices.h>
+#include <IGUIFont.h>
+#include <IGUIFontBitmap.h>
+#include <IGUISpriteBank.h>
+#include <IMeshCache.h>
+#include <ITexture.h>
 
 #include <filesystem>
 

@@ -1,6 +1,7 @@
 // A level started with its HUD font damaged on disk: the font is refused by its
 // check before the 3D library reads a byte of it, and the level plays with
 // its HUD in the GUI's built-in font.
+#include "corvane/logging/ELogLevel.h"
 #include "GameLevelFixture.h"
 #include "support/DamagedFiles.h"
 #include "support/ScratchFolder.h"

@@ -1,5 +1,6 @@
 #include "corvane/lua/CLuaLimits.h"
 #include "LuaFixture.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <luabind/luabind.hpp>
@@ -157,7 +158,8 @@ class SandboxTest : public LuaLimitsTest, public testing::WithParamInterface<SEs
 // sandbox closes: each fails with an error instead of running for good or
 // crashing.
 TEST_P(SandboxTest, RefusesTheWayOut) {
-  const std::string dumped = ::testing::TempDir() + "dumped.lua";
+  const test::CScratchFolder folder(test::CScratchFolder::NotWorkingDirectory);
+  const std::string dumped = (folder.path() / "dumped.lua").string();
   lua_pushstring(L, dumped.c_str());
   lua_setglobal(L, "dumped");
   ASSERT_TRUE(run("local f = io.open(dumped, 'wb') f:write(string.dump(function() return 1 end)) f:close()"))

@@ -1,6 +1,9 @@
 #include "particles/SPK.h"
 
+#include <EPrimitiveTypes.h>
 #include <gtest/gtest.h>
+#include <S3DVertex.h>
+#include <SMaterial.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,11 @@
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "DebugFlags.h"
 #include "support/ConsoleFixture.h"
 
 #include <gmock/gmock.h>
+#include <IGUIStaticText.h>
+#include <IGUITabControl.h>
 
 #include <vector>
 

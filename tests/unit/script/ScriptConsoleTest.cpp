@@ -1,6 +1,12 @@
+#include "corvane/logging/ELogLevel.h"
 #include "support/ConsoleFixture.h"
 
 #include <gmock/gmock.h>
+#include <IGUIButton.h>
+#include <IGUIEditBox.h>
+#include <IGUIEnvironment.h>
+#include <IGUIListBox.h>
+#include <IGUIScrollBar.h>
 
 using testing::AllOf;
 using testing::Contains;

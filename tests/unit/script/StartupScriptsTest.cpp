@@ -1,4 +1,5 @@
 #include "script/StartupScripts.h"
+#include "corvane/logging/ELogLevel.h"
 #include "support/ConsoleFixture.h"
 #include "support/ScratchFolder.h"
 
