@@ -36,7 +36,14 @@ lua_Alloc standardAllocator() {
   return allocator;
 }
 
+CLuaLimits::Clock& defaultClock() {
+  static CLuaLimits::Clock clock;
+  return clock;
+}
+
 } // namespace
+
+void CLuaLimits::setDefaultClock(Clock clock) { defaultClock() = std::move(clock); }
 
 CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
     : _state(state), _allocator(lua_getallocf(state, &_allocatorData)), _memoryLimit(memoryLimit),
@@ -44,8 +51,8 @@ CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
              static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0))),
       _timing(false), _stopped(false), _budget(0), _deadline(0), _effects{}, _savedHook(lua_gethook(state)),
       _savedHookMask(lua_gethookmask(state)), _savedHookCount(lua_gethookcount(state)) {
-  if (const CLuaLimits* below = of(state))
-    _clock = below->_clock;
+  const CLuaLimits* below = of(state);
+  _clock = below ? below->_clock : defaultClock();
   // Blocks keep being made and freed by the state's own allocator: only the
   // bookkeeping is added, so the allocator can be given back at any time.
   if (_allocator == standardAllocator())

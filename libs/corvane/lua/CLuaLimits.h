@@ -29,7 +29,8 @@ namespace cvn {
 class CLuaLimits {
 public:
   //! A state that already has limits gets these on top for their life (the
-  //! memory counts against both); they read the clock of the limits below.
+  //! memory counts against both); they read the clock of the limits below,
+  //! others the default clock (setDefaultClock).
   CLuaLimits(lua_State* state, std::size_t memoryLimit);
   //! Gives the state the allocator and the hook it had back.
   ~CLuaLimits();
@@ -56,6 +57,9 @@ public:
   //! default back: the coarse monotonic clock, a few milliseconds of
   //! resolution at a fraction of the cost of the precise one.
   void setClock(Clock clock) { _clock = std::move(clock); }
+  //! The clock of the limits made from now on in this process, and in the
+  //! processes it forks; an empty one for the coarse monotonic clock.
+  static void setDefaultClock(Clock clock);
 
   //! The limits attached to the state (or to the state whose thread it is), or null.
   static CLuaLimits* of(lua_State* state);

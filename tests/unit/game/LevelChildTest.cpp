@@ -16,6 +16,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -118,6 +119,7 @@ TEST(LevelChild, AHugeErrorIsCutToOneLine) {
 
 // Within the length limit the budget's own pattern matcher gives up on a backtracking search.
 TEST(LevelChild, ASearchWithinTheLengthLimitIsGivenUpByTheBudget) {
+  const test::CSteppedBudgetClock clock(std::chrono::microseconds(10));
   EXPECT_THAT(failureOf(backtrackingSearch(4000)), HasSubstr("pattern too complex"));
 }
 

@@ -11,6 +11,7 @@
 #include <lua.hpp>
 #include <luabind/object.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,6 +121,7 @@ std::string crowdedLevel(int waves, int turrets, int launchers = 0) {
 class BrokenLevelFileTest : public ::testing::TestWithParam<SBrokenCase> {};
 
 TEST_P(BrokenLevelFileTest, IsReportedWithTheFileAndWhatIsWrong) {
+  const test::CSteppedBudgetClock clock(std::chrono::microseconds(10));
   test::CTestInterpreter interpreter;
   cvn::CLuaVM& vm = interpreter.vm();
   lua_State* state = stateOf(vm);
