@@ -197,35 +197,48 @@ void IRRPointRenderer::fillQueued(const SQueued* queued, size_t count) const {
       static_cast<irr::u32>(mip.b * 255.0f + 0.5f), static_cast<irr::u32>(mip.g * 255.0f + 0.5f),
       static_cast<irr::u32>(mip.r * 255.0f + 0.5f), static_cast<irr::u32>(mip.a * 255.0f + 0.5f)};
 
-  // Group by group, a chunk at a time from the values to the vertices, so that
+  // Group by group, a chunk at a time from the motion to the vertices, so that
   // the values stay in the cache.
-  for (size_t q = 0; q < count; ++q) {
-    const Group& group = *queued[q].Source;
-    const SRenderContext& context = queued[q].Context;
-    const unsigned n = group.getNbParticles();
-    const SRun whole{&group, group.getPoolPosition(), n, 0};
-    const SWorld world(context.World);
-    const SPointBatches batches = pointBatches(context, plainPoints);
-    for (unsigned from = 0; from < n; from += CHUNK) {
-      const unsigned m = std::min(CHUNK, n - from);
-      computeRatiosAndColors(whole, from, m, chunk, chunk.Colours);
-      const float* px = group.getPositionsX() + from;
-      const float* py = group.getPositionsY() + from;
-      const float* pz = group.getPositionsZ() + from;
-      if (context.PointSprites && !plainPoints) {
-        writePoints(extend(batchAt(batches.Sprites), m), world, px, py, pz, chunk.Colours, m);
-        continue;
-      }
-      // The places in the world, in rows the colours no longer need.
-      const SRows3 centres{chunk.Red, chunk.Green, chunk.Blue};
-      transformRows(world, px, py, pz, centres, m);
-      if (!context.PointSprites) {
-        fillQuads(context, centres, chunk.Colours, m);
-        continue;
-      }
-      modulateAll(chunk.Colours, factor, chunk.Plain, m);
-      fillPoints(context, batches, centres, chunk.Colours, chunk.Plain, chunk.Far, m);
+  struct SVisit {
+    const IRRPointRenderer* Renderer;
+    const Group* Source;
+    const SRenderContext* Context;
+    SWorld World;
+    SPointBatches Batches;
+    bool PlainPoints;
+    const irr::u32* Factor;
+  };
+  auto visit = [](void* state, unsigned from, unsigned m) {
+    const SVisit& v = *static_cast<const SVisit*>(state);
+    const Group& group = *v.Source;
+    const SRenderContext& context = *v.Context;
+    const GroupPool& pool = group.getPool();
+    const size_t position = group.getPoolPosition() + from;
+    const SRun whole{&group, group.getPoolPosition(), 0, 0};
+    computeRatiosAndColors(whole, from, m, chunk, chunk.Colours);
+    const float* px = pool.at(SChannelLayout::PX, position);
+    const float* py = pool.at(SChannelLayout::PY, position);
+    const float* pz = pool.at(SChannelLayout::PZ, position);
+    if (context.PointSprites && !v.PlainPoints) {
+      writePoints(v.Renderer->extend(v.Renderer->batchAt(v.Batches.Sprites), m), v.World, px, py, pz, chunk.Colours, m);
+      return;
     }
+    // The places in the world, in rows the colours no longer need.
+    const SRows3 centres{chunk.Red, chunk.Green, chunk.Blue};
+    transformRows(v.World, px, py, pz, centres, m);
+    if (!context.PointSprites) {
+      v.Renderer->fillQuads(context, centres, chunk.Colours, m);
+      return;
+    }
+    modulateAll(chunk.Colours, v.Factor, chunk.Plain, m);
+    v.Renderer->fillPoints(context, v.Batches, centres, chunk.Colours, chunk.Plain, chunk.Far, m);
+  };
+  for (size_t q = 0; q < count; ++q) {
+    const SRenderContext& context = queued[q].Context;
+    SVisit state{
+        this,  queued[q].Source, &context, SWorld(context.World), pointBatches(context, plainPoints), plainPoints,
+        factor};
+    queued[q].Source->visitParticles(CHUNK, visit, &state);
   }
 }
 
