@@ -168,8 +168,10 @@ void writePoints(irr::video::S3DVertex* out, const SWorld& world, const float* p
     _mm_storeu_ps(&out[1].Pos.X, wy);
     _mm_storeu_ps(&out[2].Pos.X, wz);
     _mm_storeu_ps(&out[3].Pos.X, zero);
-    for (int k = 0; k < 4; ++k)
-      out[k].Color = irr::video::SColor(colours[i + k]);
+    out[0].Color.color = colours[i];
+    out[1].Color.color = colours[i + 1];
+    out[2].Color.color = colours[i + 2];
+    out[3].Color.color = colours[i + 3];
   }
 #endif
   for (; i < n; ++i, ++out) {
