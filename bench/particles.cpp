@@ -411,7 +411,8 @@ void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
 BENCHMARK(BM_SteadyStateAgainstLibrary)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 //! Our scene alone at about range(1) thousand live particles (range(0): OpenGL),
-//! with the copy floor in turn; ns per particle per frame.
+//! with the copy floor and the empty frame in turn; ns per particle per frame
+//! ("net": less the empty frame's time).
 void BM_Scaling(benchmark::State& state) {
   const double thousands = static_cast<double>(state.range(1));
   SBench bench(state.range(0) != 0, EXPLOSIONS_PER_SECOND * thousands / 45.8);
@@ -424,30 +425,37 @@ void BM_Scaling(benchmark::State& state) {
     bench.ourFrame();
   }
   CCopyFloor floor;
-  std::vector<double> ours, floors, frames;
+  std::vector<double> ours, oursNet, floors, frames, overFloor;
   double live = 0;
   for (auto _ : state) {
     for (int r = 0; r < ROUNDS; ++r) {
-      Clock::duration ourTime{}, floorTime{};
+      Clock::duration ourTime{}, floorTime{}, emptyTime{};
       double particleFrames = 0;
       for (int f = 0; f < FRAMES_PER_ROUND; ++f) {
         bench.Timer->setTime(bench.Timer->getTime() + FRAME_MS);
         const Clock::time_point t0 = Clock::now();
         bench.ourFrame();
-        ourTime += Clock::now() - t0;
+        const Clock::time_point t1 = Clock::now();
         const unsigned n = bench.ourParticles();
         particleFrames += n;
         floorTime += floor.pass(n);
+        const Clock::time_point t2 = Clock::now();
+        bench.frame(bench.Empty);
+        emptyTime += Clock::now() - t2;
+        ourTime += t1 - t0;
       }
       ours.push_back(nanoseconds(ourTime) / particleFrames);
+      oursNet.push_back((nanoseconds(ourTime) - nanoseconds(emptyTime)) / particleFrames);
       floors.push_back(nanoseconds(floorTime) / particleFrames);
+      overFloor.push_back(ours.back() / floors.back());
       frames.push_back(nanoseconds(ourTime) / FRAMES_PER_ROUND / 1e6);
       live += particleFrames / FRAMES_PER_ROUND / ROUNDS;
     }
   }
   state.counters["ours_ns"] = median(ours);
+  state.counters["ours_net_ns"] = median(oursNet);
   state.counters["floor_ns"] = median(floors);
-  state.counters["over_floor"] = median(ours) / median(floors);
+  state.counters["over_floor"] = median(overFloor);
   state.counters["frame_ms"] = median(frames);
   state.counters["ours_live"] = live / static_cast<double>(state.iterations());
   state.SetLabel(std::string(bench.OpenGL ? "OpenGL" : "null driver") + ", ns per particle per frame");
