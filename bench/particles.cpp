@@ -30,6 +30,11 @@
 // and the colours of a spark need at the least) runs after each of our frames;
 // "floor_ns" is its time per particle, "over_floor" ours over it.
 //
+// BM_SteadyStateAgainstLibrary/D/0 is the headline (our frame follows the
+// empty one, as ever); /D/1 adds the matched scene, whose frame then comes
+// just before ours, which then starts with caches the matched scene has
+// filled: our figures there are higher.
+//
 // BM_Scaling runs our scene alone (and the copy loop) at other explosion rates,
 // for about 10k, 45k, 100k and 200k live particles (argument: thousands).
 #include "effects/CParticleManager.h"
@@ -325,6 +330,7 @@ double nanoseconds(Clock::duration d) { return std::chrono::duration<double, std
 
 void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
   SBench bench(state.range(0) != 0);
+  const bool withMatched = state.range(1) != 0;
   if (!bench.Device) {
     state.SkipWithError("no device for this driver (OpenGL needs a display)");
     return;
@@ -333,11 +339,11 @@ void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
     bench.Timer->setTime(bench.Timer->getTime() + FRAME_MS);
     bench.ourFrame();
     bench.frame(bench.Library);
-    bench.matchedFrame();
+    if (withMatched)
+      bench.matchedFrame();
   }
   CCopyFloor floor;
-  std::vector<double> ours, library, ratios, empty, oursNet, libraryNet, netRatios, matched, matchedRatios, floors,
-      overFloor;
+  std::vector<double> ours, library, ratios, empty, oursNet, libraryNet, netRatios, matched, floors;
   double ourLive = 0, libraryLive = 0, matchedLive = 0;
   for (auto _ : state) {
     for (int r = 0; r < ROUNDS; ++r) {
@@ -358,9 +364,11 @@ void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
         libraryParticleFrames += bench.Driver->getPrimitiveCountDrawn() / 2;
         bench.frame(bench.Empty);
         const Clock::time_point t4 = Clock::now();
-        bench.matchedFrame();
+        if (withMatched) {
+          bench.matchedFrame();
+          matchedParticleFrames += bench.Driver->getPrimitiveCountDrawn() / 2;
+        }
         const Clock::time_point t5 = Clock::now();
-        matchedParticleFrames += bench.Driver->getPrimitiveCountDrawn() / 2;
         ourTime += t1 - t0;
         libraryTime += t3 - t2;
         emptyTime += t4 - t3;
@@ -373,10 +381,9 @@ void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
       ours.push_back(ourNs);
       library.push_back(libraryNs);
       ratios.push_back(ourNs / libraryNs);
-      matched.push_back(matchedNs);
-      matchedRatios.push_back(ourNs / matchedNs);
+      if (withMatched)
+        matched.push_back(matchedNs);
       floors.push_back(floorNs);
-      overFloor.push_back(ourNs / floorNs);
       const double emptyNs = nanoseconds(emptyTime) / FRAMES_PER_ROUND;
       const double ourNetNs = (nanoseconds(ourTime) - emptyNs * FRAMES_PER_ROUND) / ourParticleFrames;
       const double libraryNetNs = (nanoseconds(libraryTime) - emptyNs * FRAMES_PER_ROUND) / libraryParticleFrames;
@@ -392,23 +399,26 @@ void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
   const double iterations = static_cast<double>(state.iterations());
   state.counters["ours_ns"] = median(ours);
   state.counters["library_ns"] = median(library);
-  state.counters["ratio"] = median(ratios);
+  state.counters["ratio"] = median(ours) / median(library);
   state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
   state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
   state.counters["empty_frame_ms"] = median(empty);
   state.counters["ours_net_ns"] = median(oursNet);
   state.counters["library_net_ns"] = median(libraryNet);
-  state.counters["net_ratio"] = median(netRatios);
-  state.counters["matched_ns"] = median(matched);
-  state.counters["matched_ratio"] = median(matchedRatios);
+  state.counters["net_ratio"] = median(oursNet) / median(libraryNet);
+  if (withMatched) {
+    state.counters["matched_ns"] = median(matched);
+    state.counters["matched_ratio"] = median(ours) / median(matched);
+    state.counters["matched_live"] = matchedLive / iterations;
+  }
   state.counters["floor_ns"] = median(floors);
-  state.counters["over_floor"] = median(overFloor);
+  state.counters["over_floor"] = median(ours) / median(floors);
   state.counters["ours_live"] = ourLive / iterations;
   state.counters["library_live"] = libraryLive / iterations;
-  state.counters["matched_live"] = matchedLive / iterations;
   state.SetLabel(std::string(bench.OpenGL ? "OpenGL" : "null driver") + ", ns per particle per frame");
 }
-BENCHMARK(BM_SteadyStateAgainstLibrary)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arguments: OpenGL, with the matched scene (its frames then run in turn too).
+BENCHMARK(BM_SteadyStateAgainstLibrary)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 //! Our scene alone at about range(1) thousand live particles (range(0): OpenGL),
 //! with the copy floor and the empty frame in turn; ns per particle per frame
