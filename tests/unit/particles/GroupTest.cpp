@@ -101,7 +101,7 @@ TEST_F(GroupTest, PointMassPullsTowardsItsZoneAndAABBFollowsParticles) {
 TEST_F(GroupTest, StepsLeftToThePointRendererGiveTheParticlesOfStepsTakenAtOnce) {
   // The same burst three times: taken at once (no renderer), left pending and
   // taken when looked at, left pending and taken chunk by chunk by a visit.
-  auto make = [this](Renderer* renderer) {
+  auto make = [](Renderer* renderer) {
     Model* model = Model::create(FLAG_GREEN, FLAG_NONE, FLAG_GREEN);
     model->setParam(PARAM_GREEN, 0.0f, 1.0f);
     model->setLifeTime(0.05f, 0.6f);
