@@ -5,6 +5,7 @@
 #   make soak           the monkey under the sanitizers: SOAK_FRAMES frames (100000)
 #   make fuzz           each fuzzer for FUZZ_SECONDS (60), at most FUZZ_RUNS inputs, FUZZ_JOBS at once
 #                       (FUZZ_TARGETS="name ..." for some of them)
+#   make fuzz-long      each fuzzer for ten minutes (FUZZ_SECONDS=600)
 #   make bench          build and run the benchmarks
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -21,7 +22,7 @@ XVFB         := xvfb-run -a -s "-screen 0 1024x768x24"
 # which then fails; the cache is off for them.
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 MESA_SHADER_CACHE_DISABLE=true
 
-.PHONY: deps build test test-sanitize soak fuzz fuzz-build bench clean play
+.PHONY: deps build test test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
 
 deps:
 	@bash scripts/install-deps.sh
@@ -60,6 +61,9 @@ fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
 
 fuzz: fuzz-build
 	@FUZZ_TARGETS="$(FUZZ_TARGETS)" bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_JOBS)
+
+fuzz-long:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=600
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)

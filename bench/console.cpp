@@ -13,13 +13,17 @@
 #include "CGameEngine.h"
 #include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/lua/CLuaVM.h"
 #include "gui/IGUIConsole.h"
 #include "InputNames.h"
 #include "script/ScriptBindings.h"
 #include "SEngineConfig.h"
 
 #include <benchmark/benchmark.h>
+#include <IGUIEditBox.h>
+#include <IGUIListBox.h>
 #include <lua.hpp>
+#include <SIrrCreationParameters.h>
 
 #include <chrono>
 #include <string>
@@ -113,6 +117,37 @@ void BM_ConsoleExpression(benchmark::State& state) {
   consoleAgainstBare(state, L"math.max(1, 2)", "return math.max(1, 2)");
 }
 BENCHMARK(BM_ConsoleExpression)->Iterations(100000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+// The engine's pattern functions (they count their steps, so that a budget
+// can stop them) against the library's, on the same chunks, interleaved:
+// words replaced, key = value pairs iterated, a short anchored match.
+void BM_PatternFunctions(benchmark::State& state) {
+  static const char* const chunks[] = {
+      "local s = ('hello world '):rep(2000) s:gsub('%w+', '%0')",
+      "local s = ('key = value\\n'):rep(2000) for k, v in s:gmatch('(%w+)%s*=%s*(%w+)') do end",
+      "for i = 1, 2000 do ('x = 12'):match('^(%a+)%s*=%s*(%d+)$') end",
+  };
+  lua_State* library = luaL_newstate();
+  luaL_openlibs(library);
+  lua_State* engine = startedEngine().getInterpreter().getState();
+  Clock::duration engineTime{}, libraryTime{};
+  for (auto _ : state)
+    for (const char* chunk : chunks) {
+      const Clock::time_point t0 = Clock::now();
+      bareCommand(engine, chunk);
+      const Clock::time_point t1 = Clock::now();
+      bareCommand(library, chunk);
+      const Clock::time_point t2 = Clock::now();
+      engineTime += t1 - t0;
+      libraryTime += t2 - t1;
+    }
+  lua_close(library);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["engine_us"] = secondsOf(engineTime) * 1e6 / n;
+  state.counters["library_us"] = secondsOf(libraryTime) * 1e6 / n;
+  state.counters["ratio"] = secondsOf(engineTime) / secondsOf(libraryTime);
+}
+BENCHMARK(BM_PatternFunctions)->Iterations(300)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

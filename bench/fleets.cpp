@@ -13,6 +13,8 @@
 #include "states/CDummyPlayState.h"
 
 #include <benchmark/benchmark.h>
+#include <SIrrCreationParameters.h>
+#include <vector3d.h>
 
 #include <chrono>
 #include <vector>

@@ -15,6 +15,10 @@
 
 #include <benchmark/benchmark.h>
 #include <GL/gl.h>
+#include <IGUIEnvironment.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 #include <chrono>
 #include <cstdlib>

@@ -16,6 +16,12 @@
 #include "states/IGameState.h"
 
 #include <benchmark/benchmark.h>
+#include <IGUIEnvironment.h>
+#include <IGUITabControl.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
+#include <SColor.h>
 
 #include <chrono>
 

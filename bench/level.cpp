@@ -24,6 +24,10 @@
 
 #include <benchmark/benchmark.h>
 #include <GL/gl.h>
+#include <IrrlichtDevice.h>
+#include <ISceneNode.h>
+#include <IVideoDriver.h>
+#include <SIrrCreationParameters.h>
 
 #include <algorithm>
 #include <chrono>

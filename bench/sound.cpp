@@ -24,11 +24,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <IrrlichtDevice.h>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#include <vector3d.h>
 
 namespace {
 

@@ -2,9 +2,16 @@
 
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "entities/CStaticBattery.h"
 #include "entities/IWalkyrie.h"
+#include "events/NPlayerInput.h"
+
+#include <ICameraSceneNode.h>
+#include <IMeshSceneNode.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 #include <cmath>
 #include <string>

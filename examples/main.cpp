@@ -2,6 +2,7 @@
 //   turret-yard [data folder]   (default: the engine's data folder it was built with)
 #include "CGameEngine.h"
 #include "corvane/logging/CConsoleLogger.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "CTurretYard.h"
 #include "InputNames.h"

@@ -3,6 +3,8 @@
 #include "corvane/data/CheckedLoad.h"
 #include "support/FuzzSupport.h"
 
+#include <ISceneManager.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::silenceLog();
   irr::scene::ISceneManager* scene = fuzz::nullDevice()->getSceneManager();

@@ -10,6 +10,8 @@
 #include "platform/KeyState.h"
 #include "support/FuzzSupport.h"
 
+#include <IEventReceiver.h>
+
 #include <cstring>
 #include <memory>
 #include <vector>

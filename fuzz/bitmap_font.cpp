@@ -3,6 +3,9 @@
 #include "corvane/data/CheckedLoad.h"
 #include "support/FuzzSupport.h"
 
+#include <IGUIFont.h>
+#include <IrrlichtDevice.h>
+
 namespace {
 
 //! The texture the seed fonts name, made once beside them.

@@ -13,6 +13,11 @@
 #include "script/ScriptBindings.h"
 #include "SEngineConfig.h"
 
+#include <IGUIEditBox.h>
+#include <IGUIListBox.h>
+#include <IGUITabControl.h>
+#include <SIrrCreationParameters.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,13 @@
 // table, and every name that is found must show as that key again.
 #include "corvane/text/WideText.h"
 #include "events/CBindDescriptor.h"
+#include "events/EInputType.h"
 #include "InputNames.h"
 #include "support/FuzzSupport.h"
+
+#include <EDriverTypes.h>
+#include <irrTypes.h>
+#include <Keycodes.h>
 
 #include <cstring>
 

@@ -1,10 +1,16 @@
-// A level file: any bytes read as the Lua chunk of a level, in its sandbox and
-// budgets. It either gives a level whose waves start in order, or fails with a
-// message that starts with the file's name; the interpreter's stack is left
-// as it was, and the next file reads on the same interpreter.
+// A level file: any bytes read as the Lua chunk of a level, evaluated in its
+// sandbox and budgets as the child process does (here in this process, so
+// that the fuzzer sees what the evaluation covers), and its reply read by the
+// loader. The same bytes are also read as a reply of a child gone wrong. Each
+// either gives a level whose waves start in order, or fails with a message
+// that starts with the file's name; the interpreter's stack is left as it
+// was, and the next input reads on the same interpreter.
 #include "corvane/lua/CLuaVM.h"
+#include "game/level/LevelChild.h"
 #include "game/level/LevelLoader.h"
 #include "support/FuzzSupport.h"
+
+#include <lua.hpp>
 
 #include <cstdlib>
 #include <string>
@@ -13,10 +19,39 @@ namespace {
 
 const char* const FileName = "levels/fuzzed.lua";
 
-lua_State* stateOf(cvn::CLuaVM& vm) {
-  luabind::object globals;
-  vm.getGlobals(globals);
-  return globals.interpreter();
+void* allocate(void*, void* block, size_t, size_t size) {
+  if (size == 0) {
+    std::free(block);
+    return nullptr;
+  }
+  return std::realloc(block, size);
+}
+
+void checkReply(cvn::CLuaVM& vm, const std::string& reply) {
+  lua_State* state = vm.getState();
+  const int top = lua_gettop(state);
+  SLevel level;
+  std::string error;
+  const bool loaded = levelFromReply(vm, reply, FileName, level, error);
+  if (lua_gettop(state) != top)
+    std::abort();
+  if (!loaded) {
+    if (error.compare(0, std::string(FileName).size(), FileName) != 0)
+      std::abort();
+    return;
+  }
+  if (level.File != FileName || level.Name.empty() || level.Waves.empty())
+    std::abort();
+  std::size_t enemies = 0;
+  for (std::size_t i = 0; i < level.Waves.size(); ++i) {
+    if (i > 0 && level.Waves[i].StartMs < level.Waves[i - 1].StartMs)
+      std::abort();
+    if (level.Waves[i].Enemies.size() > MaxEnemiesPerWave)
+      std::abort();
+    enemies += level.Waves[i].Enemies.size();
+  }
+  if (enemies > MaxEnemiesPerLevel)
+    std::abort();
 }
 
 } // namespace
@@ -24,24 +59,14 @@ lua_State* stateOf(cvn::CLuaVM& vm) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::silenceLog();
   static cvn::CLuaVM vm;
-  lua_State* state = stateOf(vm);
-  const int top = lua_gettop(state);
-
-  SLevel level;
-  std::string error;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const bool loaded = loadLevelText(vm, text, FileName, level, error);
-  if (lua_gettop(state) != top)
+
+  lua_State* child = lua_newstate(&allocate, nullptr);
+  const std::string reply = evaluateLevel(child, text, FileName, SLevelChildLimits().MemoryBytes);
+  lua_close(child);
+  if (reply.empty() || (reply[0] != 'V' && reply[0] != 'E'))
     std::abort();
-  if (!loaded) {
-    if (error.compare(0, std::string(FileName).size(), FileName) != 0)
-      std::abort();
-    return 0;
-  }
-  if (level.File != FileName || level.Name.empty())
-    std::abort();
-  for (std::size_t i = 1; i < level.Waves.size(); ++i)
-    if (level.Waves[i].StartMs < level.Waves[i - 1].StartMs)
-      std::abort();
+  checkReply(vm, reply);
+  checkReply(vm, text);
   return 0;
 }

@@ -9,7 +9,16 @@
 #include "states/COptionsState.h"
 #include "states/IGameState.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
+
+#include <ICameraSceneNode.h>
+#include <IGUIElement.h>
+#include <IGUIEnvironment.h>
+#include <IGUIFont.h>
+#include <IGUISkin.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 
 #include "CFrameLimiter.h"
 #include "corvane/CSingleton.h"
-#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/ELogLevelFwd.h"
 #include "effects/MipMaps.h"
-#include "events/NPlayerInput.h"
+#include "events/NPlayerInputFwd.h"
 #include "events/SCachedState.h"
 #include "IGameEngine.h"
 #include "platform/CJoystickButtons.h"
@@ -13,13 +13,17 @@
 #include "states/IStateManager.h"
 #include "SUserSettings.h"
 
-#include <irrlicht.h>
-
-#include <boost/optional.hpp>
+#include <dimension2d.h>
+#include <IEventReceiver.h>
+#include <irrTypes.h>
+#include <position2d.h>
+#include <rect.h>
+#include <SIrrCreationParameters.h>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +35,20 @@ namespace audio {
 class ISoundManager;
 }
 namespace irr {
+class IrrlichtDevice;
 namespace gui {
 class IGUIConsole;
+class IGUIElement;
+class IGUIEnvironment;
+class IGUIStaticText;
+class IGUITab;
+} // namespace gui
+namespace scene {
+class ICameraSceneNode;
+class ISceneManager;
+} // namespace scene
+namespace video {
+class IVideoDriver;
 }
 } // namespace irr
 
@@ -94,7 +110,7 @@ public:
   void showMessageBox(const wchar_t* caption, const wchar_t* text);
   void showMessageBox(const wchar_t* caption, const std::string& text);
   //! Flips debug flag index, or sets it to value; returns the new value.
-  bool toggleDebugFlag(const int& index, boost::optional<bool> value = boost::none);
+  bool toggleDebugFlag(const int& index, std::optional<bool> value = std::nullopt);
   bool getDebugFlag(const int& index) const { return _debugFlags.test(index); }
   //! Flips debug flag index as its hot key does: flag 0 shows or hides the
   //! console, flag 2 the debug panel. Returns the new value.
@@ -104,7 +120,7 @@ public:
   void showConsole(bool shown);
 
   //! The interpreter that runs the console's commands and the scripts.
-  cvn::CLuaVM& getInterpreter() { return _interpreter; }
+  cvn::CLuaVM& getInterpreter() { return *_interpreter; }
   //! Runs lines and scripts in the interpreter and shows what they give in the
   //! console; null before start-up.
   CScriptConsole* getScriptConsole() const { return _scriptConsole.get(); }

@@ -7,6 +7,11 @@
 #include "script/CScriptConsole.h"
 #include "states/IGameState.h"
 
+#include <IAnimatedMeshSceneNode.h>
+#include <IGUIStaticText.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
+
 #include <iomanip>
 #include <sstream>
 

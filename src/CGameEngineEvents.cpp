@@ -1,6 +1,7 @@
 // Event routing, message boxes and the debug hot keys of the engine.
 #include "CGameEngine.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "gui/IGUIConsole.h"
@@ -9,6 +10,12 @@
 #include "platform/PasteGuard.h"
 #include "script/CScriptConsole.h"
 #include "states/IGameState.h"
+
+#include <IGUIEnvironment.h>
+#include <IGUIListBox.h>
+#include <IGUIStaticText.h>
+#include <IGUITabControl.h>
+#include <IGUIWindow.h>
 
 #include <cwchar>
 
@@ -150,7 +157,7 @@ bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
   }
 }
 
-bool CGameEngine::toggleDebugFlag(const int& index, boost::optional<bool> value) {
+bool CGameEngine::toggleDebugFlag(const int& index, std::optional<bool> value) {
   if (value)
     _debugFlags.set(index, *value);
   else

@@ -3,6 +3,7 @@
 
 #include "audio/CNullDriver.h"
 #include "corvane/data/CheckedLoad.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "effects/CParticleManager.h"
@@ -16,6 +17,8 @@
 #include "script/CScriptConsole.h"
 #include "SEngineConfig.h"
 #include "states/IGameState.h"
+
+#include <irrlicht.h>
 
 #include <cctype>
 #include <new>
@@ -120,7 +123,7 @@ bool CGameEngine::createDevice() {
   _console->addCommand(L"Test", L"print('Test reussi')");
   // The old console's runner lets go of the interpreter before the new one takes it.
   _scriptConsole.reset();
-  _scriptConsole.reset(new CScriptConsole(_interpreter, _console));
+  _scriptConsole.reset(new CScriptConsole(*_interpreter, _console));
 
   _debugText = _gui->addStaticText(L"temp", irr::core::recti(0, 0, DebugPanelWidth, screen.Height), false, true,
                                    nullptr, NGuiId::DebugPanel, false);

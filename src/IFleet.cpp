@@ -1,5 +1,6 @@
 #include "IFleet.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "entities/CBullet.h"
 #include "entities/CMissile.h"
@@ -13,6 +14,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ISceneManager.h>
 #endif
 
 IFleet::TBatteryList IFleet::_deadBatteries[BatteryTypeCount];

@@ -3,11 +3,17 @@
 
 #include "entities/EBatteryType.h"
 
-#include <irrlicht.h>
+#include <vector3d.h>
 
 #include <forward_list>
 #include <string>
 #include <vector>
+
+namespace irr {
+namespace scene {
+class ISceneNode;
+} // namespace scene
+} // namespace irr
 
 class CBullet;
 class CMissile;

@@ -1,3 +1,7 @@
 #include "IGameEngine.h"
 
-IGameEngine::IGameEngine() : _interpreter(nullptr), _mode(Created), _debugFlags() {}
+#include "corvane/lua/CLuaVM.h"
+
+IGameEngine::IGameEngine() : _interpreter(new cvn::CLuaVM(nullptr)), _mode(Created), _debugFlags() {}
+
+IGameEngine::~IGameEngine() = default;

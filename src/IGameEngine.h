@@ -1,11 +1,15 @@
 #ifndef IVROMEL_IGAMEENGINE_H
 #define IVROMEL_IGAMEENGINE_H
 
-#include "corvane/lua/CLuaVM.h"
 #include "DebugFlags.h"
 
 #include <bitset>
+#include <memory>
 #include <string>
+
+namespace cvn {
+class CLuaVM;
+}
 
 //! What a game engine offers its states: frames, screenshots, the cursor and leaving.
 class IGameEngine {
@@ -24,10 +28,10 @@ public:
 
 protected:
   IGameEngine();
-  ~IGameEngine() = default;
+  ~IGameEngine();
 
   //! Creates its own interpreter state.
-  cvn::CLuaVM _interpreter;
+  std::unique_ptr<cvn::CLuaVM> _interpreter;
   EEngineMode _mode;
   //! Switches toggled by the debug hot keys.
   std::bitset<NDebugFlag::Count> _debugFlags;

@@ -1,8 +1,11 @@
-#include "InputNames.h"
+#include "InputNameTables.h"
 
 #include "corvane/logging/Logger.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
+
+#include <IrrlichtDevice.h>
 
 #include <iterator>
 
@@ -224,4 +227,35 @@ void getDriverNames(std::vector<std::wstring>& out) {
   out.clear();
   for (const TDriverNameTable::right_value_type& entry : driverNames.right)
     out.push_back(entry.first);
+}
+
+const std::wstring* findKeyName(irr::EKEY_CODE code) {
+  const TKeyNameTable::left_const_iterator found = keyNames.left.find(code);
+  return found == keyNames.left.end() ? nullptr : &found->second;
+}
+
+bool findKeyCode(const std::wstring& name, irr::EKEY_CODE& code) {
+  const TKeyNameTable::right_const_iterator found = keyNames.right.find(name);
+  if (found == keyNames.right.end())
+    return false;
+  code = found->second;
+  return true;
+}
+
+const std::wstring* findInputTypeName(EInputType type) {
+  const TInputTypeNameTable::left_const_iterator found = inputTypeNames.left.find(type);
+  return found == inputTypeNames.left.end() ? nullptr : &found->second;
+}
+
+const std::wstring* findDriverName(irr::video::E_DRIVER_TYPE type) {
+  const TDriverNameTable::left_const_iterator found = driverNames.left.find(type);
+  return found == driverNames.left.end() ? nullptr : &found->second;
+}
+
+bool findDriverType(const std::wstring& name, irr::video::E_DRIVER_TYPE& type) {
+  const TDriverNameTable::right_const_iterator found = driverNames.right.find(name);
+  if (found == driverNames.right.end())
+    return false;
+  type = found->second;
+  return true;
 }

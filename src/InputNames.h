@@ -1,32 +1,20 @@
 #ifndef IVROMEL_INPUTNAMES_H
 #define IVROMEL_INPUTNAMES_H
 
-#include <boost/bimap.hpp>
-#include <boost/bimap/set_of.hpp>
-#include <irrlicht.h>
+#include <EDriverTypes.h>
+#include <Keycodes.h>
 
 #include <string>
 #include <vector>
 
-//! The kinds of physical input a binding can describe.
-enum EInputType { Unknown = 0, Key = 1, JoyButton = 2, JoyAxis = 3, JoyPov = 4, MouseWheel = 5, MouseButton = 6 };
+//! See events/EInputType.h.
+enum EInputType : int;
 
-typedef boost::bimap<boost::bimaps::set_of<irr::EKEY_CODE>, boost::bimaps::set_of<std::wstring>> TKeyNameTable;
-typedef boost::bimap<boost::bimaps::set_of<EInputType>, boost::bimaps::set_of<std::wstring>> TInputTypeNameTable;
-typedef boost::bimap<boost::bimaps::set_of<irr::video::E_DRIVER_TYPE>, boost::bimaps::set_of<std::wstring>>
-    TDriverNameTable;
-
-//! Key codes and their lower-case names ("left", "z", "f10"). Empty until fillKeyNames.
-extern TKeyNameTable keyNames;
-//! Input kinds and their display names. Empty until fillInputTypeNames.
-extern TInputTypeNameTable inputTypeNames;
-//! Supported video drivers and their display names, one pair per registerDriverName.
-extern TDriverNameTable driverNames;
-
-//! Fills the key-name table; a second call changes nothing.
-//! Must run before the first binding is built from a key name (the default SEngineConfig does).
+//! Fills the key-name table: key codes and their lower-case names ("left", "z", "f10").
+//! A second call changes nothing. Must run before the first binding is built from a key
+//! name (the default SEngineConfig does).
 void fillKeyNames();
-//! Fills the input-kind-name table.
+//! Fills the input-kind-name table: input kinds and their display names.
 void fillInputTypeNames();
 
 //! Registers a name for a driver type if the 3D library supports that driver.
@@ -38,5 +26,16 @@ bool keyCodeToString(const std::wstring& name);
 
 //! Replaces out with every registered driver name, in code-unit order.
 void getDriverNames(std::vector<std::wstring>& out);
+
+//! The name of a key, or null when the key-name table has none.
+const std::wstring* findKeyName(irr::EKEY_CODE code);
+//! The key of a name: false, leaving code alone, when the key-name table has none.
+bool findKeyCode(const std::wstring& name, irr::EKEY_CODE& code);
+//! The display name of an input kind, or null when the input-kind-name table has none.
+const std::wstring* findInputTypeName(EInputType type);
+//! The name registered for a driver, or null.
+const std::wstring* findDriverName(irr::video::E_DRIVER_TYPE type);
+//! The driver registered under a name: false, leaving type alone, when there is none.
+bool findDriverType(const std::wstring& name, irr::video::E_DRIVER_TYPE& type);
 
 #endif

@@ -1,5 +1,7 @@
 #include "SEngineConfig.h"
 
+#include <EDriverTypes.h>
+
 const char* const videoDriverNames[irr::video::EDT_COUNT + 1] = {
     "null", "software", "EDT_BURNINGSVIDEO", "D3D8", "D3D9", "OGL", "Count"};
 

@@ -3,7 +3,7 @@
 
 #include "events/CBindCollectionPlayer.h"
 
-#include <irrlicht.h>
+#include <EDriverTypes.h>
 
 //! The engine's configuration: the player's bindings and three option flags.
 //! A plain value: copies are independent.

@@ -1,5 +1,7 @@
 #include "SUserSettings.h"
 
+#include <SIrrCreationParameters.h>
+
 void SUserSettings::applyTo(irr::SIrrlichtCreationParameters& parameters) const {
   parameters.DriverType = Driver;
   parameters.WindowSize = WindowSize;

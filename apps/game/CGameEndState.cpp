@@ -3,11 +3,16 @@
 #include "audio/ISoundManager.h"
 #include "audio/SoundNames.h"
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "game/ScoreBook.h"
 #include "game/ScoreScreen.h"
 #include "states/CMenuState.h"
+
+#include <IGUIEnvironment.h>
+#include <IGUITabControl.h>
+#include <ISceneManager.h>
 
 #include <algorithm>
 

@@ -4,7 +4,8 @@
 #include "game/SGameResult.h"
 #include "states/IGameState.h"
 
-#include <irrlicht.h>
+#include <IGUIEditBox.h>
+#include <ISceneManager.h>
 
 #include <string>
 

@@ -4,6 +4,10 @@
 #include "game/ScoreBook.h"
 #include "game/ScoreScreen.h"
 
+#include <IGUIEnvironment.h>
+#include <IGUITabControl.h>
+#include <ISceneManager.h>
+
 namespace {
 
 const irr::u32 PanelHeight = 420;

@@ -3,7 +3,7 @@
 
 #include "states/IGameState.h"
 
-#include <irrlicht.h>
+#include <ISceneManager.h>
 
 class CScoreBook;
 

@@ -1,12 +1,15 @@
 #include "game/GameFrontEnd.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "entities/SCraftModel.h"
 #include "game/CGameEndState.h"
 #include "game/CScoresState.h"
 #include "game/SettingsKeeper.h"
 #include "states/CMenuState.h"
+
+#include <irrTypes.h>
 
 CGameFrontEnd::CGameFrontEnd(CGameEngine& engine, CSettingsKeeper& settings, const std::filesystem::path& scoresFile,
                              TFirstLevel firstLevel)

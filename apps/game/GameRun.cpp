@@ -1,6 +1,7 @@
 #include "game/GameRun.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"

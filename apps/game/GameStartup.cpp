@@ -1,10 +1,13 @@
 #include "game/GameStartup.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "game/SettingsKeeper.h"
 #include "game/Vsync.h"
 #include "InputNames.h"
+
+#include <SIrrCreationParameters.h>
 
 #include <stdexcept>
 #include <string>

@@ -1,5 +1,7 @@
 #include "game/HighScoreTable.h"
 
+#include <irrTypes.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>

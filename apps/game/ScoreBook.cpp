@@ -1,5 +1,6 @@
 #include "game/ScoreBook.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "game/AtomicFile.h"
 #include "game/ScoresFile.h"

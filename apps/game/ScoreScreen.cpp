@@ -2,6 +2,14 @@
 
 #include "corvane/data/CheckedLoad.h"
 
+#include <ICameraSceneNode.h>
+#include <IGUIEnvironment.h>
+#include <IGUIFont.h>
+#include <IGUIStaticText.h>
+#include <IGUITabControl.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
+
 #include <algorithm>
 #include <string>
 

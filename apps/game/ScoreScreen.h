@@ -6,7 +6,10 @@
 
 #include "game/HighScoreTable.h"
 
-#include <irrlicht.h>
+#include <IGUIEnvironment.h>
+#include <IGUIStaticText.h>
+#include <IGUITabControl.h>
+#include <ISceneManager.h>
 
 #include <string>
 

@@ -1,11 +1,13 @@
 #include "game/ScoresFile.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "game/AtomicFile.h"
 #include "game/FileLock.h"
 #include "game/XmlEntries.h"
 
+#include <irrTypes.h>
 #include <pugixml.hpp>
 #include <utf8.h>
 

@@ -1,16 +1,20 @@
 #include "game/SettingsFile.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "entities/SCraftModel.h"
 #include "events/NPlayerInput.h"
 #include "game/AtomicFile.h"
 #include "game/XmlEntries.h"
-#include "InputNames.h"
+#include "InputNameTables.h"
 
 #include <pugixml.hpp>
 
+#include <dimension2d.h>
+#include <EDriverTypes.h>
 #include <functional>
+#include <IEventReceiver.h>
 #include <limits>
 #include <map>
 #include <optional>

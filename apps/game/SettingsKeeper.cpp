@@ -1,6 +1,7 @@
 #include "game/SettingsKeeper.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "game/AtomicFile.h"

@@ -1,6 +1,6 @@
 #include "game/Vsync.h"
 
-#include <irrlicht.h>
+#include <IVideoDriver.h>
 
 #include <GL/glx.h>
 

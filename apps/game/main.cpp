@@ -1,5 +1,6 @@
 #include "CGameEngine.h"
 #include "corvane/logging/CConsoleLogger.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "game/GameOptions.h"
 #include "game/GameSession.h"

@@ -1,5 +1,7 @@
 #include "particles/PointMass.h"
 
+#include <matrix4.h>
+
 #include <cmath>
 
 namespace SPK {

@@ -1,5 +1,7 @@
 #include "particles/System.h"
 
+#include <matrix4.h>
+
 #include <algorithm>
 #include <cmath>
 

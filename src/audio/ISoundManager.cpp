@@ -1,5 +1,7 @@
 #include "audio/ISoundManager.h"
 
+#include <vector3d.h>
+
 namespace audio {
 
 ISoundManager::~ISoundManager() {}

@@ -1,5 +1,7 @@
 #include "effects/C2DSprite.h"
 
+#include <IVideoDriver.h>
+
 void C2DSprite::draw(irr::video::IVideoDriver* driver) {
   if (getFrameCount() == 0)
     return; // never loaded: there is no grid to cut a frame from

@@ -3,7 +3,7 @@
 
 #include "effects/ISprite.h"
 
-#include <irrlicht.h>
+#include <IVideoDriver.h>
 
 //! A sprite drawn as a 2D image on the screen.
 class C2DSprite : public ISprite {

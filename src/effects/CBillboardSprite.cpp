@@ -1,5 +1,8 @@
 #include "effects/CBillboardSprite.h"
 
+#include <IBillboardSceneNode.h>
+#include <ITexture.h>
+
 CBillboardSprite::CBillboardSprite(irr::scene::IBillboardSceneNode* billboard) : _billboard(billboard) {
   if (_billboard)
     _billboard->grab();

@@ -3,7 +3,8 @@
 
 #include "effects/ISprite.h"
 
-#include <irrlicht.h>
+#include <IBillboardSceneNode.h>
+#include <ITexture.h>
 
 //! A sprite shown on a billboard in the 3D scene through the billboard's texture matrix.
 class CBillboardSprite : public ISprite {

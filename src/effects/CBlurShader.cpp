@@ -1,5 +1,8 @@
 #include "effects/CBlurShader.h"
 
+#include <IMaterialRendererServices.h>
+#include <IVideoDriver.h>
+
 using namespace irr;
 
 void CBlurShader::OnSetConstants(video::IMaterialRendererServices* services, s32 /*userData*/) {

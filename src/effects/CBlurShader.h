@@ -1,7 +1,8 @@
 #ifndef SRC_EFFECTS_CBLURSHADER_H
 #define SRC_EFFECTS_CBLURSHADER_H
 
-#include <irrlicht.h>
+#include <IMaterialRendererServices.h>
+#include <IShaderConstantSetCallBack.h>
 
 //! Gives the blur pixel shaders their source layer ("RTScene") and the size of
 //! one texel of the render target being drawn ("hBlurDelta", "vBlurDelta").

@@ -6,6 +6,8 @@
 #include "particles/IRR/IRRPointSplat.h"
 #include "particles/SPK.h"
 
+#include <IrrlichtDevice.h>
+
 namespace {
 
 std::unique_ptr<CParticleManager>& particleManagerHolder() {

@@ -6,9 +6,13 @@
 #include "particles/IRR/IRRSystem.h"
 #include "particles/Types.h"
 
-#include <irrlicht.h>
+#include <irrTypes.h>
 
 #include <memory>
+
+namespace irr {
+class IrrlichtDevice;
+} // namespace irr
 
 //! Sets the particle engine's timing, builds the explosion and fountain
 //! prototypes and hands out copies of them. A copy is a scene node the caller

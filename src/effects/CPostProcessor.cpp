@@ -3,6 +3,9 @@
 #include "corvane/data/CheckedLoad.h"
 #include "effects/CBlurShader.h"
 
+#include <IGPUProgrammingServices.h>
+#include <IVideoDriver.h>
+
 using namespace irr;
 
 namespace {

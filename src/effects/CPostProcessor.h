@@ -3,7 +3,8 @@
 
 #include "effects/CScreenQuadPerso.h"
 
-#include <irrlicht.h>
+#include <EShaderTypes.h>
+#include <IVideoDriver.h>
 
 class CBlurShader;
 

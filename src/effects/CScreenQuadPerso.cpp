@@ -1,5 +1,7 @@
 #include "effects/CScreenQuadPerso.h"
 
+#include <IVideoDriver.h>
+
 using namespace irr;
 
 namespace {

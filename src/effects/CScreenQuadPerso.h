@@ -1,7 +1,7 @@
 #ifndef SRC_EFFECTS_CSCREENQUADPERSO_H
 #define SRC_EFFECTS_CSCREENQUADPERSO_H
 
-#include <irrlicht.h>
+#include <IVideoDriver.h>
 
 //! A quad covering the whole render target, drawn with identity transforms
 //! so that its vertices are already in clip space.

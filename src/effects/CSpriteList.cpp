@@ -1,6 +1,9 @@
 #include "effects/CSpriteList.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+
+#include <IVideoDriver.h>
 
 void CSpriteList::add(C2DSprite* sprite) { _sprites.emplace_back(sprite); }
 

@@ -3,7 +3,7 @@
 
 #include "effects/C2DSprite.h"
 
-#include <irrlicht.h>
+#include <IVideoDriver.h>
 
 #include <list>
 #include <memory>

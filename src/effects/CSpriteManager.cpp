@@ -1,5 +1,9 @@
 #include "effects/CSpriteManager.h"
 
+#include <IBillboardSceneNode.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
+
 namespace {
 boost::shared_ptr<CSpriteManager>& spriteManagerHolder() {
   static boost::shared_ptr<CSpriteManager> holder;

@@ -5,7 +5,14 @@
 #include "effects/CBillboardSprite.h"
 
 #include <boost/shared_ptr.hpp>
-#include <irrlicht.h>
+#include <irrTypes.h>
+
+namespace irr {
+class IrrlichtDevice;
+namespace video {
+class ITexture;
+} // namespace video
+} // namespace irr
 
 //! Creates sprites for one device. The caller owns the sprites it creates.
 class CSpriteManager {

@@ -1,5 +1,7 @@
 #include "effects/ISprite.h"
 
+#include <ITexture.h>
+
 bool ISprite::load(irr::video::ITexture* texture, const irr::s32& columns, const irr::s32& rows) {
   if (!texture)
     return false;

@@ -1,7 +1,7 @@
 #ifndef EFFECTS_ISPRITE_H
 #define EFFECTS_ISPRITE_H
 
-#include <irrlicht.h>
+#include <ITexture.h>
 
 //! A frame animation cut from a texture sheet laid out as a grid of equal frames.
 //! On a square grid the frames run down the first column, then down the next.

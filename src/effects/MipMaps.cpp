@@ -2,6 +2,8 @@
 
 #include "corvane/data/CheckedLoad.h"
 
+#include <IVideoDriver.h>
+
 #include <algorithm>
 #include <vector>
 

@@ -1,10 +1,16 @@
 #ifndef EFFECTS_MIPMAPS_H
 #define EFFECTS_MIPMAPS_H
 
-#include <ITexture.h>
-#include <IVideoDriver.h>
+#include <path.h>
 
 #include <vector>
+
+namespace irr {
+namespace video {
+class ITexture;
+class IVideoDriver;
+} // namespace video
+} // namespace irr
 
 //! Replaces a texture's mip-maps below its full size with 2 x 2 box averages,
 //! each level made from the one above, across then down, rounded half up (what

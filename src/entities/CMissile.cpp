@@ -1,5 +1,7 @@
 #include "entities/CMissile.h"
 
+#include <vector3d.h>
+
 #include <algorithm>
 
 namespace {

@@ -1,5 +1,8 @@
 #include "entities/CStaticBattery.h"
 
+#include <IAnimatedMeshSceneNode.h>
+#include <irrTypes.h>
+
 bool CStaticBattery::update(const irr::u32&) {
   checkArena();
   return true;

@@ -1,5 +1,7 @@
 #include "entities/CWalkyrieYF19.h"
 
+#include <irrTypes.h>
+
 irr::s32 CWalkyrieYF19::modeIndex(const EWalkyrieMode& mode) {
   switch (mode) {
   case EWM_MODE_1:

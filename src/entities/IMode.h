@@ -1,7 +1,7 @@
 #ifndef ENTITIES_IMODE_H
 #define ENTITIES_IMODE_H
 
-#include <irrlicht.h>
+#include <irrTypes.h>
 
 //! Something shown at one key frame of an animation.
 class IMode {

@@ -3,9 +3,7 @@
 
 #include "entities/ITransformer.h"
 
-#include "corvane/logging/Logger.h"
-
-#include <irrlicht.h>
+#include <IAnimatedMeshSceneNode.h>
 
 #include <algorithm>
 #include <vector>
@@ -18,7 +16,7 @@ public:
     grab();
     ITransformer::OnAnimationEnd(node);
     _currentIndex = _targetIndex;
-    cvn::Logger::log(cvn::Notice) << "IMultiMode transformation finished. Current mode [" << _currentIndex << "]";
+    logModeReached(_currentIndex);
     drop();
   }
 
@@ -63,8 +61,7 @@ public:
   bool transformTo(const TMode& mode) {
     if (!playModeAnimation(mode))
       return false;
-    cvn::Logger::log(cvn::Notice) << "Targetting mode ["
-                                  << "] -- Frame [" << frameForMode(mode) << "]";
+    logModeTargeted(frameForMode(mode));
     return true;
   }
 

@@ -1,8 +1,11 @@
 #include "entities/IStaticBattery.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "entities/Arena.h"
 
+#include <IAnimatedMesh.h>
+#include <IAnimatedMeshSceneNode.h>
 #include <lua.hpp>
 
 #include <algorithm>

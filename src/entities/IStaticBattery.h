@@ -3,9 +3,16 @@
 
 #include "entities/EBatteryType.h"
 
-#include <irrlicht.h>
+#include <vector3d.h>
 
 #include <list>
+
+namespace irr {
+namespace scene {
+class IAnimatedMesh;
+class IAnimatedMeshSceneNode;
+} // namespace scene
+} // namespace irr
 
 class IFleet;
 struct lua_State;

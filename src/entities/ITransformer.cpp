@@ -1,6 +1,9 @@
 #include "entities/ITransformer.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+
+#include <IAnimatedMeshSceneNode.h>
 
 #include <cassert>
 
@@ -49,4 +52,13 @@ bool ITransformer::playToFrame(const irr::s32& keyFrame) {
   if (_onStart)
     _onStart();
   return true;
+}
+
+void ITransformer::logModeReached(irr::u32 index) {
+  cvn::Logger::log(cvn::Notice) << "IMultiMode transformation finished. Current mode [" << index << "]";
+}
+
+void ITransformer::logModeTargeted(irr::s32 frame) {
+  cvn::Logger::log(cvn::Notice) << "Targetting mode ["
+                                << "] -- Frame [" << frame << "]";
 }

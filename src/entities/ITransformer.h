@@ -1,7 +1,7 @@
 #ifndef ENTITIES_ITRANSFORMER_H
 #define ENTITIES_ITRANSFORMER_H
 
-#include <irrlicht.h>
+#include <IAnimatedMeshSceneNode.h>
 
 #include <functional>
 
@@ -29,6 +29,10 @@ public:
   const std::function<void()>& getOnTransformationStart() const { return _onStart; }
 
 protected:
+  //! The Notice records of a multi-mode transformer, written here so that its template needs no logger.
+  static void logModeReached(irr::u32 index);
+  static void logModeTargeted(irr::s32 frame);
+
   bool _transforming = false;
   irr::scene::IAnimatedMeshSceneNode* _animatedNode = nullptr;
 

@@ -1,5 +1,7 @@
 #include "entities/IWalkyrie.h"
 
+#include <irrTypes.h>
+
 SModeDescription IWalkyrie::_modeTable[IWalkyrie::ModeTableSize];
 
 IWalkyrie::IWalkyrie() { initModeTable(); }

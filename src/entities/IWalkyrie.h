@@ -5,7 +5,7 @@
 #include "entities/IMultiModeTransformer.h"
 #include "entities/SModeDescription.h"
 
-#include <irrlicht.h>
+#include <irrTypes.h>
 
 //! The transforming craft. Its own description is its handling blended between the
 //! current and the target mode while it transforms.

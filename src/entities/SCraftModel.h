@@ -1,7 +1,7 @@
 #ifndef ENTITIES_SCRAFTMODEL_H
 #define ENTITIES_SCRAFTMODEL_H
 
-#include <irrlicht.h>
+#include <irrTypes.h>
 
 //! A craft's model: the joints its boosters hang on and the mesh file.
 struct SCraftModel {

@@ -1,5 +1,7 @@
 #include "entities/SModeDescription.h"
 
+#include <irrTypes.h>
+
 void SModeDescription::getLimits(irr::f32& outLimit, irr::f32& outBankLimit) const {
   outLimit = limit;
   outBankLimit = bankLimit;

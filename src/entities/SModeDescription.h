@@ -3,7 +3,7 @@
 
 #include "entities/IMode.h"
 
-#include <irrlicht.h>
+#include <vector3d.h>
 
 //! The handling values of one craft mode. Default-constructed, every field is 0.
 struct SModeDescription : public IMode {

@@ -1,11 +1,15 @@
 #include "entities/player.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/logging/LogVector.h"
 #include "entities/Arena.h"
 #include "entities/CBullet.h"
 #include "entities/IWalkyrie.h"
 #include "events/SCachedState.h"
 #include "IFleet.h"
+
+#include <IAnimatedMeshSceneNode.h>
 
 #include <algorithm>
 #include <cassert>

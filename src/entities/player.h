@@ -3,9 +3,15 @@
 
 #include "entities/IStaticBattery.h"
 
-#include <irrlicht.h>
+#include <vector3d.h>
 
 #include <list>
+
+namespace irr {
+namespace scene {
+class IAnimatedMeshSceneNode;
+} // namespace scene
+} // namespace irr
 
 class IWalkyrie;
 struct SCachedState;

@@ -1,6 +1,10 @@
 #include "events/CBindCollectionPlayer.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "events/NPlayerInput.h"
+
+#include <irrTypes.h>
 
 #include <stdexcept>
 

@@ -3,10 +3,10 @@
 
 #include "events/CBindDescriptor.h"
 #include "events/IBindCollection.h"
-#include "events/NPlayerInput.h"
+#include "events/NPlayerInputFwd.h"
 #include "events/SCachedState.h"
 
-#include <irrlicht.h>
+#include <irrTypes.h>
 
 #include <map>
 #include <vector>

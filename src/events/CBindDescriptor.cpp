@@ -1,10 +1,14 @@
 #include "events/CBindDescriptor.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "InputNames.h"
 #include "platform/CJoystickButtons.h"
 #include "platform/KeyState.h"
+#include "events/EInputType.h"
 
 #include <cassert>
+#include <IEventReceiver.h>
 #include <stdexcept>
 
 CBindDescriptor::CBindDescriptor() : _input(SUnknown()) {}
@@ -14,13 +18,13 @@ CBindDescriptor::CBindDescriptor(const wchar_t* keyName) : _input(SUnknown()) { 
 void CBindDescriptor::setKey(irr::EKEY_CODE code) { _input = SKey{code}; }
 
 bool CBindDescriptor::setKeyName(const wchar_t* name) {
-  try {
-    setKey(keyNames.right.at(name));
-    return true;
-  } catch (const std::out_of_range&) {
+  irr::EKEY_CODE code;
+  if (!findKeyCode(name, code)) {
     setUnknown();
     return false;
   }
+  setKey(code);
+  return true;
 }
 
 bool CBindDescriptor::setJoystickButton(irr::u16 button) {
@@ -44,7 +48,7 @@ void CBindDescriptor::setUnknown() { _input = SUnknown(); }
 
 void CBindDescriptor::setRepeatInterval(irr::u32 milliseconds) { _repeatInterval = milliseconds; }
 
-void CBindDescriptor::clearRepeatInterval() { _repeatInterval = boost::none; }
+void CBindDescriptor::clearRepeatInterval() { _repeatInterval = std::nullopt; }
 
 bool CBindDescriptor::hasRepeatInterval() const { return static_cast<bool>(_repeatInterval); }
 
@@ -53,7 +57,7 @@ irr::u32 CBindDescriptor::getRepeatInterval() const {
   return *_repeatInterval;
 }
 
-EInputType CBindDescriptor::getType() const { return static_cast<EInputType>(_input.which()); }
+EInputType CBindDescriptor::getType() const { return static_cast<EInputType>(_input.index()); }
 
 bool CBindDescriptor::isUnknown() const { return getType() == Unknown; }
 
@@ -61,7 +65,7 @@ namespace {
 
 //! The alternative a getter reads; asserts that the descriptor holds it.
 template <class TAlternative, class TVariant> const TAlternative& held(const TVariant& input) {
-  const TAlternative* alternative = boost::get<TAlternative>(&input);
+  const TAlternative* alternative = std::get_if<TAlternative>(&input);
   assert(alternative && "the descriptor holds another kind of input");
   return *alternative;
 }
@@ -83,7 +87,7 @@ irr::u32 CBindDescriptor::getMouseButton() const { return held<SMouseButton>(_in
 bool CBindDescriptor::operator==(const CBindDescriptor& other) const { return _input == other._input; }
 
 bool CBindDescriptor::poll(bool& down) const {
-  const SKey* key = boost::get<SKey>(&_input);
+  const SKey* key = std::get_if<SKey>(&_input);
   if (!key)
     return false;
   down = irr::isKeyPressed(key->Code);
@@ -92,16 +96,22 @@ bool CBindDescriptor::poll(bool& down) const {
 
 bool CBindDescriptor::toString(std::wstring& out) const {
   out.clear();
-  try {
-    out += inputTypeNames.left.at(getType());
-    out += L" ";
-    if (const SKey* key = boost::get<SKey>(&_input))
-      out += keyNames.left.at(key->Code);
-    return true;
-  } catch (const std::out_of_range&) {
+  const std::wstring* kind = findInputTypeName(getType());
+  if (!kind) {
     out += L"Unknown";
     return false;
   }
+  out += *kind;
+  out += L" ";
+  if (const SKey* key = std::get_if<SKey>(&_input)) {
+    const std::wstring* name = findKeyName(key->Code);
+    if (!name) {
+      out += L"Unknown";
+      return false;
+    }
+    out += *name;
+  }
+  return true;
 }
 
 bool descriptorFromEvent(const irr::SEvent& event, CBindDescriptor& desc, bool& down) {

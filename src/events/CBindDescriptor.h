@@ -1,14 +1,15 @@
 #ifndef IVROMEL_EVENTS_CBINDDESCRIPTOR_H
 #define IVROMEL_EVENTS_CBINDDESCRIPTOR_H
 
-#include "InputNames.h"
+#include <IEventReceiver.h>
 
-#include <boost/optional.hpp>
-#include <boost/variant.hpp>
-#include <irrlicht.h>
-
+#include <optional>
 #include <string>
 #include <utility>
+#include <variant>
+
+//! See events/EInputType.h.
+enum EInputType : int;
 
 //! Which physical input a binding means: a key, a joystick button, ...
 class CBindDescriptor {
@@ -59,7 +60,7 @@ public:
   bool toString(std::wstring& out) const;
 
 private:
-  // One alternative per EInputType, in the enumeration's order, so which() is the kind.
+  // One alternative per EInputType, in the enumeration's order, so index() is the kind.
   struct SUnknown {
     bool operator==(const SUnknown&) const { return true; }
   };
@@ -87,9 +88,9 @@ private:
     irr::u32 Button;
     bool operator==(const SMouseButton& o) const { return Button == o.Button; }
   };
-  typedef boost::variant<SUnknown, SKey, SJoyButton, SJoyAxis, SJoyPov, SMouseWheel, SMouseButton> TInput;
+  typedef std::variant<SUnknown, SKey, SJoyButton, SJoyAxis, SJoyPov, SMouseWheel, SMouseButton> TInput;
 
-  boost::optional<irr::u32> _repeatInterval;
+  std::optional<irr::u32> _repeatInterval;
   TInput _input;
   irr::core::stringc _label;
 };

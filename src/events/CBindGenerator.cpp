@@ -1,5 +1,7 @@
 #include "events/CBindGenerator.h"
 
+#include <IEventReceiver.h>
+
 CBindGenerator::CBindGenerator() : _deadline(0) {}
 
 bool CBindGenerator::processEvent(irr::u32 now, const irr::SEvent& event) {

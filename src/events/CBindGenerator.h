@@ -3,7 +3,7 @@
 
 #include "events/CBindDescriptor.h"
 
-#include <irrlicht.h>
+#include <IEventReceiver.h>
 
 //! Captures the first key or joystick button event, swallows that same input for 200 ms,
 //! then hands the descriptor over.

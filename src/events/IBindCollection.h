@@ -4,7 +4,7 @@
 #include "events/CBindDescriptor.h"
 #include "events/SCachedState.h"
 
-#include <irrlicht.h>
+#include <irrTypes.h>
 
 #include <map>
 

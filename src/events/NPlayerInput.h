@@ -1,6 +1,8 @@
 #ifndef IVROMEL_EVENTS_NPLAYERINPUT_H
 #define IVROMEL_EVENTS_NPLAYERINPUT_H
 
+#include "events/NPlayerInputFwd.h"
+
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -8,7 +10,7 @@
 namespace NPlayerInput {
 
 //! The player's actions.
-enum EId { Left = 0, Right = 1, Forward = 2, Backward = 3, Shoot = 4, Shoot2 = 5, ModeUp = 6, ModeDown = 7 };
+enum EId : int { Left = 0, Right = 1, Forward = 2, Backward = 3, Shoot = 4, Shoot2 = 5, ModeUp = 6, ModeDown = 7 };
 
 //! One action of the player: its display name and the key (a key name of the
 //! name tables) that the default configuration binds to its first slot.
@@ -61,9 +63,6 @@ static_assert(ActionCount == ModeDown + 1, "the last action closes the enumerati
 //! Display names of the actions, indexed by action value.
 inline constexpr std::array<const wchar_t*, ActionCount> actionNames =
     detail::namesByValue(std::make_index_sequence<ActionCount>());
-
-//! A binding slot: (action, slot), slot 0 primary and 1 secondary. Orders by action, then slot.
-typedef std::pair<EId, int> TBindId;
 
 } // namespace NPlayerInput
 

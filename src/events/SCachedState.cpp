@@ -2,6 +2,8 @@
 
 #include "events/CBindDescriptor.h"
 
+#include <irrTypes.h>
+
 #include <cassert>
 
 irr::u32 SCachedState::QuickChangeDelay = 60;

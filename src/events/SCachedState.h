@@ -1,7 +1,7 @@
 #ifndef IVROMEL_EVENTS_SCACHEDSTATE_H
 #define IVROMEL_EVENTS_SCACHEDSTATE_H
 
-#include <irrlicht.h>
+#include <irrTypes.h>
 
 class CBindDescriptor;
 

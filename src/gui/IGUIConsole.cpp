@@ -1,6 +1,17 @@
 #include "gui/IGUIConsole.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+
+#include <IGUIEditBox.h>
+#include <IGUIEnvironment.h>
+#include <IGUIListBox.h>
+#include <IGUIScrollBar.h>
+#include <IGUISkin.h>
+#include <irrArray.h>
+#include <irrString.h>
+#include <rect.h>
+#include <SColor.h>
 
 #include <cwchar>
 

@@ -1,7 +1,9 @@
 #ifndef GUI_IGUICONSOLE_H
 #define GUI_IGUICONSOLE_H
 
-#include <irrlicht.h>
+#include <IGUIElement.h>
+#include <irrArray.h>
+#include <SColor.h>
 
 #include <cstddef>
 #include <string>
@@ -9,6 +11,10 @@
 
 namespace irr {
 namespace gui {
+
+class IGUIButton;
+class IGUIEditBox;
+class IGUIListBox;
 
 //! What a line of the console's output pane is: the echo of a command, what a
 //! command printed, the value of an expression, a failure.

@@ -1,5 +1,7 @@
 #include "platform/CJoystickButtons.h"
 
+#include <IEventReceiver.h>
+
 namespace irr {
 
 namespace {

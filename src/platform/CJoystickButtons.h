@@ -1,7 +1,7 @@
 #ifndef IVROMEL_PLATFORM_CJOYSTICKBUTTONS_H
 #define IVROMEL_PLATFORM_CJOYSTICKBUTTONS_H
 
-#include <irrlicht.h>
+#include <IEventReceiver.h>
 
 #include <map>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "platform/KeyState.h"
 
+#include <IEventReceiver.h>
+
 #include <bitset>
 
 namespace irr {

@@ -1,7 +1,11 @@
 #ifndef IVROMEL_PLATFORM_KEYSTATE_H
 #define IVROMEL_PLATFORM_KEYSTATE_H
 
-#include <irrlicht.h>
+#include <Keycodes.h>
+
+namespace irr {
+struct SEvent;
+}
 
 // A process-wide table of held keys, fed with the device's key events. The engine feeds it
 // with every event before any handler can consume one, and clears it when it creates a device.

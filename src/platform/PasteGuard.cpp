@@ -1,6 +1,12 @@
 #include "platform/PasteGuard.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+
+#include <IGUIElement.h>
+#include <IGUIEnvironment.h>
+#include <IOSOperator.h>
+#include <IrrlichtDevice.h>
 
 #include <cstdlib>
 

@@ -1,7 +1,10 @@
 #ifndef IVROMEL_PLATFORM_PASTEGUARD_H
 #define IVROMEL_PLATFORM_PASTEGUARD_H
 
-#include <irrlicht.h>
+namespace irr {
+class IrrlichtDevice;
+struct SEvent;
+} // namespace irr
 
 namespace irr {
 

@@ -1,22 +1,37 @@
 #include "script/CScriptConsole.h"
 
+#include "corvane/data/DataChecks.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/lua/CLuaVM.h"
+#include "corvane/lua/LuaSandbox.h"
 
 #include <utf8.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 namespace {
 
-//! Whether the file starts as a precompiled Lua chunk does.
-bool isPrecompiledChunk(const std::string& path) {
+//! Why the script file must not run, or empty: a precompiled chunk (which
+//! Lua would run unverified, and a damaged one can crash it), or bytes that
+//! are no script text. Compiler errors are the interpreter's to report, with
+//! their line, and a file that cannot be read too.
+std::string scriptProblem(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  char first = 0;
-  return in.get(first) && first == LUA_SIGNATURE[0];
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (cvn::isPrecompiledChunk(bytes.data(), bytes.size()))
+    return "it is a precompiled chunk, only source text is run";
+  if (bytes.empty())
+    return std::string();
+  const cvn::SDataCheck check = cvn::checkLuaScript(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (check.sound() || check.Problem.compare(0, 16, "does not compile") == 0 || check.Problem == "empty")
+    return std::string();
+  return check.Problem;
 }
 
 // Script failures are located by the first Lua function on the failing stack;
@@ -24,12 +39,17 @@ bool isPrecompiledChunk(const std::string& path) {
 lua_CFunction describingHandler = nullptr;
 int failedLine = 0;
 
+//! Where the failure was, as Lua writes a location ("chunk:line:"), or empty.
+char failedWhere[LUA_IDSIZE + 24];
+
 int locatingHandler(lua_State* state) {
   failedLine = 0;
+  failedWhere[0] = 0;
   lua_Debug record;
   for (int level = 1; lua_getstack(state, level, &record); ++level)
-    if (lua_getinfo(state, "l", &record) && record.currentline > 0) {
+    if (lua_getinfo(state, "Sl", &record) && record.currentline > 0) {
       failedLine = record.currentline;
+      std::snprintf(failedWhere, sizeof failedWhere, "%s:%d:", record.short_src, record.currentline);
       break;
     }
   return describingHandler(state);
@@ -40,6 +60,7 @@ class CLocatedFailures {
 public:
   CLocatedFailures() : _saved(cvn::luaErrorHandler) {
     failedLine = 0;
+    failedWhere[0] = 0;
     if (_saved) {
       describingHandler = _saved;
       cvn::luaErrorHandler = &locatingHandler;
@@ -77,6 +98,8 @@ void toScreenText(const char* text, std::size_t length, std::wstring& wide) {
   wide.clear();
   utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(wide));
 }
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 //! Whether the line surely is no expression, so that trying it as one would
 //! only fail: it begins with a keyword that begins a statement, or holds an
@@ -161,6 +184,7 @@ CScriptConsole::CScriptConsole(cvn::CLuaVM& interpreter, irr::gui::IGUIConsole* 
 CScriptConsole::~CScriptConsole() = default;
 
 void CScriptConsole::beginRun() {
+  _limits.resetEffects();
   _inRun = true;
   _linesThisRun = 0;
 }
@@ -205,6 +229,7 @@ bool CScriptConsole::run(const std::string& line, const wchar_t* typed, std::siz
   }
   lua_State* state = _interpreter.getState();
   bool ran = false;
+  int base = 0, results = 0;
   if (!line.empty() && line[0] == LUA_SIGNATURE[0]) {
     showFailure("Console command failed: precompiled chunks are refused",
                 "The console runs Lua text only, not precompiled chunks.");
@@ -214,25 +239,48 @@ bool CScriptConsole::run(const std::string& line, const wchar_t* typed, std::siz
   {
     cvn::CTimedRun run(_limits, _commandBudget);
     CLocatedFailures located;
-    const int base = lua_gettop(state);
-    int results = 0;
+    base = lua_gettop(state);
     // As the standalone interpreter does: an expression first, then a statement.
     const bool loaded = (!isSurelyStatement(line) && _interpreter.loadExpression(line.c_str())) ||
                         _interpreter.loadString(line.c_str());
     if (loaded)
       ran = _interpreter.executeForResults(results);
-    if (ran) {
-      showResults(base + 1, results);
-      lua_settop(state, base);
-    }
+  }
+  if (ran) {
+    // A value's __tostring is the script's code too, with a budget of its own.
+    cvn::CTimedRun display(_limits, _commandBudget);
+    showResults(base + 1, results);
+    lua_settop(state, base);
   }
   flushOutput();
-  if (!ran) {
-    const std::string failure = _interpreter.lastError() + memoryNote();
-    showFailure("Console command failed: " + failure, failure);
-  }
+  if (!ran)
+    showFailure("Console command failed: " + _interpreter.lastError() + memoryNote(), shownFailure());
   _inRun = false;
   return ran;
+}
+
+std::string CScriptConsole::shownFailure() const {
+  if (_interpreter.lastError().compare(0, 10, "LUA_ERRMEM") == 0)
+    return "not enough memory: scripts may hold up to " + std::to_string(_limits.getMemoryLimit() >> 20) + " MiB";
+  std::string message = _interpreter.lastMessage();
+  if (message.empty())
+    return firstLine(_interpreter.lastError());
+  // A bound function's exception, as luabind writes it: "std::type: 'text'".
+  const std::string::size_type quote = message.find(": '");
+  if (message.compare(0, 5, "std::") == 0 && quote != std::string::npos && message.back() == '\'' &&
+      message.find_first_of(" \n") > quote)
+    message = message.substr(quote + 3, message.size() - quote - 4);
+  // The C++ signatures of luabind's overloads stay in the log.
+  message = firstLine(message);
+  static const char candidates[] = ", candidates:";
+  if (message.size() > sizeof candidates &&
+      message.compare(message.size() - (sizeof candidates - 1), sizeof candidates - 1, candidates) == 0)
+    message.resize(message.size() - (sizeof candidates - 1));
+  // Errors raised by C functions carry no location: the failing line's.
+  const std::string where = failedWhere;
+  if (!where.empty() && lineInMessage(message) == 0)
+    message = where + " " + message;
+  return message;
 }
 
 std::string CScriptConsole::memoryNote() const {
@@ -243,11 +291,9 @@ std::string CScriptConsole::memoryNote() const {
 
 bool CScriptConsole::runFile(const std::string& path) {
   cvn::Logger::log(cvn::Notice) << "Running script " << path;
-  // A precompiled chunk would run unverified (a damaged one can crash the
-  // interpreter): only source text is run. Syntax errors are the interpreter's
-  // to report, with their line.
-  if (isPrecompiledChunk(path)) {
-    const std::string failure = "Script " + path + " was not run: it is a precompiled chunk, only source text is run";
+  const std::string problem = scriptProblem(path);
+  if (!problem.empty()) {
+    const std::string failure = "Script " + path + " was not run: " + problem;
     showFailure(failure, failure);
     return false;
   }
@@ -264,7 +310,10 @@ bool CScriptConsole::runFile(const std::string& path) {
   if (!ran) {
     const std::string where = line > 0 ? " failed at line " + std::to_string(line) + ": " : " failed: ";
     const std::string failure = "Script " + path + where + _interpreter.lastError() + memoryNote();
-    showFailure(failure, failure);
+    std::string shown = shownFailure();
+    if (shown.compare(0, path.size(), path) != 0)
+      shown = "Script " + path + " failed: " + shown;
+    showFailure(failure, shown);
   }
   _inRun = false;
   return ran;

@@ -14,9 +14,10 @@ class CLuaVM;
 }
 
 //! Runs the console's command lines and script files in the engine's
-//! interpreter, within a memory limit and a time budget, and shows what they
-//! give in the console's output pane and in the log: what they print, the
-//! value of an expression, a failure with the interpreter's text.
+//! interpreter, within a memory limit, a time budget and the sandbox of
+//! CLuaLimits, and shows what they give in the console's output pane and in
+//! the log: what they print, the value of an expression, a failure (on one
+//! line in the pane, Lua's message with its location; in full in the log).
 class CScriptConsole {
 public:
   //! Takes over the interpreter's printed output. Without a console (null)
@@ -63,6 +64,8 @@ private:
   void beginRun();
   //! A line on the memory limit when the latest failure was Lua running out of memory.
   std::string memoryNote() const;
+  //! The latest failure as the console shows it: one line, Lua's message with its location.
+  std::string shownFailure() const;
 
   cvn::CLuaVM& _interpreter;
   irr::gui::IGUIConsole* _console;

@@ -1,12 +1,17 @@
 #include "script/LEngine.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
+#include "corvane/lua/CLuaLimits.h"
 #include "corvane/text/WideText.h"
 #include "DebugFlags.h"
 #include "states/IGameState.h"
 
+#include <IVideoDriver.h>
 #include <luabind/luabind.hpp>
 
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -26,8 +31,24 @@ CGameEngine& startedEngine() {
 // engine.quit()
 void quit() { CGameEngine::getInstance().quit(); }
 
+// What one command (or start-up script) may ask of the engine: each
+// screenshot keeps a copy of the frame until it is written, each message box
+// stays until it is closed.
+enum EEffect : unsigned { ScreenshotEffect, MessageEffect };
+const unsigned MaxScreenshots = 5;
+const unsigned MaxMessages = 5;
+
+void spend(lua_State* lua, EEffect effect, unsigned cap, const char* what) {
+  if (!cvn::CLuaLimits::allowEffect(lua, effect, cap))
+    throw std::runtime_error(std::string(what) + ": at most " + std::to_string(cap) + " per command");
+}
+
 // engine.screenshot()
-void screenshot() { startedEngine().takeScreenshot(L"screenshot"); }
+void screenshot(lua_State* lua) {
+  CGameEngine& engine = startedEngine();
+  spend(lua, ScreenshotEffect, MaxScreenshots, "engine.screenshot");
+  engine.takeScreenshot(L"screenshot");
+}
 
 // engine.set_log_level(name: "Debug" | "Notice" | "Warning" | "Error" | "None")
 void setLogLevel(const std::string& name) {
@@ -48,19 +69,29 @@ void setLogLevel(const std::string& name) {
 }
 
 // engine.toggle_debug_flag(n: integer 0..10) -> boolean
-bool toggleDebugFlag(int index) {
-  if (index < 0 || index >= static_cast<int>(NDebugFlag::Count))
-    throw std::out_of_range("no debug flag " + std::to_string(index) + " (0 to " +
-                            std::to_string(static_cast<int>(NDebugFlag::Count) - 1) + ")");
-  return startedEngine().switchDebugFlag(index);
+bool toggleDebugFlag(const luabind::object& flag) {
+  const int last = static_cast<int>(NDebugFlag::Count) - 1;
+  if (luabind::type(flag) != LUA_TNUMBER)
+    throw std::invalid_argument("engine.toggle_debug_flag: a flag number from 0 to " + std::to_string(last) +
+                                " expected, got " + lua_typename(flag.interpreter(), luabind::type(flag)));
+  // Checked as the number it is, before any conversion truncates it.
+  const double value = luabind::object_cast<double>(flag);
+  if (!(value >= 0 && value <= last) || value != std::floor(value)) {
+    char text[32];
+    std::snprintf(text, sizeof text, LUA_NUMBER_FMT, value);
+    throw std::out_of_range(std::string("no debug flag ") + text + " (0 to " + std::to_string(last) + ")");
+  }
+  return startedEngine().switchDebugFlag(static_cast<int>(value));
 }
 
 // engine.message(text: string)
-void message(const std::string& text) {
+void message(lua_State* lua, const std::string& text) {
   // The engine would drop text that is not UTF-8: the script hears of it instead.
   if (!cvn::isUtf8(text))
     throw std::invalid_argument("engine.message: the text is not UTF-8");
-  startedEngine().showMessageBox(L"Lua", text);
+  CGameEngine& engine = startedEngine();
+  spend(lua, MessageEffect, MaxMessages, "engine.message");
+  engine.showMessageBox(L"Lua", text);
 }
 
 // engine.fps() -> integer

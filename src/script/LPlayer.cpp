@@ -5,6 +5,7 @@
 #include "states/IPlayableState.h"
 
 #include <luabind/luabind.hpp>
+#include <vector3d.h>
 
 #include <stdexcept>
 #include <string>

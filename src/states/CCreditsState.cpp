@@ -4,6 +4,10 @@
 #include "GuiIds.h"
 #include "states/MenuLayout.h"
 
+#include <EGUIAlignment.h>
+#include <IGUIEnvironment.h>
+#include <ISceneManager.h>
+
 const wchar_t* const CCreditsState::Text = L"=== Staff === \n"
                                            L"\n"
                                            L"Project lead (lead coder and chief of the project)\n"

@@ -3,7 +3,8 @@
 
 #include "states/IGameState.h"
 
-#include <irrlicht.h>
+#include <IGUIEditBox.h>
+#include <ISceneManager.h>
 
 //! The staff list in a box centred over the main menu; any key press leaves it.
 class CCreditsState : public IGameState {

@@ -2,10 +2,14 @@
 
 #include "CGameEngine.h"
 #include "corvane/data/CheckedLoad.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "entities/IWalkyrie.h"
 #include "events/NPlayerInput.h"
 #include "states/SkyBox.h"
+
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 #include <string>
 

@@ -3,7 +3,8 @@
 
 #include "states/IPlayableState.h"
 
-#include <irrlicht.h>
+#include <ICameraSceneNode.h>
+#include <ISceneManager.h>
 
 //! The test level: the player's craft under a camera, in a skybox.
 class CDummyPlayState : public IPlayableState {

@@ -1,10 +1,15 @@
 #include "states/CIngamePauseState.h"
 
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "GuiIds.h"
 #include "states/CMenuState.h"
 #include "states/MenuLayout.h"
+
+#include <IGUIEnvironment.h>
+#include <IGUITabControl.h>
+#include <ISceneManager.h>
 
 CIngamePauseState::CIngamePauseState() : IGameState("Pause", true, true, true, false, true) {}
 

@@ -3,7 +3,7 @@
 
 #include "states/IGameState.h"
 
-#include <irrlicht.h>
+#include <ISceneManager.h>
 
 //! The pause menu over a level: back to the game, options, abort to a new main
 //! menu, quit. Escape also goes back to the game.

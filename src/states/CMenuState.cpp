@@ -4,6 +4,7 @@
 #include "audio/SoundNames.h"
 #include "CGameEngine.h"
 #include "corvane/data/CheckedLoad.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "entities/SCraftModel.h"
@@ -13,6 +14,11 @@
 #include "states/MenuLayout.h"
 #include "states/SkyBox.h"
 
+#include <ICameraSceneNode.h>
+#include <IGUIButton.h>
+#include <IGUIEnvironment.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 #include <luabind/version.hpp>
 
 namespace {

@@ -4,7 +4,9 @@
 #include "effects/CSpriteList.h"
 #include "states/IGameState.h"
 
-#include <irrlicht.h>
+#include <IGUIStaticText.h>
+#include <IGUITabControl.h>
+#include <ISceneManager.h>
 
 #include <functional>
 #include <string>

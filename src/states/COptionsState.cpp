@@ -2,6 +2,7 @@
 
 #include "audio/ISoundManager.h"
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
 #include "effects/CPostProcessor.h"
@@ -11,6 +12,13 @@
 #include "states/MenuLayout.h"
 
 #include <algorithm>
+#include <IGUICheckBox.h>
+#include <IGUIComboBox.h>
+#include <IGUIEnvironment.h>
+#include <IGUIScrollBar.h>
+#include <IGUITabControl.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
 #include <string>
 #include <vector>
 
@@ -223,10 +231,9 @@ void COptionState::showUserSettings() {
   if (_settings.Fullscreen != _params.Fullscreen)
     checkBox(NGuiId::OptionsFullscreen)->setChecked(_settings.Fullscreen);
 
-  const TDriverNameTable::left_const_iterator driver = driverNames.left.find(_settings.Driver);
-  if (driver != driverNames.left.end())
+  if (const std::wstring* driver = findDriverName(_settings.Driver))
     for (irr::u32 i = 0; i < _driverList->getItemCount(); ++i)
-      if (driver->second == _driverList->getItem(i))
+      if (*driver == _driverList->getItem(i))
         _driverList->setSelected(static_cast<irr::s32>(i));
   _shownMode = _resolutionList->getSelected();
   _shownDriver = _driverList->getSelected();
@@ -250,10 +257,9 @@ SUserSettings COptionState::userSettingsOnScreen() const {
   }
   const irr::s32 driver = _driverList->getSelected();
   if (driver >= 0 && driver != _shownDriver) {
-    const TDriverNameTable::right_const_iterator type =
-        driverNames.right.find(_driverList->getItem(static_cast<irr::u32>(driver)));
-    if (type != driverNames.right.end())
-      settings.Driver = type->second;
+    irr::video::E_DRIVER_TYPE type;
+    if (findDriverType(_driverList->getItem(static_cast<irr::u32>(driver)), type))
+      settings.Driver = type;
   }
   settings.Fullscreen = checkBox(NGuiId::OptionsFullscreen)->isChecked();
   settings.Vsync = checkBox(NGuiId::OptionsVsync)->isChecked();

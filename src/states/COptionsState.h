@@ -7,7 +7,14 @@
 #include "SUserSettings.h"
 
 #include <boost/scoped_ptr.hpp>
-#include <irrlicht.h>
+#include <IGUICheckBox.h>
+#include <IGUIComboBox.h>
+#include <IGUIScrollBar.h>
+#include <IGUITabControl.h>
+#include <ISceneManager.h>
+#include <ITexture.h>
+#include <IVideoModeList.h>
+#include <SIrrCreationParameters.h>
 
 //! The options screen: a panel of four tabs (controls, graphics, sound,
 //! gameplay) and Save, Reset and Back over a blurred picture of the screen it

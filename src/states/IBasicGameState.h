@@ -1,7 +1,7 @@
 #ifndef IVROMEL_STATES_IBASICGAMESTATE_H
 #define IVROMEL_STATES_IBASICGAMESTATE_H
 
-#include <irrlicht.h>
+#include <irrTypes.h>
 
 #include <string>
 

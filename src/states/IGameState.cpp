@@ -1,10 +1,10 @@
 #include "states/IGameState.h"
-
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
-
 #include <cassert>
 #include <functional>
+#include <irrlicht.h>
 
 namespace {
 

@@ -4,12 +4,27 @@
 #include "states/IBasicGameState.h"
 #include "states/ILoadable.h"
 
-#include <irrlicht.h>
+#include <IEventReceiver.h>
 
 #include <map>
 #include <ostream>
 #include <string>
 #include <variant>
+
+namespace irr {
+namespace gui {
+class IGUIElement;
+class IGUIEnvironment;
+} // namespace gui
+namespace scene {
+class ICameraSceneNode;
+class ISceneManager;
+class ISceneNode;
+} // namespace scene
+namespace video {
+class ITexture;
+}
+} // namespace irr
 
 //! A screen of the game: receives events, updates and draws while on top of the
 //! state stack, and keeps a registry of the pointer members that it loads, so

@@ -3,6 +3,7 @@
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
 #include "corvane/data/CheckedLoad.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "effects/CParticleManager.h"
 #include "effects/CPostProcessor.h"
@@ -10,6 +11,9 @@
 #include "entities/IStaticBattery.h"
 #include "particles/ObjectRegistry.h"
 #include "states/CIngamePauseState.h"
+
+#include <IAnimatedMeshSceneNode.h>
+#include <ISceneManager.h>
 
 #include <algorithm>
 #include <cstring>

@@ -6,10 +6,22 @@
 #include "particles/Types.h"
 #include "states/IGameState.h"
 
-#include <irrlicht.h>
+#include <vector3d.h>
 
 #include <string>
 #include <vector>
+
+namespace irr {
+namespace scene {
+class IAnimatedMesh;
+class IAnimatedMeshSceneNode;
+class ISceneManager;
+} // namespace scene
+namespace video {
+class ITexture;
+class IVideoDriver;
+} // namespace video
+} // namespace irr
 
 class CEnemyFleet;
 class CPostProcessor;

@@ -1,10 +1,10 @@
 #include "states/IStateManager.h"
-
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "states/IGameState.h"
-
 #include <algorithm>
 #include <cassert>
+#include <IGUIElement.h>
 
 namespace {
 

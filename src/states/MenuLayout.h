@@ -1,7 +1,7 @@
 #ifndef IVROMEL_STATES_MENULAYOUT_H
 #define IVROMEL_STATES_MENULAYOUT_H
 
-#include <irrlicht.h>
+#include <rect.h>
 
 #include <initializer_list>
 

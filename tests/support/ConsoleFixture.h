@@ -5,11 +5,14 @@
 // engine with its Lua bindings, a probe state on top, and the console driven
 // through the device as a user types into it.
 
+#include "corvane/lua/CLuaVM.h"
 #include "gui/IGUIConsole.h"
 #include "script/CScriptConsole.h"
 #include "script/ScriptBindings.h"
 #include "SEngineConfig.h"
 #include "support/EngineProbe.h"
+
+#include <IGUIListBox.h>
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #ifndef TESTS_SUPPORT_CRAFTPIXELS_H
 #define TESTS_SUPPORT_CRAFTPIXELS_H
 
-#include <irrlicht.h>
+#include <IImage.h>
 
 #include <algorithm>
 

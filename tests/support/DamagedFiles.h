@@ -55,6 +55,11 @@ inline std::vector<std::uint8_t> damaged(const std::vector<std::uint8_t>& bytes,
   return out;
 }
 
+//! An Ogg file whose last page states another granule position (the stream's
+//! length in frames), its checksum made again so that the page stays valid;
+//! empty when the bytes hold no Ogg page.
+std::vector<std::uint8_t> withLastGranule(std::vector<std::uint8_t> ogg, std::uint64_t granule);
+
 //! The whole file; empty when it cannot be read.
 std::vector<std::uint8_t> readBytes(const std::string& path);
 //! Writes the bytes over the file (making its folders); false on failure.

@@ -2,6 +2,8 @@
 
 #include "corvane/video/BackBuffer.h"
 
+#include <irrlicht.h>
+
 #include <cstdlib>
 
 namespace test {

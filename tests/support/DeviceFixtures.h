@@ -3,7 +3,9 @@
 
 #include "support/LogCapture.h"
 
-#include <irrlicht.h>
+#include <IGUIEnvironment.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
 
 namespace test {
 

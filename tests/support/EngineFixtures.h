@@ -9,6 +9,8 @@
 #include "states/IGameState.h"
 #include "support/DeviceFixtures.h"
 
+#include <IGUITabControl.h>
+
 #include <string>
 #include <vector>
 

@@ -9,6 +9,8 @@
 #include "support/EngineFixtures.h"
 #include "support/StateInput.h"
 
+#include <IGUITabControl.h>
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "support/LogCapture.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
 namespace test {

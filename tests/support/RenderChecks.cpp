@@ -2,6 +2,7 @@
 
 #include "corvane/video/BackBuffer.h"
 
+#include <IVideoDriver.h>
 #include <unistd.h>
 
 #include <algorithm>

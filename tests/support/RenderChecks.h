@@ -1,7 +1,7 @@
 #ifndef TESTS_SUPPORT_RENDERCHECKS_H
 #define TESTS_SUPPORT_RENDERCHECKS_H
 
-#include <irrlicht.h>
+#include <IVideoDriver.h>
 
 #include <string>
 

@@ -7,7 +7,9 @@
 #include "CGameEngine.h"
 #include "states/IGameState.h"
 
-#include <irrlicht.h>
+#include <IGUIElement.h>
+#include <IGUIEnvironment.h>
+#include <IrrlichtDevice.h>
 
 #include <vector>
 

@@ -11,6 +11,8 @@
 #include "CSoundBuilder.h"
 #include "CTextureBuilder.h"
 
+#include <irrlicht.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #ifndef TOOLS_ASSETGEN_CASSETWRITER_H
 #define TOOLS_ASSETGEN_CASSETWRITER_H
 
-#include <irrlicht.h>
+#include <IrrlichtDevice.h>
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 #include "CBmpWriter.h"
 
+#include <IImage.h>
+
 namespace assetgen {
 
 namespace {

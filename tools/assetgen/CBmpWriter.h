@@ -1,7 +1,7 @@
 #ifndef TOOLS_ASSETGEN_CBMPWRITER_H
 #define TOOLS_ASSETGEN_CBMPWRITER_H
 
-#include <irrlicht.h>
+#include <IImage.h>
 
 #include <cstdint>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "CAssetWriter.h"
 
 #include <ft2build.h>
+#include <IImage.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -45,6 +46,12 @@ std::vector<uint32_t> CFontBuilder::characters() {
   for (uint32_t c = 0x20; c <= 0x7e; ++c)
     codes.push_back(c);
   for (uint32_t c = 0xa0; c <= 0xff; ++c)
+    codes.push_back(c);
+  // Beyond Latin-1, for what scripts show in the console and message boxes:
+  // Cyrillic, typographic punctuation, the euro sign and check marks.
+  for (uint32_t c = 0x400; c <= 0x45f; ++c)
+    codes.push_back(c);
+  for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201cu, 0x201du, 0x2022u, 0x2026u, 0x20acu, 0x2713u, 0x2717u})
     codes.push_back(c);
   return codes;
 }

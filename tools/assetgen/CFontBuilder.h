@@ -1,7 +1,7 @@
 #ifndef TOOLS_ASSETGEN_CFONTBUILDER_H
 #define TOOLS_ASSETGEN_CFONTBUILDER_H
 
-#include <irrlicht.h>
+#include <IImage.h>
 
 #include <cstdint>
 #include <string>

@@ -4,6 +4,8 @@
 #include "CNoise.h"
 #include "SVec3.h"
 
+#include <IImage.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -3,6 +3,8 @@
 #include "CAssetWriter.h"
 #include "CNoise.h"
 
+#include <IImage.h>
+
 #include <algorithm>
 #include <cmath>
 

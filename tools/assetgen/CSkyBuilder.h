@@ -3,7 +3,7 @@
 
 #include "SVec3.h"
 
-#include <irrlicht.h>
+#include <IImage.h>
 
 #include <cstdint>
 

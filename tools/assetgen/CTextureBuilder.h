@@ -1,7 +1,7 @@
 #ifndef TOOLS_ASSETGEN_CTEXTUREBUILDER_H
 #define TOOLS_ASSETGEN_CTEXTUREBUILDER_H
 
-#include <irrlicht.h>
+#include <IImage.h>
 
 namespace assetgen {
 

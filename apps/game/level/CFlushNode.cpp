@@ -1,6 +1,8 @@
 #include "game/level/CFlushNode.h"
 
 #include <GL/gl.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 void flushToRenderer(irr::video::IVideoDriver* driver) {
   if (driver && driver->getDriverType() == irr::video::EDT_OPENGL)

@@ -1,7 +1,8 @@
 #ifndef IVROMEL_GAME_LEVEL_CFLUSHNODE_H
 #define IVROMEL_GAME_LEVEL_CFLUSHNODE_H
 
-#include <irrlicht.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 //! Hands what the frame has drawn so far to the renderer. On OpenGL with a software renderer
 //! that fills in threads of its own (llvmpipe), those threads fill what was handed over while

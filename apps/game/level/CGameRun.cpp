@@ -3,6 +3,8 @@
 #include "corvane/text/WideText.h"
 #include "states/CMenuState.h"
 
+#include <irrTypes.h>
+
 CGameRun::CGameRun(std::vector<SLevel> levels, SGameRunHooks hooks)
     : _levels(std::move(levels)), _hooks(std::move(hooks)) {}
 

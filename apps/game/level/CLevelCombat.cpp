@@ -4,7 +4,9 @@
 #include "audio/SoundNames.h"
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/logging/LogVector.h"
 #include "entities/CBullet.h"
 #include "entities/CMissile.h"
 #include "entities/CStaticBattery.h"
@@ -14,6 +16,8 @@
 #include "game/level/CLevelState.h"
 #include "game/level/CProjectileBatch.h"
 #include "game/level/SweptContact.h"
+
+#include <IAnimatedMeshSceneNode.h>
 
 #include <algorithm>
 #include <cmath>

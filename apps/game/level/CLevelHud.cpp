@@ -1,5 +1,8 @@
 #include "game/level/CLevelHud.h"
 
+#include <IGUIFont.h>
+#include <IVideoDriver.h>
+
 #include <algorithm>
 #include <cstdio>
 

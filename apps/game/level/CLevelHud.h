@@ -1,7 +1,8 @@
 #ifndef IVROMEL_GAME_LEVEL_CLEVELHUD_H
 #define IVROMEL_GAME_LEVEL_CLEVELHUD_H
 
-#include <irrlicht.h>
+#include <IGUIFont.h>
+#include <IVideoDriver.h>
 
 #include <string>
 
@@ -35,7 +36,8 @@ struct SHudValues {
 //! missiles left, the score and the kills, the level and its wave, and a banner.
 class CLevelHud {
 public:
-  //! The images and the material the level loaded; the font is the GUI's "images/hud.xml".
+  //! The images and the material the level loaded, and its font ("images/hud.xml", or the
+  //! GUI's built-in font when that cannot be loaded).
   void setup(irr::video::IVideoDriver* driver, irr::gui::IGUIFont* font, irr::video::ITexture* lifeBar,
              irr::video::ITexture* pictogram, irr::s32 lifeBarMaterial);
   void draw(const SHudValues& values);

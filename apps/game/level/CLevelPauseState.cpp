@@ -2,6 +2,9 @@
 
 #include "CGameEngine.h"
 
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
+
 namespace {
 
 //! Draws the picture over the whole screen, dimmed.

@@ -3,7 +3,14 @@
 #include "game/level/CFlushNode.h"
 
 #include "corvane/data/CheckedLoad.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+
+#include <ICameraSceneNode.h>
+#include <IMeshManipulator.h>
+#include <IMeshSceneNode.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 

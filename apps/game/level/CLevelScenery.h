@@ -1,7 +1,10 @@
 #ifndef IVROMEL_GAME_LEVEL_CLEVELSCENERY_H
 #define IVROMEL_GAME_LEVEL_CLEVELSCENERY_H
 
-#include <irrlicht.h>
+#include <ICameraSceneNode.h>
+#include <IMeshCache.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 #include <string>
 #include <vector>

@@ -4,7 +4,10 @@
 #include "audio/SoundNames.h"
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
+#include "corvane/data/CheckedLoad.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/logging/LogVector.h"
 #include "corvane/text/WideText.h"
 #include "entities/CStaticBattery.h"
 #include "entities/CWalkyrieYF19.h"
@@ -13,6 +16,11 @@
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelPauseState.h"
 #include "platform/KeyState.h"
+
+#include <IAnimatedMeshSceneNode.h>
+#include <IGUIEnvironment.h>
+#include <IMeshManipulator.h>
+#include <ISceneManager.h>
 
 #include <algorithm>
 
@@ -96,7 +104,13 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
   // The craft comes in shielded, as after a respawn: the first wave may already be firing.
   respawn();
 
-  _hud.setup(driver, getGUIEnvironment()->getFont(HudFont), _lifeBar, _lifePictogram, _lifeBarMaterial);
+  irr::gui::IGUIFont* hudFont = cvn::checkedFont(getGUIEnvironment(), HudFont);
+  if (!hudFont) {
+    cvn::Logger::log(cvn::Warning) << "The level's HUD is drawn in the built-in font: [" << HudFont
+                                   << "] could not be loaded";
+    hudFont = getGUIEnvironment()->getBuiltInFont();
+  }
+  _hud.setup(driver, hudFont, _lifeBar, _lifePictogram, _lifeBarMaterial);
   if (audio::ISoundManager* sound = _engine->getSoundManager())
     sound->playMusic(audio::sounds::LevelMusic);
   startWaves();

@@ -7,7 +7,10 @@
 #include "game/level/SLevel.h"
 #include "states/IPlayableState.h"
 
-#include <irrlicht.h>
+#include <ICameraSceneNode.h>
+#include <IMeshSceneNode.h>
+#include <ISceneManager.h>
+#include <ITexture.h>
 
 #include <map>
 #include <memory>

@@ -3,6 +3,10 @@
 #include "entities/IStaticBattery.h"
 #include "IFleet.h"
 
+#include <IAnimatedMeshSceneNode.h>
+#include <ICameraSceneNode.h>
+#include <ISceneManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -1,7 +1,8 @@
 #ifndef IVROMEL_GAME_LEVEL_CPROJECTILEBATCH_H
 #define IVROMEL_GAME_LEVEL_CPROJECTILEBATCH_H
 
-#include <irrlicht.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ISceneManager.h>
 
 #include <vector>
 

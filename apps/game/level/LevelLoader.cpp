@@ -2,14 +2,14 @@
 
 #include "corvane/lua/CLuaVM.h"
 #include "entities/Arena.h"
+#include "game/level/PlainData.h"
 
+#include <irrTypes.h>
 #include <lua.hpp>
-#include <luabind/object.hpp>
 #include <utf8.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -19,145 +19,12 @@ namespace {
 
 //! A level file is a page of text; anything much longer is not one.
 const std::size_t MaxFileSize = 1 << 20;
-//! What a level script may spend: virtual machine instructions and memory it grows by.
-const int HookPeriod = 1000;
-const long MaxInstructions = 20000000;
-const std::int64_t MaxMemoryGrowth = 32 << 20;
 
 const char* const Skies[] = {"day", "dusk", "night"};
 //! A name the HUD can show on one line.
 const std::size_t MaxNameLength = 40;
-
-// Registry keys of the chunk's outcome.
-char ResultKey;
-char StatusKey;
-
-//! The instruction and memory budget of one run, installed on the state for its length; the
-//! state's own hook and allocator come back afterwards.
-class CScriptBudget {
-public:
-  explicit CScriptBudget(lua_State* state)
-      : _state(state), _hook(lua_gethook(state)), _hookMask(lua_gethookmask(state)),
-        _hookCount(lua_gethookcount(state)) {
-    _allocator = lua_getallocf(state, &_allocatorData);
-    _active = this;
-    lua_setallocf(state, &CScriptBudget::allocate, this);
-    lua_sethook(state, &CScriptBudget::count, LUA_MASKCOUNT, HookPeriod);
-  }
-  ~CScriptBudget() {
-    lua_sethook(_state, _hook, _hookMask, _hookCount);
-    lua_setallocf(_state, _allocator, _allocatorData);
-    _active = nullptr;
-  }
-  CScriptBudget(const CScriptBudget&) = delete;
-  CScriptBudget& operator=(const CScriptBudget&) = delete;
-
-private:
-  static void count(lua_State* state, lua_Debug*) {
-    if (!_active || (_active->_instructions += HookPeriod) <= MaxInstructions)
-      return;
-    // Level 0 is the hooked function itself: the line of the file where it was.
-    luaL_where(state, 0);
-    lua_pushstring(state, "the level file runs too long");
-    lua_concat(state, 2);
-    lua_error(state);
-  }
-
-  //! Refuses to grow beyond the budget; shrinking and freeing always succeed, as Lua needs.
-  static void* allocate(void* data, void* block, size_t oldSize, size_t newSize) {
-    CScriptBudget* budget = static_cast<CScriptBudget*>(data);
-    const std::int64_t before = block ? static_cast<std::int64_t>(oldSize) : 0;
-    const std::int64_t growth = static_cast<std::int64_t>(newSize) - before;
-    if (growth > 0 && budget->_grown + growth > MaxMemoryGrowth)
-      return nullptr;
-    void* result = budget->_allocator(budget->_allocatorData, block, oldSize, newSize);
-    if (result || newSize == 0)
-      budget->_grown += growth;
-    return result;
-  }
-
-  static CScriptBudget* _active;
-
-  lua_State* _state;
-  lua_Hook _hook;
-  int _hookMask;
-  int _hookCount;
-  lua_Alloc _allocator = nullptr;
-  void* _allocatorData = nullptr;
-  long _instructions = 0;
-  std::int64_t _grown = 0;
-};
-
-CScriptBudget* CScriptBudget::_active = nullptr;
-
-//! Runs the chunk held as upvalue 1 and keeps its status and its first result (or its error)
-//! in the registry, so that the interpreter's execute, which takes no results, can run it.
-int runAndKeepResult(lua_State* state) {
-  lua_pushvalue(state, lua_upvalueindex(1));
-  const int status = lua_pcall(state, 0, 1, 0);
-  lua_rawsetp(state, LUA_REGISTRYINDEX, &ResultKey);
-  lua_pushinteger(state, status);
-  lua_rawsetp(state, LUA_REGISTRYINDEX, &StatusKey);
-  return 0;
-}
-
-//! Pushes table[name] without metamethods: nothing the console did to the globals can make it fail.
-void rawField(lua_State* state, int table, const char* name) {
-  lua_pushstring(state, name);
-  lua_rawget(state, table);
-}
-
-//! Copies a library table of the globals into the environment at env, field by field so that
-//! the level cannot change the one the game uses; only those fields when some are named.
-void copyLibrary(lua_State* state, int env, int globals, const char* name,
-                 std::initializer_list<const char*> only = {}) {
-  rawField(state, globals, name);
-  if (!lua_istable(state, -1)) {
-    lua_pop(state, 1);
-    return;
-  }
-  const int library = lua_gettop(state);
-  lua_newtable(state);
-  if (only.size() == 0) {
-    lua_pushnil(state);
-    while (lua_next(state, library) != 0) {
-      lua_pushvalue(state, -2);
-      lua_insert(state, -2);
-      lua_rawset(state, -4);
-    }
-  } else {
-    for (const char* field : only) {
-      rawField(state, library, field);
-      lua_setfield(state, -2, field);
-    }
-  }
-  lua_setfield(state, env, name);
-  lua_pop(state, 1);
-}
-
-//! Pushes the environment a level file runs in.
-void pushLevelEnvironment(lua_State* state) {
-  lua_newtable(state);
-  const int env = lua_gettop(state);
-  lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  const int globals = lua_gettop(state);
-  for (const char* name :
-       {"assert", "error", "ipairs", "next", "pairs", "select", "tonumber", "tostring", "type", "unpack"}) {
-    rawField(state, globals, name);
-    lua_setfield(state, env, name);
-  }
-  copyLibrary(state, env, globals, "math");
-  copyLibrary(state, env, globals, "table", {"concat", "insert", "remove", "sort", "unpack"});
-  copyLibrary(state, env, globals, "string", {"byte", "char", "find", "format", "len", "lower", "sub", "upper"});
-  lua_pop(state, 1);
-}
-
-//! The text of an error value.
-std::string errorText(lua_State* state, int index) {
-  if (lua_type(state, index) == LUA_TSTRING || lua_type(state, index) == LUA_TNUMBER)
-    return lua_tostring(state, index);
-  return std::string("an error of type ") + luaL_typename(state, index);
-}
+//! A child's error is cut well before this; one that is not stays one line of the log.
+const std::size_t MaxReplyError = 2000;
 
 std::string numberText(double value) {
   std::ostringstream text;
@@ -220,7 +87,7 @@ private:
     double start = 0;
     if (!number(table, path, "start", true, start))
       return false;
-    if (start < 0 || start > 3600)
+    if (!(start >= 0 && start <= 3600))
       return fail(path + ".start", numberText(start) + " is not between 0 and 3600 seconds");
     wave.StartMs = static_cast<irr::u32>(std::lround(start * 1000));
     const struct {
@@ -233,12 +100,20 @@ private:
         return false;
       if (count < 0)
         continue;
+      const std::string where = path + "." + group.Field;
+      const std::size_t inWave = wave.Enemies.size() + static_cast<std::size_t>(count);
+      if (inWave > MaxEnemiesPerWave || _enemies + inWave > MaxEnemiesPerLevel) {
+        lua_pop(_state, 1);
+        return inWave > MaxEnemiesPerWave
+                   ? fail(where, "more than " + std::to_string(MaxEnemiesPerWave) + " enemies in one wave")
+                   : fail(where, "more than " + std::to_string(MaxEnemiesPerLevel) + " enemies in the level");
+      }
       const int enemies = lua_gettop(_state);
       for (int i = 1; i <= count; ++i) {
         lua_rawgeti(_state, enemies, i);
         SEnemySpec enemy;
         enemy.Kind = group.Kind;
-        const bool ok = readEnemy(lua_gettop(_state), path + "." + group.Field + "[" + std::to_string(i) + "]", enemy);
+        const bool ok = readEnemy(lua_gettop(_state), where + "[" + std::to_string(i) + "]", enemy);
         lua_pop(_state, 1);
         if (!ok)
           return false;
@@ -248,6 +123,7 @@ private:
     }
     if (wave.Enemies.empty())
       return fail(path, "holds no turret and no launcher");
+    _enemies += wave.Enemies.size();
     return true;
   }
 
@@ -277,7 +153,7 @@ private:
     if (!(interval >= 0.05 && interval <= 60))
       return fail(path + ".interval", numberText(interval) + " is not between 0.05 and 60 seconds");
     if (!(range > 0 && range <= 1000))
-      return fail(path + ".range", numberText(range) + " is not between 0 and 1000");
+      return fail(path + ".range", numberText(range) + " is not above 0 and at most 1000");
     if (!(speed >= 1 && speed <= 500))
       return fail(path + ".speed", numberText(speed) + " is not between 1 and 500 units per second");
     enemy.X = static_cast<irr::f32>(x);
@@ -311,7 +187,7 @@ private:
         lua_pop(_state, 1);
         return fail(path, "unexpected entry [" + key + "]");
       }
-      const std::string key = lua_tostring(_state, -1);
+      const std::string key = stringAt(-1);
       if (std::none_of(fields.begin(), fields.end(), [&key](const char* field) { return key == field; })) {
         lua_pop(_state, 1);
         return fail(join(path, key.c_str()), "unknown field");
@@ -330,13 +206,22 @@ private:
   bool string(int table, const std::string& path, const char* name, std::string& out) {
     const int type = field(table, name);
     if (type == LUA_TSTRING)
-      out = lua_tostring(_state, -1);
+      out = stringAt(-1);
     lua_pop(_state, 1);
     if (type == LUA_TNIL)
       return fail(join(path, name), "missing");
     if (type != LUA_TSTRING)
       return fail(join(path, name), std::string("a string expected, got a ") + lua_typename(_state, type));
+    if (out.find('\0') != std::string::npos)
+      return fail(join(path, name), "holds a zero byte");
     return true;
+  }
+
+  //! The whole string at index, zero bytes and all.
+  std::string stringAt(int index) {
+    std::size_t length = 0;
+    const char* text = lua_tolstring(_state, index, &length);
+    return std::string(text, length);
   }
 
   //! An optional field that is missing leaves out as it is.
@@ -394,17 +279,43 @@ private:
   lua_State* _state;
   const std::string& _file;
   std::string& _error;
+  //! In the waves read so far.
+  std::size_t _enemies = 0;
 };
 
 } // namespace
 
-bool loadLevelText(cvn::CLuaVM& vm, const std::string& text, const std::string& fileName, SLevel& out,
-                   std::string& error) {
-  luabind::object globals;
-  vm.getGlobals(globals);
-  lua_State* state = globals.interpreter();
+bool readLevelTable(lua_State* state, int index, const std::string& fileName, SLevel& out, std::string& error) {
   const int top = lua_gettop(state);
-  // The stack as it was, and what the file made collected at once: it may have been a lot.
+  SLevel level;
+  level.File = fileName;
+  const bool read = CLevelReader(state, fileName, error).read(lua_absindex(state, index), level);
+  lua_settop(state, top);
+  if (read)
+    out = level;
+  return read;
+}
+
+bool levelFromReply(cvn::CLuaVM& vm, const std::string& reply, const std::string& fileName, SLevel& out,
+                    std::string& error) {
+  const std::string notALevel = fileName + ": the process reading it returned something that is not a level table";
+  if (reply.empty()) {
+    error = notALevel + " (nothing)";
+    return false;
+  }
+  if (reply[0] == 'E') {
+    error = reply.substr(1, MaxReplyError);
+    if (error.compare(0, fileName.size(), fileName) != 0)
+      error = fileName + ": " + error;
+    return false;
+  }
+  if (reply[0] != 'V') {
+    error = notALevel + " (an unknown reply)";
+    return false;
+  }
+  lua_State* state = vm.getState();
+  const int top = lua_gettop(state);
+  // The stack as it was, and the level's table collected at once: it may have been a lot.
   struct SRestore {
     lua_State* State;
     int Top;
@@ -413,54 +324,22 @@ bool loadLevelText(cvn::CLuaVM& vm, const std::string& text, const std::string& 
       lua_gc(State, LUA_GCCOLLECT, 0);
     }
   } restore{state, top};
-
-  // Text only: a precompiled chunk could make the interpreter misbehave.
-  const std::string chunkName = "@" + fileName;
-  const int loaded = luaL_loadbufferx(state, text.data(), text.size(), chunkName.c_str(), "t");
-  if (loaded != LUA_OK) {
-    error = errorText(state, -1);
-    if (error.compare(0, fileName.size(), fileName) != 0)
-      error = fileName + ": " + error;
+  std::string problem;
+  if (!plain::push(state, reply.data() + 1, reply.size() - 1, problem)) {
+    error = notALevel + " (" + problem + ")";
     return false;
   }
-  pushLevelEnvironment(state);
-  if (!lua_setupvalue(state, -2, 1))
-    lua_pop(state, 1);
-  lua_pushcclosure(state, &runAndKeepResult, 1);
-
-  bool ran = false;
-  {
-    const CScriptBudget budget(state);
-    ran = vm.execute();
-  }
-  if (!ran) {
-    error = fileName + ": the interpreter could not run it";
-    return false;
-  }
-  lua_rawgetp(state, LUA_REGISTRYINDEX, &StatusKey);
-  const int status = static_cast<int>(lua_tointeger(state, -1));
-  lua_rawgetp(state, LUA_REGISTRYINDEX, &ResultKey);
-  // The registry must not keep the level alive.
-  lua_pushnil(state);
-  lua_rawsetp(state, LUA_REGISTRYINDEX, &ResultKey);
-  if (status != LUA_OK) {
-    error = errorText(state, -1);
-    if (status == LUA_ERRMEM)
-      error = "the level file takes too much memory";
-    if (error.compare(0, fileName.size(), fileName) != 0)
-      error = fileName + ": " + error;
-    return false;
-  }
-
-  SLevel level;
-  level.File = fileName;
-  if (!CLevelReader(state, fileName, error).read(lua_gettop(state), level))
-    return false;
-  out = level;
-  return true;
+  return readLevelTable(state, -1, fileName, out, error);
 }
 
-bool loadLevel(cvn::CLuaVM& vm, const std::string& path, SLevel& out, std::string& error) {
+bool loadLevelText(cvn::CLuaVM& vm, const std::string& text, const std::string& fileName, SLevel& out,
+                   std::string& error, const SLevelChildLimits& limits) {
+  std::string reply;
+  return runLevelChild(text, fileName, limits, reply, error) && levelFromReply(vm, reply, fileName, out, error);
+}
+
+bool loadLevel(cvn::CLuaVM& vm, const std::string& path, SLevel& out, std::string& error,
+               const SLevelChildLimits& limits) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot be read";
@@ -474,5 +353,5 @@ bool loadLevel(cvn::CLuaVM& vm, const std::string& path, SLevel& out, std::strin
     error = path + ": longer than a level file can be (" + std::to_string(MaxFileSize) + " bytes)";
     return false;
   }
-  return loadLevelText(vm, text, path, out, error);
+  return loadLevelText(vm, text, path, out, error, limits);
 }

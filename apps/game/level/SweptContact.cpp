@@ -1,5 +1,7 @@
 #include "game/level/SweptContact.h"
 
+#include <vector3d.h>
+
 #include <cmath>
 
 bool firstContact(const SSweptSphere& a, const SSweptSphere& b, irr::f32& when) {

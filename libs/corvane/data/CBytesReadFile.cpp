@@ -1,5 +1,7 @@
 #include "corvane/data/CBytesReadFile.h"
 
+#include <path.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>

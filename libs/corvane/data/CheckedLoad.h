@@ -44,7 +44,10 @@ irr::video::IImage* checkedImage(irr::video::IVideoDriver* driver, const std::st
 //! manager's cache under that name is returned as it is.
 irr::scene::IAnimatedMesh* checkedMesh(irr::scene::ISceneManager* sceneManager, const std::string& path);
 
-//! A font: an XML bitmap font with its textures, or an image font.
+//! A font: an XML bitmap font with its textures, or an image font. The
+//! library reads neither file itself: a bitmap font is handed to it from
+//! memory as the check read it, written again (writeBitmapFont), after its
+//! textures were loaded through their check; an image font as its checked bytes.
 irr::gui::IGUIFont* checkedFont(irr::gui::IGUIEnvironment* gui, const std::string& path);
 
 //! A shader material from a vertex and a pixel program file (either may be

@@ -54,12 +54,44 @@ SDataCheck checkJpeg(const std::uint8_t* data, std::size_t size);
 //! An uncompressed or run-length BMP that the library reads: headers, sizes,
 //! the palette and every pixel's bytes inside the file.
 SDataCheck checkBmp(const std::uint8_t* data, std::size_t size);
-//! Well-formed XML with a root element (UTF-8, or UTF-16/32 with their marks).
+//! Well-formed XML with one root element (UTF-8, or UTF-16/32 with their marks).
 SDataCheck checkXml(const std::uint8_t* data, std::size_t size);
-//! Well-formed, a "font" root of type "bitmap", textures with a file and a
-//! small distinct index, and characters with a code and a rectangle on a
-//! texture of the font. References are the texture files.
-SDataCheck checkBitmapFont(const std::uint8_t* data, std::size_t size);
+
+//! A texture of a bitmap font: its index, its file as the font names it, and
+//! whether its first pixel's colour is made transparent (hasAlpha="false").
+struct SFontTexture {
+  long Index = 0;
+  std::string File;
+  bool ColourKey = false;
+};
+
+//! A character of a bitmap font: its code, its rectangle x1, y1, x2, y2 on
+//! the texture of that index, and the pixels it reaches left and right of it.
+struct SFontCharacter {
+  char32_t Code = 0;
+  long Rectangle[4] = {};
+  long Underhang = 0;
+  long Overhang = 0;
+  long Texture = 0;
+};
+
+//! What a bitmap font file holds, as far as the library's font loader reads it.
+struct SBitmapFont {
+  std::vector<SFontTexture> Textures;
+  std::vector<SFontCharacter> Characters;
+};
+
+//! Well-formed with a single root, a "font" root of type "bitmap", textures
+//! with a file and a small distinct index, and characters with one code of
+//! 16 bits and a rectangle on a texture of the font, all children of the
+//! root. References are the texture files. When font is given and the bytes
+//! are sound, it receives what they hold.
+SDataCheck checkBitmapFont(const std::uint8_t* data, std::size_t size, SBitmapFont* font = nullptr);
+//! A font written again as a file the library's XML reader and font loader
+//! read without surprises: UTF-16 (little-endian, with its mark), a plain
+//! declaration, one element a line, every attribute quoted and escaped.
+//! Texture file names are written byte by byte (the loader narrows them so).
+std::vector<std::uint8_t> writeBitmapFont(const SBitmapFont& font);
 //! Non-empty UTF-8 text without NUL or other control characters than tab,
 //! line and page breaks.
 SDataCheck checkShaderText(const std::uint8_t* data, std::size_t size);
@@ -68,6 +100,9 @@ SDataCheck checkLuaScript(const std::uint8_t* data, std::size_t size);
 
 //! The largest width or height an image may declare.
 constexpr std::uint32_t MaxImageSide = 16384;
+//! The largest buffer the PNG check lets libpng allocate for a chunk other
+//! than the pixels, or for its text or colour profile inflated.
+constexpr std::size_t MaxPngChunkBytes = 8u * 1024 * 1024;
 //! The most pixels an image may declare (a 8192 x 8192 picture).
 constexpr std::uint64_t MaxImagePixels = 8192ull * 8192ull;
 

@@ -1,5 +1,6 @@
 #include "corvane/data/DataFiles.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
 #include <cerrno>
@@ -99,6 +100,18 @@ bool loadCheckedData(const std::string& path, EDataKind kind, std::vector<std::u
     return true;
   Logger::log(Error) << "Data file [" << path << "] " << problem;
   return false;
+}
+
+std::vector<std::string> referencedFiles(const std::string& path, EDataKind kind,
+                                         const std::vector<std::string>& references) {
+  std::vector<std::string> files;
+  for (const std::string& name : references)
+    for (const fs::path& candidate : candidatesFor(path, name, kind)) {
+      std::error_code error;
+      if (fs::exists(candidate, error))
+        files.push_back(candidate.lexically_normal().string());
+    }
+  return files;
 }
 
 bool checkDataFile(const std::string& path) {

@@ -22,6 +22,12 @@ bool readDataFile(const std::string& path, std::vector<std::uint8_t>& bytes, std
 //! and gives false. On success bytes hold the file.
 bool loadCheckedData(const std::string& path, EDataKind kind, std::vector<std::uint8_t>& bytes);
 
+//! The files that exist among those the library tries for the names a data
+//! file gives (as named, then beside the data file; for a mesh, also by its
+//! bare name there), in that order.
+std::vector<std::string> referencedFiles(const std::string& path, EDataKind kind,
+                                         const std::vector<std::string>& references);
+
 //! loadCheckedData for the kind of the file's extension (see dataKindOf); a
 //! file of another kind is refused. For files the engine does not hand to
 //! the 3D library itself (level scripts, ...): check, then load.

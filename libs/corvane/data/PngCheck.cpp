@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -30,6 +31,10 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     png_error(png, "the file ends before the image does");
   std::memcpy(out, run->Data + run->Pos, length);
   run->Pos += length;
+  // libpng allocates a chunk's buffer from the length its header declares, and
+  // inflates text and profiles into buffers of their own: neither may exceed
+  // what the file still holds, nor MaxPngChunkBytes (0 would lift the limit).
+  png_set_chunk_malloc_max(png, std::max<std::size_t>(1, std::min(run->Size - run->Pos, MaxPngChunkBytes)));
 }
 
 void onError(png_structp png, png_const_charp message) {
@@ -38,7 +43,11 @@ void onError(png_structp png, png_const_charp message) {
   png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {}
+//! libpng only warns about a chunk longer than the limit, then allocates for it.
+void onWarning(png_structp png, png_const_charp message) {
+  if (std::strstr(message, "chunk data is too large"))
+    png_error(png, message);
+}
 
 bool decode(SPngRun& run) {
   if (setjmp(png_jmpbuf(run.Png)))

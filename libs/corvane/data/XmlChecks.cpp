@@ -1,19 +1,14 @@
 // XML files are parsed with pugixml, which detects the encoding the way the
 // 3D library's reader does (UTF-8, or UTF-16/32 by their byte-order marks).
-// The bitmap font check then reads the file again with the library's own XML
-// reader, as its font loader will, and looks at what that loader takes without
-// checking: the character and rectangle of every "c" element and the file and
-// index of every "Texture".
+// The library's own XML reader never sees a file of ours: it reads past its
+// buffer on malformed text. A bitmap font is read here into its structure,
+// and the library is given that structure written again (writeBitmapFont).
 #include "corvane/data/DataChecks.h"
 
-#include <irrXML.h>
 #include <pugixml.hpp>
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -26,12 +21,22 @@ const long MaxFontTextures = 64;
 
 bool parse(const std::uint8_t* data, std::size_t size, pugi::xml_document& document, std::string& problem) {
   const pugi::xml_parse_result parsed = document.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto);
-  if (parsed)
-    return true;
-  // The offset counts characters of the text as decoded, not bytes of the file.
-  problem = std::string("not well-formed XML: ") + parsed.description() + " (at character " +
-            std::to_string(parsed.offset) + ")";
-  return false;
+  if (!parsed) {
+    // The offset counts characters of the text as decoded, not bytes of the file.
+    problem = std::string("not well-formed XML: ") + parsed.description() + " (at character " +
+              std::to_string(parsed.offset) + ")";
+    return false;
+  }
+  // pugixml takes elements after the root as further roots.
+  int roots = 0;
+  for (const pugi::xml_node node : document.children())
+    if (node.type() == pugi::node_element)
+      ++roots;
+  if (roots > 1) {
+    problem = "not well-formed XML: " + std::to_string(roots) + " root elements";
+    return false;
+  }
+  return true;
 }
 
 //! A whole decimal integer, optionally signed.
@@ -44,8 +49,7 @@ bool parseInteger(const char* text, long& value) {
 }
 
 //! "x1, y1, x2, y2" with 0 <= x1 <= x2 and 0 <= y1 <= y2.
-bool parseRectangle(const char* text) {
-  long values[4];
+bool parseRectangle(const char* text, long (&values)[4]) {
   const char* p = text;
   for (int i = 0; i < 4; ++i) {
     while (*p == ' ')
@@ -68,122 +72,107 @@ bool parseRectangle(const char* text) {
   return *p == 0 && values[0] <= values[2] && values[1] <= values[3];
 }
 
-//! The bytes, as the 3D library's XML reader reads them.
-class CBytesReadCallBack : public irr::io::IFileReadCallBack {
-public:
-  CBytesReadCallBack(const std::uint8_t* data, std::size_t size) : _data(data), _size(size) {}
-  int read(void* buffer, int sizeToRead) override {
-    const std::size_t count = std::min(static_cast<std::size_t>(sizeToRead), _size - _pos);
-    std::memcpy(buffer, _data + _pos, count);
-    _pos += count;
-    return static_cast<int>(count);
+//! The one character of a UTF-8 text; false when it holds none, more than
+//! one, or a malformed sequence.
+bool singleCharacter(const char* text, char32_t& code) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  int length = 0;
+  if (p[0] < 0x80) {
+    code = p[0];
+    length = 1;
+  } else if ((p[0] & 0xE0) == 0xC0) {
+    code = p[0] & 0x1F;
+    length = 2;
+  } else if ((p[0] & 0xF0) == 0xE0) {
+    code = p[0] & 0x0F;
+    length = 3;
+  } else if ((p[0] & 0xF8) == 0xF0) {
+    code = p[0] & 0x07;
+    length = 4;
+  } else {
+    return false;
   }
-  long getSize() const override { return static_cast<long>(_size); }
-
-private:
-  const std::uint8_t* _data;
-  std::size_t _size;
-  std::size_t _pos = 0;
-};
-
-typedef irr::io::IrrXMLReaderUTF32 TReader;
-
-//! The reader's text as the font loader narrows it: each character cut to its
-//! low byte (a UTF-8 file without byte-order mark comes through unchanged).
-std::string narrow(const irr::io::char32* text) {
-  std::string out;
-  for (; text && *text; ++text)
-    out += static_cast<char>(static_cast<unsigned>(*text) & 0xFF);
-  return out;
-}
-
-bool isNamed(const irr::io::char32* name, const char* wanted) {
-  for (; *wanted; ++name, ++wanted)
-    if (!name || static_cast<unsigned>(*name) != static_cast<unsigned char>(*wanted))
+  for (int i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80)
       return false;
-  return name && *name == 0;
+    code = (code << 6) | (p[i] & 0x3F);
+  }
+  static const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  return code != 0 && code >= shortest[length] && code <= 0x10FFFF && p[length] == 0;
 }
 
-//! The value of an attribute of the current element, or null when it has none.
-const irr::io::char32* attribute(TReader& reader, const char* name) {
-  for (int i = 0; i < static_cast<int>(reader.getAttributeCount()); ++i)
-    if (isNamed(reader.getAttributeName(i), name))
-      return reader.getAttributeValue(i);
-  return nullptr;
+std::string texture(const pugi::xml_node& element, SBitmapFont& font, std::set<long>& indices) {
+  SFontTexture texture;
+  texture.File = element.attribute("filename").value();
+  const pugi::xml_attribute index = element.attribute("index");
+  if (texture.File.empty())
+    return "a font texture without a file name";
+  if (index && !parseInteger(index.value(), texture.Index))
+    return "a font texture index \"" + std::string(index.value()) + "\" that is not a number";
+  if (texture.Index < 0 || texture.Index >= MaxFontTextures)
+    return "font texture index " + std::to_string(texture.Index) + " outside 0 to " +
+           std::to_string(MaxFontTextures - 1);
+  if (!indices.insert(texture.Index).second)
+    return "two font textures with index " + std::to_string(texture.Index);
+  texture.ColourKey = std::strcmp(element.attribute("hasAlpha").value(), "false") == 0;
+  font.Textures.push_back(texture);
+  return std::string();
 }
 
-//! Checks the elements the font loader reads, as the library's own XML reader
-//! gives them to it (it reads some text otherwise than a strict parser): every
-//! "Texture" and every "c" after the first "font", wherever they are.
-struct SFontWalker {
-  void walk(const std::uint8_t* data, std::size_t size) {
-    CBytesReadCallBack file(data, size);
-    std::unique_ptr<TReader> reader(irr::io::createIrrXMLReaderUTF32(&file));
-    if (!reader) {
-      Problem = "the 3D library cannot read it as XML";
-      return;
-    }
-    // The library looks for the first "font" element, and its loader reads what follows it.
-    bool inFont = false;
-    while (Problem.empty() && reader->read()) {
-      if (reader->getNodeType() != irr::io::EXN_ELEMENT)
-        continue;
-      if (!inFont) {
-        if (isNamed(reader->getNodeName(), "font")) {
-          if (narrow(attribute(*reader, "type")) != "bitmap")
-            Problem = "not a bitmap font (its first <font> is not of type \"bitmap\" to the 3D library)";
-          inFont = true;
-        }
-      } else if (isNamed(reader->getNodeName(), "Texture")) {
-        texture(*reader);
-      } else if (isNamed(reader->getNodeName(), "c")) {
-        character(*reader);
+std::string character(const pugi::xml_node& element, SBitmapFont& font) {
+  SFontCharacter character;
+  const char* code = element.attribute("c").value();
+  if (!*code)
+    return "a font character without its code (attribute c)";
+  if (!singleCharacter(code, character.Code))
+    return "a font character code \"" + std::string(code) + "\" that is not one character";
+  // The library reads the file as UTF-16 code units.
+  if (character.Code > 0xFFFF || (character.Code >= 0xD800 && character.Code <= 0xDFFF))
+    return "a font character code beyond 16 bits";
+  if (!parseRectangle(element.attribute("r").value(), character.Rectangle))
+    return "a font character without a rectangle \"x1, y1, x2, y2\" (attribute r)";
+  long* const numbers[] = {&character.Underhang, &character.Overhang, &character.Texture};
+  const char* const names[] = {"u", "o", "i"};
+  for (int i = 0; i < 3; ++i) {
+    const pugi::xml_attribute value = element.attribute(names[i]);
+    if (value && !parseInteger(value.value(), *numbers[i]))
+      return std::string("a font character whose ") + names[i] + " is not a number";
+  }
+  font.Characters.push_back(character);
+  return std::string();
+}
+
+//! Appends text as UTF-16 little-endian code units, escaped for an attribute value.
+void appendEscaped(std::vector<std::uint8_t>& out, const std::u32string& text) {
+  for (const char32_t c : text) {
+    const char* escape = c == '&'    ? "&amp;"
+                         : c == '<'  ? "&lt;"
+                         : c == '>'  ? "&gt;"
+                         : c == '"'  ? "&quot;"
+                         : c == '\'' ? "&apos;"
+                                     : nullptr;
+    if (escape) {
+      for (; *escape; ++escape) {
+        out.push_back(static_cast<std::uint8_t>(*escape));
+        out.push_back(0);
       }
+    } else {
+      out.push_back(static_cast<std::uint8_t>(c & 0xFF));
+      out.push_back(static_cast<std::uint8_t>((c >> 8) & 0xFF));
     }
-    if (!inFont && Problem.empty())
-      Problem = "not a bitmap font (the 3D library finds no <font> in it)";
   }
+}
 
-  void texture(TReader& reader) {
-    const std::string file = narrow(attribute(reader, "filename"));
-    const irr::io::char32* index = attribute(reader, "index");
-    long number = 0;
-    if (file.empty())
-      Problem = "a font texture without a file name";
-    else if (index && !parseInteger(narrow(index).c_str(), number))
-      Problem = "a font texture index \"" + narrow(index) + "\" that is not a number";
-    else if (number < 0 || number >= MaxFontTextures)
-      Problem = "font texture index " + std::to_string(number) + " outside 0 to " + std::to_string(MaxFontTextures - 1);
-    else if (!Textures.insert(number).second)
-      Problem = "two font textures with index " + std::to_string(number);
-    else
-      Files.push_back(file);
+void appendAscii(std::vector<std::uint8_t>& out, const std::string& text) {
+  appendEscaped(out, std::u32string(text.begin(), text.end()));
+}
+
+void appendMarkup(std::vector<std::uint8_t>& out, const char* markup) {
+  for (; *markup; ++markup) {
+    out.push_back(static_cast<std::uint8_t>(*markup));
+    out.push_back(0);
   }
-
-  void character(TReader& reader) {
-    const irr::io::char32* code = attribute(reader, "c");
-    const irr::io::char32* rectangle = attribute(reader, "r");
-    long number = 0;
-    if (!code || !*code)
-      Problem = "a font character without its code (attribute c)";
-    else if (!rectangle || !parseRectangle(narrow(rectangle).c_str()))
-      Problem = "a font character without a rectangle \"x1, y1, x2, y2\" (attribute r)";
-    for (const char* name : {"u", "o", "i"}) {
-      const irr::io::char32* value = attribute(reader, name);
-      if (Problem.empty() && value && !parseInteger(narrow(value).c_str(), number))
-        Problem = std::string("a font character whose ") + name + " is not a number";
-    }
-    const irr::io::char32* texture = attribute(reader, "i");
-    UsedTextures.insert(texture ? std::strtol(narrow(texture).c_str(), nullptr, 10) : 0);
-    ++Characters;
-  }
-
-  std::string Problem;
-  std::set<long> Textures;
-  std::set<long> UsedTextures;
-  std::vector<std::string> Files;
-  int Characters = 0;
-};
+}
 
 } // namespace
 
@@ -194,7 +183,7 @@ SDataCheck checkXml(const std::uint8_t* data, std::size_t size) {
   return result;
 }
 
-SDataCheck checkBitmapFont(const std::uint8_t* data, std::size_t size) {
+SDataCheck checkBitmapFont(const std::uint8_t* data, std::size_t size, SBitmapFont* font) {
   SDataCheck result;
   pugi::xml_document document;
   if (!parse(data, size, document, result.Problem))
@@ -204,23 +193,69 @@ SDataCheck checkBitmapFont(const std::uint8_t* data, std::size_t size) {
     result.Problem = "not a bitmap font (the root is not <font type=\"bitmap\">)";
     return result;
   }
-  SFontWalker walker;
-  walker.walk(data, size);
-  if (!walker.Problem.empty()) {
-    result.Problem = walker.Problem;
-  } else if (walker.Textures.empty()) {
-    result.Problem = "a font without a texture";
-  } else if (walker.Characters == 0) {
-    result.Problem = "a font without characters";
-  } else {
-    for (long used : walker.UsedTextures)
-      if (!walker.Textures.count(used)) {
-        result.Problem = "font characters on texture " + std::to_string(used) + ", which the font does not have";
-        return result;
-      }
-    result.References = walker.Files;
+  SBitmapFont read;
+  std::set<long> indices;
+  for (const pugi::xml_node element : root.children()) {
+    if (element.type() != pugi::node_element)
+      continue;
+    const std::string name = element.name();
+    if (name == "Texture")
+      result.Problem = texture(element, read, indices);
+    else if (name == "c")
+      result.Problem = character(element, read);
+    if (!result.sound())
+      return result;
   }
+  if (read.Textures.empty()) {
+    result.Problem = "a font without a texture";
+    return result;
+  }
+  if (read.Characters.empty()) {
+    result.Problem = "a font without characters";
+    return result;
+  }
+  for (const SFontCharacter& c : read.Characters)
+    if (!indices.count(c.Texture)) {
+      result.Problem = "font characters on texture " + std::to_string(c.Texture) + ", which the font does not have";
+      return result;
+    }
+  for (const SFontTexture& t : read.Textures)
+    result.References.push_back(t.File);
+  if (font)
+    *font = std::move(read);
   return result;
+}
+
+std::vector<std::uint8_t> writeBitmapFont(const SBitmapFont& font) {
+  std::vector<std::uint8_t> out = {0xFF, 0xFE};
+  appendMarkup(out, "<?xml version=\"1.0\"?>\n<font type=\"bitmap\">\n");
+  for (const SFontTexture& t : font.Textures) {
+    appendMarkup(out, "<Texture index=\"");
+    appendAscii(out, std::to_string(t.Index));
+    appendMarkup(out, "\" filename=\"");
+    // One code unit a byte: the loader cuts each back to its byte, giving the name's own bytes.
+    std::u32string bytes;
+    for (const char c : t.File)
+      bytes.push_back(static_cast<unsigned char>(c));
+    appendEscaped(out, bytes);
+    appendMarkup(out, t.ColourKey ? "\" hasAlpha=\"false\" />\n" : "\" hasAlpha=\"true\" />\n");
+  }
+  for (const SFontCharacter& c : font.Characters) {
+    appendMarkup(out, "<c c=\"");
+    appendEscaped(out, std::u32string(1, c.Code));
+    appendMarkup(out, "\" r=\"");
+    appendAscii(out, std::to_string(c.Rectangle[0]) + ", " + std::to_string(c.Rectangle[1]) + ", " +
+                         std::to_string(c.Rectangle[2]) + ", " + std::to_string(c.Rectangle[3]));
+    appendMarkup(out, "\" u=\"");
+    appendAscii(out, std::to_string(c.Underhang));
+    appendMarkup(out, "\" o=\"");
+    appendAscii(out, std::to_string(c.Overhang));
+    appendMarkup(out, "\" i=\"");
+    appendAscii(out, std::to_string(c.Texture));
+    appendMarkup(out, "\" />\n");
+  }
+  appendMarkup(out, "</font>\n");
+  return out;
 }
 
 } // namespace cvn

@@ -1,4 +1,5 @@
 #include "corvane/logging/CConsoleLogger.h"
+#include "corvane/logging/ELogLevel.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #ifndef CORVANE_LOGGING_ILOGGER_H
 #define CORVANE_LOGGING_ILOGGER_H
 
-#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/ELogLevelFwd.h"
 
 #include <streambuf>
 #include <string>

@@ -1,6 +1,9 @@
 #include "corvane/logging/Logger.h"
+#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/LogVector.h"
 
 #include <cassert>
+#include <vector3d.h>
 
 namespace cvn {
 
@@ -27,10 +30,12 @@ Logger& Logger::log(const ELogLevel& level) {
     return instance();
   }
   _enabled = true;
-  for (const boost::shared_ptr<ILogger>& sink : loggers())
+  for (const std::shared_ptr<ILogger>& sink : loggers())
     sink->beginRecord(level);
   return instance();
 }
+
+Logger& Logger::continueRecord() { return log(Continue); }
 
 Logger& operator<<(Logger& logger, const irr::core::vector3df& v) {
   logger << "Irrlicht Vector: " << v.X << "/" << v.Y << "/" << v.Z;
@@ -69,7 +74,7 @@ Logger& Logger::operator<<(const char* value) {
 }
 
 void Logger::writeToSinks(const std::string& text) {
-  for (const boost::shared_ptr<ILogger>& sink : loggers())
+  for (const std::shared_ptr<ILogger>& sink : loggers())
     sink->write(text);
 }
 
@@ -78,15 +83,15 @@ void Logger::writeToSinks(const std::string& text) {
 void Logger::addLogger(ILogger* logger) {
 #line 52
   assert(logger != 0);
-#line 82
-  loggers().push_back(boost::shared_ptr<ILogger>(logger));
+#line 87
+  loggers().push_back(std::shared_ptr<ILogger>(logger));
 }
 
 bool Logger::beginInsertion() {
   TLoggerList& _loggers = loggers();
 #line 160
   assert(_loggers.size() > 0);
-#line 90
+#line 95
   return _enabled;
 }
 

@@ -1,13 +1,11 @@
 #ifndef CORVANE_LOGGING_LOGGER_H
 #define CORVANE_LOGGING_LOGGER_H
 
-#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/ELogLevelFwd.h"
 #include "corvane/logging/ILogger.h"
 
-#include <boost/shared_ptr.hpp>
-#include <irrlicht.h>
-
 #include <ios>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,7 +31,7 @@ public:
     if (!beginInsertion())
       return *this;
     writeToSinks(convert(value));
-    return log(Continue);
+    return continueRecord();
   }
   //! Text goes to the sinks as it is, without a stream or a copy.
   Logger& operator<<(const std::string& value);
@@ -41,7 +39,7 @@ public:
   Logger& operator<<(const char* value);
 
 private:
-  typedef std::vector<boost::shared_ptr<ILogger>> TLoggerList;
+  typedef std::vector<std::shared_ptr<ILogger>> TLoggerList;
 
   template <class T> static std::string convert(const T& value) {
     try {
@@ -58,6 +56,8 @@ private:
 
   //! Checks that a sink exists, then tells whether the current record is written.
   static bool beginInsertion();
+  //! log(Continue), for the template above.
+  static Logger& continueRecord();
   static void writeToSinks(const std::string& text);
 
   static Logger& instance();
@@ -66,8 +66,6 @@ private:
   static ELogLevel _threshold;
   static bool _enabled;
 };
-
-Logger& operator<<(Logger& logger, const irr::core::vector3df& v);
 
 } // namespace cvn
 

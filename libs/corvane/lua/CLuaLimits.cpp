@@ -1,5 +1,7 @@
 #include "corvane/lua/CLuaLimits.h"
 
+#include "corvane/lua/LuaSandbox.h"
+
 #include <cstdlib>
 
 #include <time.h>
@@ -40,7 +42,8 @@ CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
     : _state(state), _allocator(lua_getallocf(state, &_allocatorData)), _memoryLimit(memoryLimit),
       _inUse(static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
              static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0))),
-      _timing(false), _stopped(false), _budget(0) {
+      _timing(false), _stopped(false), _budget(0), _deadline(0), _effects{}, _savedHook(lua_gethook(state)),
+      _savedHookMask(lua_gethookmask(state)), _savedHookCount(lua_gethookcount(state)) {
   // Blocks keep being made and freed by the state's own allocator: only the
   // bookkeeping is added, so the allocator can be given back at any time.
   if (_allocator == standardAllocator())
@@ -48,15 +51,16 @@ CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
   else
     lua_setallocf(state, &allocate<false>, this);
   lua_sethook(state, &hook, LUA_MASKCOUNT, CheckInterval);
-  replaceSetHook();
+  installSandbox(state);
 }
 
 CLuaLimits::~CLuaLimits() {
   if (of(_state) != this)
     return;
   lua_setallocf(_state, _allocator, _allocatorData);
-  // Coroutines keep the hook they were given; it finds no limits any more and does nothing.
-  lua_sethook(_state, nullptr, 0, 0);
+  // Coroutines keep the hook they were given; it finds the limits the state
+  // had before, or none and does nothing.
+  lua_sethook(_state, _savedHook, _savedHookMask, _savedHookCount);
 }
 
 void CLuaLimits::beginRun(std::chrono::milliseconds budget) {
@@ -101,6 +105,52 @@ void* CLuaLimits::allocate(void* owner, void* block, std::size_t oldSize, std::s
   return resized;
 }
 
+void CLuaLimits::resetEffects() {
+  for (unsigned& count : _effects)
+    count = 0;
+}
+
+bool CLuaLimits::isStopped(lua_State* state) {
+  const CLuaLimits* self = of(state);
+  return self && self->_timing && self->_stopped;
+}
+
+void CLuaLimits::stopIfOverBudget(lua_State* state) {
+  CLuaLimits* self = of(state);
+  if (self && self->_timing && (self->_stopped || coarseNanoseconds() >= self->_deadline))
+    self->stop(state, 1);
+}
+
+bool CLuaLimits::allowEffect(lua_State* state, unsigned kind, unsigned cap) {
+  CLuaLimits* self = of(state);
+  if (!self || kind >= EffectKinds)
+    return true;
+  if (self->_effects[kind] >= cap)
+    return false;
+  ++self->_effects[kind];
+  return true;
+}
+
+// Leaves by a long jump: it holds no object with a destructor.
+void CLuaLimits::stop(lua_State* state, int level) {
+  _stopped = true;
+  lua_sethook(state, &hook, TimedMask, 1);
+  // Located at the first function from level on that has a line: a C
+  // function (the one that gave up, the one whose call fired the hook) has none.
+  lua_Debug record;
+  for (; lua_getstack(state, level, &record); ++level)
+    if (lua_getinfo(state, "Sl", &record) && record.currentline > 0)
+      break;
+  luaL_where(state, level);
+  if (_stopMessage.empty())
+    lua_pushfstring(state, "script stopped: it ran longer than %d ms", static_cast<int>(_budget.count()));
+  else
+    lua_pushlstring(state, _stopMessage.data(), _stopMessage.size());
+  lua_concat(state, 2);
+  lua_error(state);
+  __builtin_unreachable();
+}
+
 // Leaves by a long jump when it raises: it holds no object with a destructor.
 void CLuaLimits::hook(lua_State* state, lua_Debug*) {
   CLuaLimits* self = of(state);
@@ -112,43 +162,10 @@ void CLuaLimits::hook(lua_State* state, lua_Debug*) {
       lua_sethook(state, &hook, LUA_MASKCOUNT, CheckInterval);
     return;
   }
-  if (!self->_stopped) {
-    if (coarseNanoseconds() < self->_deadline)
-      return;
-    self->_stopped = true;
-  }
-  lua_sethook(state, &hook, TimedMask, 1);
+  if (!self->_stopped && coarseNanoseconds() < self->_deadline)
+    return;
   // Located at the running function (level 0), which is where the hook fired.
-  luaL_where(state, 0);
-  lua_pushfstring(state, "script stopped: it ran longer than %d ms", static_cast<int>(self->_budget.count()));
-  lua_concat(state, 2);
-  lua_error(state);
-}
-
-int CLuaLimits::refuseSetHook(lua_State* state) {
-  if (of(state))
-    return luaL_error(state, "debug.sethook is not available: the hook keeps scripts within their time budget");
-  // Limits gone: the library's own function.
-  lua_pushvalue(state, lua_upvalueindex(1));
-  lua_insert(state, 1);
-  lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
-  return lua_gettop(state);
-}
-
-int CLuaLimits::installRefusal(lua_State* state) {
-  lua_getglobal(state, "debug");
-  if (!lua_istable(state, -1))
-    return 0;
-  lua_getfield(state, -1, "sethook");
-  lua_pushcclosure(state, &refuseSetHook, 1);
-  lua_setfield(state, -2, "sethook");
-  return 0;
-}
-
-void CLuaLimits::replaceSetHook() {
-  lua_pushcfunction(_state, &installRefusal);
-  if (lua_pcall(_state, 0, 0, 0) != LUA_OK)
-    lua_pop(_state, 1);
+  self->stop(state, 0);
 }
 
 } // namespace cvn

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace cvn {
 
@@ -14,17 +15,21 @@ namespace cvn {
 //! budget is spent is stopped with a Lua error ("script stopped: it ran longer
 //! than N ms"), raised again at every instruction until the run ends so that a
 //! pcall cannot swallow it. The clock is read every thousand instructions and
-//! before every call. The budget lives in the state's hook, which
-//! debug.sethook therefore refuses to replace. Not interrupted: time spent
-//! inside one call of a C function (one long pattern match), and the code Lua runs
-//! with hooks off: __gc finalisers, and a message handler of xpcall called
-//! for the stop itself.
+//! before every call. The budget lives in the state's hook, a C function that
+//! no Lua value reaches, and the limits in the state's allocator data.
+//!
+//! The limits also install the sandbox (LuaSandbox.h) on the state: without
+//! it, the code Lua runs with hooks off (__gc finalisers, an xpcall message
+//! handler called for the stop itself) and single long C calls (a
+//! backtracking pattern match) would run beyond any budget.
 //!
 //! The limits must be destroyed before their state is closed.
 class CLuaLimits {
 public:
+  //! A state that already has limits gets these on top for their life (the
+  //! memory counts against both).
   CLuaLimits(lua_State* state, std::size_t memoryLimit);
-  //! Gives the state its own allocator back and removes the hook.
+  //! Gives the state the allocator and the hook it had back.
   ~CLuaLimits();
   CLuaLimits(const CLuaLimits&) = delete;
   CLuaLimits& operator=(const CLuaLimits&) = delete;
@@ -37,8 +42,29 @@ public:
   //! Times what the state runs from now on.
   void beginRun(std::chrono::milliseconds budget);
   void endRun();
+  //! The text of the stop's error, after its location, in place of
+  //! "script stopped: it ran longer than N ms".
+  void setStopMessage(const std::string& text) { _stopMessage = text; }
   //! Whether the run being timed, or the last one, was stopped.
   bool wasStopped() const { return _stopped; }
+
+  //! The limits attached to the state (or to the state whose thread it is), or null.
+  static CLuaLimits* of(lua_State* state);
+  //! Whether the state's timed run has been stopped; false outside a timed run.
+  static bool isStopped(lua_State* state);
+  //! For C functions that run long: stops the state's timed run with the
+  //! budget's error (a long jump) once it is past its budget.
+  static void stopIfOverBudget(lua_State* state);
+  //! Counts one effect of kind (below EffectKinds) that a state's script has
+  //! on the program (a screenshot, a message box): false, and nothing
+  //! counted, when cap of them were counted since resetEffects. Always true
+  //! without limits.
+  static bool allowEffect(lua_State* state, unsigned kind, unsigned cap);
+  //! Starts the counts of effects again (at every new command, say).
+  void resetEffects();
+  //! How many of kind the current run had.
+  unsigned getEffectCount(unsigned kind) const { return kind < EffectKinds ? _effects[kind] : 0; }
+  static constexpr unsigned EffectKinds = 8;
 
   //! Instructions between two looks at the clock.
   static constexpr int CheckInterval = 1000;
@@ -48,11 +74,8 @@ private:
   //! free), called directly.
   template <bool Standard> static void* allocate(void* owner, void* block, std::size_t oldSize, std::size_t newSize);
   static void hook(lua_State* state, lua_Debug* record);
-  static int refuseSetHook(lua_State* state);
-  static int installRefusal(lua_State* state);
-  //! The limits attached to the state, or null.
-  static CLuaLimits* of(lua_State* state);
-  void replaceSetHook();
+  //! Marks the run stopped and raises the budget's error in state, located at the function at level.
+  [[noreturn]] void stop(lua_State* state, int level);
 
   lua_State* _state;
   lua_Alloc _allocator;
@@ -64,6 +87,11 @@ private:
   std::chrono::milliseconds _budget;
   //! Nanoseconds of the coarse monotonic clock.
   long long _deadline;
+  unsigned _effects[EffectKinds];
+  std::string _stopMessage;
+  lua_Hook _savedHook;
+  int _savedHookMask;
+  int _savedHookCount;
 };
 
 //! Times one run of a state's code for the life of the object.

@@ -59,8 +59,14 @@ int CLuaOutput::install(lua_State* state) {
   lua_pushcclosure(state, &ioWrite, 2);
   lua_setfield(state, io, "write");
 
-  // Files share one metatable, which is also their method table.
+  // Files share one metatable: their methods are its __index (the metatable
+  // itself, unless a sandbox gave them a table of their own).
   if (lua_getmetatable(state, stdoutFile)) {
+    lua_getfield(state, -1, "__index");
+    if (!lua_istable(state, -1)) {
+      lua_pop(state, 1);
+      lua_pushvalue(state, -1);
+    }
     const int methods = lua_gettop(state);
     lua_getfield(state, methods, "write");
     lua_pushvalue(state, stdoutFile);

@@ -1,11 +1,12 @@
 #include "corvane/lua/CLuaVM.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
-#include <irrlicht.h>
 #include <luabind/detail/class_registry.hpp>
 #include <luabind/detail/class_rep.hpp>
 #include <luabind/luabind.hpp>
+#include <SIrrCreationParameters.h>
 
 #include <charconv>
 #include <cinttypes>
@@ -20,6 +21,14 @@ namespace cvn {
 
 lua_CFunction luaErrorHandler = &CLuaVM::onLuaError;
 
+namespace {
+
+//! The value onLuaError was called for, as text.
+thread_local std::string raisedMessage;
+thread_local bool handlerRan = false;
+
+} // namespace
+
 CLuaVM::CLuaVM(lua_State* state) : _luaState(state ? state : createState()) { lua_atpanic(_luaState, &onLuaPanic); }
 
 CLuaVM::~CLuaVM() = default;
@@ -33,6 +42,7 @@ bool CLuaVM::executeForResults(int& resultCount) { return protectedCall(LUA_MULT
 
 bool CLuaVM::protectedCall(int wantedResults, int& resultCount) {
   _lastError.clear();
+  _lastMessage.clear();
   resultCount = 0;
   const int chunk = lua_gettop(_luaState);
   if (chunk == 0) {
@@ -50,6 +60,7 @@ bool CLuaVM::protectedCall(int wantedResults, int& resultCount) {
     lua_pushcclosure(_luaState, luaErrorHandler, 0);
     lua_insert(_luaState, handlerIndex);
   }
+  handlerRan = false;
   const int status = lua_pcallk(_luaState, 0, wantedResults, handlerIndex, 0, nullptr);
   if (handlerIndex != 0)
     lua_remove(_luaState, handlerIndex);
@@ -58,13 +69,16 @@ bool CLuaVM::protectedCall(int wantedResults, int& resultCount) {
     return true;
   }
   reportError(status);
+  if (status == LUA_ERRRUN && handlerRan)
+    _lastMessage = raisedMessage;
   lua_pop(_luaState, 1);
   return false;
 }
 
 bool CLuaVM::loadString(const char* code) {
   _lastError.clear();
-  const int status = luaL_loadstring(_luaState, code);
+  _lastMessage.clear();
+  const int status = luaL_loadbufferx(_luaState, code, std::strlen(code), code, "t");
   if (status == LUA_OK)
     return true;
   reportError(status);
@@ -109,6 +123,7 @@ bool CLuaVM::loadExpression(const char* code) {
 
 bool CLuaVM::loadFile(const char* path, const char* mode) {
   _lastError.clear();
+  _lastMessage.clear();
   const int status = luaL_loadfilex(_luaState, path, mode);
   if (status == LUA_OK)
     return true;
@@ -118,7 +133,7 @@ bool CLuaVM::loadFile(const char* path, const char* mode) {
   return false;
 }
 
-bool CLuaVM::runFile(const char* path) { return loadFile(path, "bt") && execute(); }
+bool CLuaVM::runFile(const char* path) { return loadFile(path, "t") && execute(); }
 
 void CLuaVM::appendError(const std::string& text) {
   _errors << text;
@@ -127,6 +142,19 @@ void CLuaVM::appendError(const std::string& text) {
 
 void CLuaVM::reportError(int status) {
   _errors.clear();
+  switch (status) {
+  case LUA_ERRMEM:
+    _lastMessage = "not enough memory";
+    break;
+  case LUA_ERRERR:
+    _lastMessage = "error in error handling";
+    break;
+  default:
+    _lastMessage.clear();
+    if (lua_gettop(_luaState) > 0)
+      safeToString(_luaState, -1, _lastMessage);
+    break;
+  }
   std::string message;
   switch (status) {
   case LUA_OK:
@@ -341,6 +369,13 @@ bool CLuaVM::safeToString(lua_State* state, int index, std::string& text) {
   index = lua_absindex(state, index);
   if (writeIntegral(state, index, text))
     return true;
+  // Needs no call, which a stopped run's hook would refuse.
+  if (lua_type(state, index) == LUA_TSTRING) {
+    std::size_t length = 0;
+    const char* chars = lua_tolstring(state, index, &length);
+    text.assign(chars, length);
+    return true;
+  }
   if (!lua_checkstack(state, 2)) {
     text = "(no room left on the Lua stack to write the value)";
     return false;
@@ -383,6 +418,8 @@ int CLuaVM::onLuaError(lua_State* state) {
   if (lua_gettop(state) > 0)
     safeToString(state, -1, error);
   Logger::log(Error) << error;
+  raisedMessage = error;
+  handlerRan = true;
 
   // Should Lua have no memory left for the description, the error goes on as raised.
   if (!pushTextProtected(state, description)) {

@@ -37,14 +37,15 @@ public:
   //! place of the chunk, and tells how many there are.
   bool executeForResults(int& resultCount);
 
-  //! Compiles code and leaves the chunk on the stack; on failure the stack is
-  //! left as it was.
+  //! Compiles code (source text only) and leaves the chunk on the stack; on
+  //! failure the stack is left as it was.
   bool loadString(const char* code);
   //! Compiles "return " + code, named as loadString names code, and leaves the
   //! chunk on the stack. A failure reports nothing and leaves the stack as it was.
   bool loadExpression(const char* code);
   //! Compiles a file (mode as for luaL_loadfilex) and leaves the chunk on the stack.
   bool loadFile(const char* path, const char* mode);
+  //! Loads a file of source text (mode "t") and runs it.
   bool runFile(const char* path);
 
   //! Appends the text of a Lua status code to the error log.
@@ -72,6 +73,10 @@ public:
   std::string errors() const { return _errors.str(); }
   //! What the latest load or run added to the error log (empty after a success).
   const std::string& lastError() const { return _lastError; }
+  //! Lua's own message for the latest failure, with its location: the
+  //! compiler's message, the value the chunk raised as tostring writes it,
+  //! "not enough memory"; empty after a success.
+  const std::string& lastMessage() const { return _lastMessage; }
 
   lua_State* getState() const { return _luaState; }
 
@@ -97,6 +102,7 @@ private:
   lua_State* _luaState;
   std::ostringstream _errors;
   std::string _lastError;
+  std::string _lastMessage;
 };
 
 //! The message handler that execute() installs; none when null.

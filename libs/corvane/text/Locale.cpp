@@ -1,5 +1,6 @@
 #include "corvane/text/Locale.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
 #include <clocale>

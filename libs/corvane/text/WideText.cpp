@@ -1,5 +1,6 @@
 #include "corvane/text/WideText.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
 #include <utf8.h>

@@ -3,6 +3,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #ifndef CORVANE_VIDEO_BACKBUFFER_H
 #define CORVANE_VIDEO_BACKBUFFER_H
 
-#include <irrlicht.h>
+#include <IVideoDriver.h>
 
 namespace cvn {
 

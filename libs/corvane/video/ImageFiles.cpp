@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <IVideoDriver.h>
+#include <IWriteFile.h>
 #include <unistd.h>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #ifndef CORVANE_VIDEO_IMAGEFILES_H
 #define CORVANE_VIDEO_IMAGEFILES_H
 
-#include <irrlicht.h>
+#include <IVideoDriver.h>
 
 #include <string>
 

@@ -9,6 +9,7 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <IVideoDriver.h>
 #include <xmmintrin.h>
 #endif
 

@@ -7,6 +7,10 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <IGPUProgrammingServices.h>
+#include <IMaterialRendererServices.h>
+#include <IShaderConstantSetCallBack.h>
+#include <IVideoDriver.h>
 #endif
 
 namespace SPK {

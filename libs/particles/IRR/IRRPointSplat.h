@@ -3,7 +3,7 @@
 
 #include "particles/Types.h"
 
-#include <irrlicht.h>
+#include <IVideoDriver.h>
 
 #include <vector>
 

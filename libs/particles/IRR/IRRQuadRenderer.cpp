@@ -6,6 +6,7 @@
 #include <vector>
 
 #ifdef __SSE2__
+#include <IrrlichtDevice.h>
 #include <xmmintrin.h>
 #endif
 

@@ -3,6 +3,8 @@
 #include "particles/IRR/IRRRenderer.h"
 
 #include <GL/gl.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 

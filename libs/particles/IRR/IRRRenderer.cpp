@@ -3,6 +3,9 @@
 #include "particles/IRR/IRRRenderQueue.h"
 #include "particles/Wide.h"
 
+#include <irrList.h>
+#include <IVideoDriver.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>

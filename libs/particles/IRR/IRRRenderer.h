@@ -4,7 +4,7 @@
 #include "particles/Group.h"
 #include "particles/Renderer.h"
 
-#include <irrlicht.h>
+#include <IrrlichtDevice.h>
 
 #include <vector>
 

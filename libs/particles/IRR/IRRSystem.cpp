@@ -4,6 +4,10 @@
 #include "particles/IRR/IRRRenderQueue.h"
 #include "particles/ObjectRegistry.h"
 
+#include <ICameraSceneNode.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "particles/System.h"
 
-#include <irrlicht.h>
+#include <ISceneManager.h>
 
 namespace SPK {
 namespace IRR {

@@ -1,5 +1,6 @@
 #include "audio/openal/CMusicStream.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
 #include <algorithm>

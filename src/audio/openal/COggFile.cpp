@@ -1,5 +1,6 @@
 #include "audio/openal/COggFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,12 @@ bool COggFile::open(const std::string& path, std::string& reason) {
     close();
     return false;
   }
+  if (_rate < MinSoundRate || _rate > MaxSoundRate) {
+    reason = "a sample rate of " + std::to_string(_rate) + " Hz, outside the " + std::to_string(MinSoundRate) + " to " +
+             std::to_string(MaxSoundRate) + " Hz that are played";
+    close();
+    return false;
+  }
   return true;
 }
 
@@ -104,16 +111,31 @@ long COggFile::read(int16_t* out, long frameCount, bool loop, std::string& reaso
 
 bool COggFile::readAll(std::vector<int16_t>& samples, std::string& reason) {
   samples.clear();
-  if (_frames > 0)
-    samples.reserve(static_cast<size_t>(_frames * _channels));
+  const long long maxFrames =
+      std::min<long long>(MaxSoundSeconds * _rate, static_cast<long long>(MaxSoundBytes / (2u * _channels)));
+  const std::string limit = "more than the " + std::to_string(maxFrames) + " frames (" +
+                            std::to_string(maxFrames / _rate) + " s at " + std::to_string(_rate) +
+                            " Hz) a sound may last";
+  if (_frames > maxFrames) {
+    reason = "damaged header: it states " + std::to_string(_frames) + " frames, " + limit;
+    return false;
+  }
   const long chunk = 4096;
   std::vector<int16_t> buffer(static_cast<size_t>(chunk * _channels));
+  long long decoded = 0;
   for (;;) {
     const long frames = read(buffer.data(), chunk, false, reason);
     if (frames < 0)
       return false;
     if (frames == 0)
       break;
+    decoded += frames;
+    if (decoded > maxFrames) {
+      samples.clear();
+      samples.shrink_to_fit();
+      reason = "it holds " + limit;
+      return false;
+    }
     samples.insert(samples.end(), buffer.begin(), buffer.begin() + frames * _channels);
   }
   if (samples.empty()) {

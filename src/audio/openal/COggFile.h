@@ -3,11 +3,21 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace audio {
+
+//! The longest sound decoded whole (a sound effect): ten minutes.
+constexpr long long MaxSoundSeconds = 600;
+//! The most bytes of samples a sound decoded whole may take (ten minutes of
+//! 48 kHz stereo hold 110 MiB).
+constexpr std::size_t MaxSoundBytes = 128u * 1024 * 1024;
+//! The sample rates that are played.
+constexpr long MinSoundRate = 1000;
+constexpr long MaxSoundRate = 192000;
 
 //! An Ogg Vorbis file decoded to interleaved signed 16-bit samples, one or two channels.
 class COggFile {
@@ -18,7 +28,8 @@ public:
   COggFile& operator=(const COggFile&) = delete;
 
   //! Opens a file for decoding from its start; false with the reason when it
-  //! is missing, is no Ogg Vorbis file, or has a channel count other than 1 or 2.
+  //! is missing, is no Ogg Vorbis file, has a channel count other than 1 or 2
+  //! or a sample rate outside MinSoundRate to MaxSoundRate.
   bool open(const std::string& path, std::string& reason);
   void close();
   bool isOpen() const { return _open; }
@@ -33,8 +44,10 @@ public:
   //! unless the file holds no sample at all. Returns the frames decoded, or -1
   //! with the reason when the data is damaged.
   long read(int16_t* out, long frameCount, bool loop, std::string& reason);
-  //! Decodes the whole file from where it is; false with the reason when it
-  //! is damaged or holds no sample.
+  //! Decodes the whole file from where it is, in chunks; false with the
+  //! reason when it is damaged, holds no sample, or states or holds more than
+  //! MaxSoundSeconds or MaxSoundBytes of sound. Nothing is allocated from the
+  //! length the file states.
   bool readAll(std::vector<int16_t>& samples, std::string& reason);
 
 private:

@@ -1,8 +1,10 @@
 #include "audio/openal/COpenALDriver.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
 #include <alext.h>
+#include <vector3d.h>
 
 #include <algorithm>
 

@@ -1,8 +1,10 @@
 #include "audio/openal/CSoundBank.h"
 
 #include "audio/openal/COggFile.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 
+#include <exception>
 #include <vector>
 
 namespace audio {
@@ -29,7 +31,14 @@ ALuint CSoundBank::load(const std::string& name) {
   std::string reason;
   COggFile file;
   std::vector<int16_t> samples;
-  if (!file.open(name, reason) || !file.readAll(samples, reason)) {
+  bool decoded = false;
+  try {
+    decoded = file.open(name, reason) && file.readAll(samples, reason);
+  } catch (const std::exception& e) {
+    // Out of memory, most likely: the game goes on without this sound.
+    reason = std::string("could not be decoded: ") + e.what();
+  }
+  if (!decoded) {
     cvn::Logger::log(cvn::Warning) << "Could not load the sound [" << name << "]: " << reason;
     return 0;
   }

@@ -6,6 +6,10 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ICameraSceneNode.h>
+#include <IMeshManipulator.h>
+#include <IMeshSceneNode.h>
 
 #include <algorithm>
 #include <cmath>

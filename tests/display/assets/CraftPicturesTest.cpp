@@ -3,6 +3,8 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ICameraSceneNode.h>
 
 #include <cstdio>
 #include <set>

@@ -1,8 +1,12 @@
 // The GUI font and the level's life-bar material, drawn on the OpenGL driver.
 #include "Pictures.h"
+#include "corvane/data/CheckedLoad.h"
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <IGPUProgrammingServices.h>
+#include <IGUIFont.h>
+#include <IVideoDriver.h>
 
 using namespace irr;
 
@@ -10,8 +14,9 @@ namespace {
 
 class HudRenderTest : public test::GLDeviceTest {};
 
+// The font as the game loads it: checked, and handed to the library written again.
 TEST_F(HudRenderTest, FontDrawsGlyphsThroughItsAlphaOnly) {
-  gui::IGUIFont* font = _gui->getFont("images/hud.xml");
+  gui::IGUIFont* font = cvn::checkedFont(_gui, "images/hud.xml");
   ASSERT_NE(font, nullptr);
   ASSERT_NE(font, _gui->getBuiltInFont());
   const wchar_t* text = L"Ivromel rocks your soul \u00e9\u00e0\u00e7 \u00c9\u00d6\u00df \u00a9";

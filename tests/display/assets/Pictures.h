@@ -3,7 +3,7 @@
 
 #include "support/ScratchFolder.h"
 
-#include <irrlicht.h>
+#include <IImage.h>
 
 #include <filesystem>
 #include <string>

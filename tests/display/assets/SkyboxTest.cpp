@@ -3,6 +3,8 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <ICameraSceneNode.h>
+#include <ITexture.h>
 
 #include <algorithm>
 #include <cstdio>

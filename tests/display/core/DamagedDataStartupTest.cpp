@@ -2,6 +2,7 @@
 // named at Error with what is wrong, the engine goes on without it, and the
 // next frames run.
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "effects/CParticleManager.h"
 #include "SEngineConfig.h"
 #include "support/DamagedFiles.h"
@@ -9,6 +10,7 @@
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <IGUIEnvironment.h>
 
 #include <filesystem>
 
@@ -48,7 +50,7 @@ TEST_F(DamagedDataStartupTest, EachDamagedFileIsNamedAndStartUpGoesOnWithoutIt) 
        NoCraft},
       {"images/hud.xml", EDamage::Truncated,
        "Data file [images/hud.xml] is damaged: not well-formed XML: Error parsing element attribute (at character "
-       "3881)",
+       "6123)",
        BuiltInFont},
       {"images/hud.xml", EDamage::Emptied,
        "Data file [images/hud.xml] is damaged: not well-formed XML: No document element found (at character 0)",

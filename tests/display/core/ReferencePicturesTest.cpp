@@ -14,6 +14,11 @@
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <ICameraSceneNode.h>
+#include <IGUIElement.h>
+#include <ISceneManager.h>
+#include <ITimer.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,10 @@
+#include "corvane/logging/ELogLevel.h"
 #include "support/EngineFixtures.h"
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,7 @@
 // F12 never loses a picture: it never writes over one taken before, and when
 // it cannot write its file it says so.
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "SEngineConfig.h"
 #include "support/DamagedFiles.h"
 #include "support/EngineProbe.h"
@@ -9,6 +10,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <IImage.h>
+#include <Keycodes.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,9 +1,11 @@
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"
 #include "effects/CParticleManager.h"
 #include "effects/CPostProcessor.h"
 #include "effects/CSpriteManager.h"
+#include "events/NPlayerInput.h"
 #include "gui/IGUIConsole.h"
 #include "SEngineConfig.h"
 #include "support/EngineProbe.h"
@@ -11,6 +13,14 @@
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <IGUIButton.h>
+#include <IGUIEnvironment.h>
+#include <IGUIStaticText.h>
+#include <IGUITabControl.h>
+#include <IGUIWindow.h>
+#include <IrrlichtDevice.h>
+#include <ISceneNode.h>
+#include <SIrrCreationParameters.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -2,12 +2,14 @@
 // user with a non-US keyboard does: the library's own conversions must not
 // overflow, and no conversion error may leave an event handler.
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/Locale.h"
 #include "gui/IGUIConsole.h"
 #include "SEngineConfig.h"
 #include "support/EngineProbe.h"
 
 #include <gmock/gmock.h>
+#include <IGUIEditBox.h>
 
 #include <clocale>
 

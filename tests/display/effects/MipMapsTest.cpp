@@ -2,7 +2,9 @@
 
 #include "support/DeviceFixtures.h"
 
+#include <EDriverFeatures.h>
 #include <gtest/gtest.h>
+#include <ITexture.h>
 
 #include <vector>
 

@@ -5,6 +5,9 @@
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <ISceneCollisionManager.h>
+#include <ITimer.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <cmath>

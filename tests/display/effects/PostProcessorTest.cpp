@@ -1,10 +1,14 @@
 #include "effects/CBlurShader.h"
 #include "effects/CPostProcessor.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "support/DamagedFiles.h"
 #include "support/DeviceFixtures.h"
 #include "support/RenderChecks.h"
 #include "support/ScratchFolder.h"
+
+#include <IMaterialRendererServices.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <array>

@@ -2,6 +2,7 @@
 #include "support/DeviceFixtures.h"
 
 #include <gmock/gmock.h>
+#include <ITexture.h>
 
 #include <memory>
 

@@ -57,6 +57,34 @@ TEST_F(DamagedDataGameTest, TheGameNamesEachFileAndPlaysOn) {
   EXPECT_THAT(run.Output, HasSubstr("State loaded, pushing it onto the stack")) << "the main menu is up";
 }
 
+// The level loads its HUD font anew: once the 3D library's font loader crashed on it.
+TEST_F(DamagedDataGameTest, TheLevelPlaysWithItsHudInTheBuiltInFont) {
+  // A craft to fly.
+  ASSERT_TRUE(test::writeBytes((_folder.data() / "models/animated/yf19.b3d").string(),
+                               test::readBytes(IVROMEL_DATA_DIR "/models/animated/yf19.b3d")));
+  const test::SProcessResult run = _folder.run("timeout -k 5 5 " IVROMEL_BINARY_DIR "/bin/ivromel-game --play");
+  EXPECT_EQ(run.ExitStatus, 124) << run.Output;
+  EXPECT_THAT(run.Output, HasSubstr("Notice: \tLevel 1 \""));
+  EXPECT_THAT(
+      run.Output,
+      HasSubstr("Warning:\tThe level's HUD is drawn in the built-in font: [images/hud.xml] could not be loaded"));
+}
+
+// The explosion's last page states 2^62 frames: once the game did not start ("std::bad_alloc").
+TEST_F(DamagedDataGameTest, TheGamePlaysOnWithoutADamagedSound) {
+  const std::vector<std::uint8_t> explosion =
+      test::withLastGranule(test::readBytes(IVROMEL_DATA_DIR "/sounds/explosion.ogg"), 1ull << 62);
+  ASSERT_FALSE(explosion.empty());
+  _folder.copyData("sounds");
+  ASSERT_TRUE(test::writeBytes((_folder.data() / "sounds/explosion.ogg").string(), explosion));
+  const test::SProcessResult run =
+      _folder.run("ALSOFT_DRIVERS=null timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game");
+  EXPECT_EQ(run.ExitStatus, 124) << run.Output;
+  EXPECT_THAT(run.Output, HasSubstr("Warning:\tCould not load the sound [sounds/explosion.ogg]: damaged header: it "
+                                    "states 4611686018427387904 frames"));
+  EXPECT_THAT(run.Output, HasSubstr("State loaded, pushing it onto the stack")) << "the main menu is up";
+}
+
 TEST_F(DamagedDataGameTest, TheBuiltInSuiteNamesEachFileAndEndsAsUsual) {
   const test::SProcessResult run = _folder.run("timeout 60 " IVROMEL_BINARY_DIR "/bin/ivromel");
   EXPECT_EQ(run.ExitStatus, 1) << run.Output;

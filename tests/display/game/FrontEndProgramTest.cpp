@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <IrrlichtDevice.h>
 #include <sstream>
 #include <string>
 

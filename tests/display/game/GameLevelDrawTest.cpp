@@ -19,6 +19,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <IImage.h>
+#include <ITimer.h>
+#include <Keycodes.h>
+#include <SIrrCreationParameters.h>
 #include <string>
 
 namespace {

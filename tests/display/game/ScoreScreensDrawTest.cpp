@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <IGUIElement.h>
+#include <IGUIFont.h>
+#include <IVideoDriver.h>
+#include <SIrrCreationParameters.h>
 #include <string>
 #include <unistd.h>
 

@@ -6,6 +6,11 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <ICameraSceneNode.h>
+#include <IImage.h>
+#include <IMeshSceneNode.h>
+#include <ISceneCollisionManager.h>
+#include <S3DVertex.h>
 
 using namespace SPK;
 

@@ -1,7 +1,12 @@
 #include "support/ConsoleFixture.h"
 #include "support/ScratchFolder.h"
 
+#include <EDriverTypes.h>
 #include <gmock/gmock.h>
+#include <IGUIFont.h>
+#include <IGUIFontBitmap.h>
+#include <IImage.h>
+#include <Keycodes.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -66,6 +71,18 @@ TEST_F(ConsoleDisplayTest, ARunawayCommandIsStoppedAndTheGameDrawsOn) {
   EXPECT_EQ(_probe->Draws, draws + 5);
   enter(L"1+1");
   EXPECT_EQ(outputTexts().back(), L"2");
+}
+
+TEST_F(ConsoleDisplayTest, TheGuiFontDrawsWhatScriptsCommonlyPrint) {
+  irr::gui::IGUIFont* font = _engine->getGUIEnvironment()->getSkin()->getFont();
+  ASSERT_NE(font, nullptr);
+  ASSERT_EQ(font->getType(), irr::gui::EGFT_BITMAP);
+  irr::gui::IGUIFontBitmap* bitmap = static_cast<irr::gui::IGUIFontBitmap*>(font);
+  // A character the font lacks is drawn as its first glyph, a blank.
+  const wchar_t missing = L'\u4e00';
+  const irr::u32 blank = bitmap->getSpriteNoFromChar(&missing);
+  for (const wchar_t c : std::wstring(L"a\u00e9\u2713\u041f\u0436\u20ac\u2026\u201c"))
+    EXPECT_NE(bitmap->getSpriteNoFromChar(&c), blank) << "U+" << std::hex << static_cast<unsigned>(c);
 }
 
 } // namespace

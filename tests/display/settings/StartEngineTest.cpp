@@ -1,9 +1,11 @@
 // The game's start-up with the device its settings ask for.
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "game/GameStartup.h"
 #include "support/EngineProbe.h"
 #include "support/ScratchFolder.h"
 
+#include <EDriverTypes.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
+#include <IGUIElement.h>
+#include <IVideoDriver.h>
 #include <malloc.h>
 #include <unistd.h>
 

@@ -10,6 +10,9 @@
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <ISceneNode.h>
+#include <IVideoDriver.h>
+#include <SIrrCreationParameters.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <IGUIStaticText.h>
+#include <IImage.h>
 
 namespace {
 

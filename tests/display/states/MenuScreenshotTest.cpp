@@ -7,6 +7,8 @@
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <IImage.h>
+#include <Keycodes.h>
 
 namespace {
 

@@ -10,6 +10,9 @@
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <IGUIEnvironment.h>
+#include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 #include <cstdlib>
 #include <functional>

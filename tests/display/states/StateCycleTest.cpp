@@ -9,6 +9,8 @@
 #include "support/EngineProbe.h"
 
 #include <gtest/gtest.h>
+#include <IGUIEnvironment.h>
+#include <ISceneNode.h>
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <IAnimatedMeshSceneNode.h>
 
 #include <algorithm>
 #include <cmath>

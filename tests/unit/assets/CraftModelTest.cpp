@@ -3,6 +3,8 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ISkinnedMesh.h>
 
 #include <algorithm>
 #include <set>

@@ -2,6 +2,9 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <IGUIFontBitmap.h>
+#include <IGUISpriteBank.h>
+#include <IImage.h>
 
 #include <set>
 

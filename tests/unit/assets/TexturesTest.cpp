@@ -3,6 +3,8 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <IImage.h>
+#include <path.h>
 
 #include <cmath>
 #include <string>

@@ -2,6 +2,7 @@
 // output), set up in each test's own process: no sound card is needed.
 #include "audio/openal/COpenALDriver.h"
 #include "AudioChecks.h"
+#include "corvane/logging/ELogLevel.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 

@@ -1,8 +1,18 @@
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "corvane/lua/CLuaVM.h"
+#include "events/NPlayerInput.h"
 #include "support/EngineFixtures.h"
 #include "support/RecordingSound.h"
 
 #include <gmock/gmock.h>
+#include <ICameraSceneNode.h>
+#include <IGUIElement.h>
+#include <IGUIFont.h>
+#include <IGUISkin.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
+#include <SIrrCreationParameters.h>
 
 #include <sstream>
 

@@ -3,6 +3,10 @@
 #include "support/EngineFixtures.h"
 
 #include <gmock/gmock.h>
+#include <IGUIButton.h>
+#include <IGUIEditBox.h>
+#include <IGUIElement.h>
+#include <IGUIWindow.h>
 
 #include <functional>
 

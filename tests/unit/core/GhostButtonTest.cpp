@@ -4,6 +4,7 @@
 #include "support/EngineFixtures.h"
 
 #include <gmock/gmock.h>
+#include <IGUIElement.h>
 
 using test::CJournalState;
 using ::testing::ElementsAre;

@@ -2,11 +2,20 @@
 // the log says which file is wrong and how.
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/data/DataFiles.h"
+#include "corvane/logging/ELogLevel.h"
 #include "support/DamagedFiles.h"
 #include "support/DeviceFixtures.h"
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMesh.h>
+#include <IFileSystem.h>
+#include <IGPUProgrammingServices.h>
+#include <IGUIFont.h>
+#include <IGUIFontBitmap.h>
+#include <IGUISpriteBank.h>
+#include <IMeshCache.h>
+#include <ITexture.h>
 
 #include <filesystem>
 
@@ -137,7 +146,72 @@ TEST_F(CheckedLoadTest, FontsAreCheckedWithTheirTextures) {
                                     "PNG image: the file ends before the image does",
                                     "Data file [images/hud.xml] names [hud0.png], which is missing",
                                     "Data file [images/hud.xml] is damaged: not well-formed XML: Error parsing "
-                                    "element attribute (at character 3881)"));
+                                    "element attribute (at character 6123)"));
+}
+
+// The library's XML reader takes a UTF-8 file without a mark byte by byte: read
+// by it, this font's "\u00e9" would be two characters "\u00c3\u00a9". It reads
+// the font as the check read it, written again.
+TEST_F(CheckedLoadTest, TheLibraryReadsTheFontAsTheCheckReadIt) {
+  copyData("images/hud0.png");
+  const std::string font = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font type=\"bitmap\">"
+                           "<Texture index=\"0\" filename=\"hud0.png\"/>"
+                           "<c c=\"A\" r=\"0, 0, 5, 10\"/><c c=\"\xC3\xA9\" r=\"5,0,12,10\" u=\"1\"/>"
+                           "<c c=\"&quot;\" r=\"12,0,15,10\"/></font>";
+  ASSERT_TRUE(test::writeBytes("images/utf8.xml", std::vector<std::uint8_t>(font.begin(), font.end())));
+  irr::gui::IGUIFont* loaded = cvn::checkedFont(_gui, "images/utf8.xml");
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->getType(), irr::gui::EGFT_BITMAP);
+  irr::gui::IGUIFontBitmap* bitmap = static_cast<irr::gui::IGUIFontBitmap*>(loaded);
+  EXPECT_EQ(bitmap->getSpriteNoFromChar(L"A"), 0u);
+  EXPECT_EQ(bitmap->getSpriteNoFromChar(L"\u00e9"), 1u);
+  EXPECT_EQ(bitmap->getSpriteNoFromChar(L"\""), 2u);
+  EXPECT_EQ(loaded->getDimension(L"\u00e9").Width, 7u + 1u);
+  EXPECT_EQ(loaded->getDimension(L"\"").Width, 3u);
+  EXPECT_EQ(bitmap->getSpriteBank()->getTexture(0),
+            _driver->findTexture(_driver->getTexture("images/hud0.png")->getName()))
+      << "the page the check loaded";
+  EXPECT_EQ(_gui->getFileSystem()->getFileArchiveCount(), 0u) << "the font's file was served for the load only";
+  EXPECT_THAT(errors(), ElementsAre());
+  _gui->removeFont(loaded);
+}
+
+// Well-formed, and a sound font, but the library's XML reader crashes on these
+// bytes (a processing instruction, then a declaration with a quote in it):
+// read by the library the check itself once crashed on them.
+TEST_F(CheckedLoadTest, AFontThatCrashesTheLibrarysReaderLoadsFromTheCheckedFont) {
+  copyData("images/hud0.png");
+  const std::string font = "<?\x8epna>\n<!\"?>@\n<font type=\"bitmap\"><Texture filename=\"hud0.png\"/>"
+                           "<c c=\"A\" r=\"0,0,1,1\"/></font>\n";
+  ASSERT_TRUE(test::writeBytes("images/crash.xml", std::vector<std::uint8_t>(font.begin(), font.end())));
+  irr::gui::IGUIFont* loaded = cvn::checkedFont(_gui, "images/crash.xml");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getDimension(L"A").Width, 1u);
+  EXPECT_THAT(errors(), ElementsAre());
+  _gui->removeFont(loaded);
+}
+
+// An image font: glyphs framed by a top-left and a bottom-right mark, whose
+// colours pixels (0, 0) and (1, 0) give; the first glyph is the space.
+TEST_F(CheckedLoadTest, AnImageFontLoadsFromItsCheckedImage) {
+  const irr::video::SColor topLeft(255, 255, 0, 0), bottomRight(255, 0, 255, 0), background(255, 0, 0, 255);
+  irr::video::IImage* image = _driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(16, 8));
+  image->fill(background);
+  image->setPixel(0, 0, topLeft);
+  image->setPixel(1, 0, bottomRight);
+  image->setPixel(4, 6, bottomRight);
+  image->setPixel(6, 0, topLeft);
+  image->setPixel(13, 6, bottomRight);
+  std::filesystem::create_directories("images");
+  ASSERT_TRUE(_driver->writeImageToFile(image, "images/glyphs.png"));
+  image->drop();
+
+  irr::gui::IGUIFont* font = cvn::checkedFont(_gui, "images/glyphs.png");
+  ASSERT_NE(font, nullptr);
+  EXPECT_NE(font, _gui->getBuiltInFont());
+  EXPECT_GT(font->getDimension(L"!").Width, font->getDimension(L" ").Width) << "the wider second glyph";
+  EXPECT_THAT(errors(), ElementsAre());
+  _gui->removeFont(font);
 }
 
 TEST_F(CheckedLoadTest, ScriptsAndOtherFilesAreCheckedByTheirExtension) {

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -41,7 +42,7 @@ TEST(DataChecksTest, TheGamesFilesAreSoundAndTheirDamageIsNamed) {
       {EDataKind::BitmapFont,
        "images/hud.xml",
        120,
-       {"not well-formed XML: Error parsing element attribute (at character 3881)",
+       {"not well-formed XML: Error parsing element attribute (at character 6123)",
         "not well-formed XML: No document element found (at character 0)",
         "not well-formed XML: Error parsing start element tag (at character 429)",
         "not well-formed XML: Error parsing element attribute (at character 62)"}},
@@ -310,6 +311,17 @@ TEST(DataChecksTest, BitmapsMustKeepTheirPixelsInsideTheFileAndThePalette) {
   EXPECT_EQ(problemOf(EDataKind::BmpImage, declared), "the header declares 400 bytes of pixels, the file holds 4");
 }
 
+// libpng allocates a text chunk's buffer from its declared length before it reads
+// it: 1.5 GB for this file of 49 bytes, unless the check stops it.
+TEST(DataChecksTest, APngChunkMayNotDeclareMoreThanTheFileHolds) {
+  const std::vector<std::uint8_t> png = test::readBytes("images/hud0.png");
+  ASSERT_GT(png.size(), 33u);
+  std::vector<std::uint8_t> file(png.begin(), png.begin() + 33);
+  const char chunk[] = "\x60\0\0\0tEXta\0bcdefg";
+  file.insert(file.end(), chunk, chunk + sizeof(chunk) - 1);
+  EXPECT_EQ(problemOf(EDataKind::PngImage, file), "damaged PNG image: tEXt: chunk data is too large");
+}
+
 TEST(DataChecksTest, FontsNeedWhatTheFontLoaderReads) {
   const std::string texture = R"(<Texture index="0" filename="hud0.png" hasAlpha="true" />)";
   struct SCase {
@@ -333,20 +345,56 @@ TEST(DataChecksTest, FontsNeedWhatTheFontLoaderReads) {
        "font characters on texture 1, which the font does not have"},
       {"no characters", "<font type=\"bitmap\">" + texture + "</font>", "a font without characters"},
       {"not a font", "<config/>", "not a bitmap font (the root is not <font type=\"bitmap\">)"},
-      // The library's reader ends the declaration at its first '>', takes the
-      // next line for an element whose attribute swallows the <font> after it,
-      // and so finds no <font> before the empty one at the end: its loader
-      // would see neither texture nor character, and text drawn with it would crash.
-      {"a font the library reads otherwise",
+      // The library's reader would take a declaration ended at its first '>'
+      // and an attribute swallowing the first <font>, and load the empty second one.
+      {"a second root",
        "<?xml a=\"b\">\n<Textre ind?>\n<font type=\"bitmap\">" + texture +
            "<c c=\"A\" r=\"0,0,1,1\"/></font>\n<font type=\"bitmap\"/>",
-       "a font without a texture"},
+       "not well-formed XML: 2 root elements"},
+      {"two characters in one code", "<font type=\"bitmap\">" + texture + R"(<c c="AB" r="0,0,1,1"/></font>)",
+       "a font character code \"AB\" that is not one character"},
+      {"a code beyond 16 bits", "<font type=\"bitmap\">" + texture + "<c c=\"\xF0\x9F\x98\x80\" r=\"0,0,1,1\"/></font>",
+       "a font character code beyond 16 bits"},
+      {"an escaped code", "<font type=\"bitmap\">" + texture + R"(<c c="&quot;" r="0,0,1,1"/></font>)", ""},
   };
   for (const SCase& c : cases)
     EXPECT_EQ(problemOf(EDataKind::BitmapFont, bytesOf(c.Xml)), c.Problem) << c.Name;
 
   const std::vector<std::uint8_t> font = test::readBytes("images/hud.xml");
   EXPECT_THAT(cvn::checkBitmapFont(font.data(), font.size()).References, ElementsAre("hud0.png"));
+}
+
+TEST(DataChecksTest, AFontWrittenAgainReadsAsTheSameFont) {
+  const std::vector<std::uint8_t> original = test::readBytes("images/hud.xml");
+  cvn::SBitmapFont font;
+  ASSERT_TRUE(cvn::checkBitmapFont(original.data(), original.size(), &font).sound());
+  ASSERT_GT(font.Characters.size(), 150u);
+  // Markup characters in names and codes, a colour-keyed page, numbers of every sign.
+  font.Textures.push_back({3, "a&b \"<c>'.png", true});
+  font.Characters.push_back({U'<', {1, 2, 3, 4}, -5, 6, 3});
+  font.Characters.push_back({U'\u6f22', {0, 0, 65535, 65535}, 0, -1, 0});
+
+  const std::vector<std::uint8_t> written = cvn::writeBitmapFont(font);
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_EQ(written[0], 0xFF) << "UTF-16 little-endian, with its mark";
+  EXPECT_EQ(written[1], 0xFE);
+  cvn::SBitmapFont read;
+  const cvn::SDataCheck check = cvn::checkBitmapFont(written.data(), written.size(), &read);
+  ASSERT_EQ(check.Problem, "");
+  ASSERT_EQ(read.Textures.size(), font.Textures.size());
+  for (std::size_t i = 0; i < font.Textures.size(); ++i) {
+    EXPECT_EQ(read.Textures[i].Index, font.Textures[i].Index);
+    EXPECT_EQ(read.Textures[i].File, font.Textures[i].File);
+    EXPECT_EQ(read.Textures[i].ColourKey, font.Textures[i].ColourKey);
+  }
+  ASSERT_EQ(read.Characters.size(), font.Characters.size());
+  for (std::size_t i = 0; i < font.Characters.size(); ++i) {
+    const cvn::SFontCharacter& a = font.Characters[i];
+    const cvn::SFontCharacter& b = read.Characters[i];
+    EXPECT_TRUE(a.Code == b.Code && std::equal(a.Rectangle, a.Rectangle + 4, b.Rectangle) &&
+                a.Underhang == b.Underhang && a.Overhang == b.Overhang && a.Texture == b.Texture)
+        << "character " << i;
+  }
 }
 
 TEST(DataChecksTest, ProgramsAndScriptsAreTextThatCompiles) {

@@ -2,6 +2,8 @@
 
 #include "support/DeviceFixtures.h"
 
+#include <irrString.h>
+
 using namespace irr;
 
 namespace {

@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "effects/CSpriteList.h"
 #include "effects/CSpriteManager.h"
 #include "support/DeviceFixtures.h"
@@ -5,6 +6,8 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 #include <gmock/gmock.h>
+#include <IBillboardSceneNode.h>
+#include <ITexture.h>
 
 #include <memory>
 

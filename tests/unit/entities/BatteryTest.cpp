@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CBullet.h"
 #include "entities/CMissile.h"
 #include "entities/CStaticBattery.h"
@@ -5,7 +6,9 @@
 #include "support/DeviceFixtures.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMeshSceneNode.h>
 #include <lua.hpp>
+#include <vector3d.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,13 @@
 // The transformer against a node that refuses frame loops, which the library's own
 // animated node never does.
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CWalkyrieYF19.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ISceneManager.h>
+#include <IShadowVolumeSceneNode.h>
 
 namespace {
 

@@ -1,7 +1,10 @@
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CWalkyrieYF19.h"
 #include "support/DeviceFixtures.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ISceneManager.h>
 
 #include <string>
 

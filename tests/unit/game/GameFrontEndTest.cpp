@@ -2,6 +2,7 @@
 // buttons, Play, the screen a game ends on with its name box, the high-score
 // table and the files behind them.
 #include "game/GameFrontEnd.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/CGameEndState.h"
@@ -20,6 +21,8 @@
 
 #include <ctime>
 #include <fstream>
+#include <IGUIButton.h>
+#include <IGUIStaticText.h>
 #include <iterator>
 #include <memory>
 #include <unistd.h>

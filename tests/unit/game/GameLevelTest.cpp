@@ -2,6 +2,7 @@
 // main loop on a clock the test moves.
 #include "audio/SoundNames.h"
 #include "CEnemyFleet.h"
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CMissile.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/level/CGameRun.h"
@@ -11,6 +12,7 @@
 #include "states/CIngamePauseState.h"
 
 #include <gmock/gmock.h>
+#include <ICameraSceneNode.h>
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "audio/CNullDriver.h"
 #include "audio/openal/COpenALDriver.h"
 #include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
 #include "support/EngineFixtures.h"
 
 #include <gmock/gmock.h>

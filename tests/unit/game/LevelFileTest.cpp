@@ -3,6 +3,7 @@
 #include "corvane/lua/CLuaVM.h"
 #include "game/level/LevelLoader.h"
 #include "support/ScratchFolder.h"
+#include "TestInterpreter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ lua_State* stateOf(cvn::CLuaVM& vm) {
 }
 
 TEST(LevelFile, AGoodFileGivesItsLevelWithTheWavesByStartTime) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   SLevel level;
   std::string error;
   ASSERT_TRUE(loadLevelText(vm, GoodLevel, "levels/bay.lua", level, error)) << error;
@@ -76,7 +78,8 @@ TEST(LevelFile, AFileIsReadFromItsPath) {
   const test::CScratchFolder scratch(test::CScratchFolder::NotWorkingDirectory, "ivromel-level-file");
   const std::filesystem::path path = scratch / "level.lua";
   std::ofstream(path) << GoodLevel;
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   SLevel level;
   std::string error;
   EXPECT_TRUE(loadLevel(vm, path.string(), level, error)) << error;
@@ -102,10 +105,23 @@ std::string levelWith(const std::string& enemy, const std::string& extra = "") {
 
 const std::string Enemy = "x = 0, z = 0, life = 10, score = 5, interval = 1, range = 50";
 
+//! A level of waves whose turrets and launchers the file makes in loops: each wave gets
+//! turrets of them, then launchers.
+std::string crowdedLevel(int waves, int turrets, int launchers = 0) {
+  return "local function many(n) local list = {} for i = 1, n do list[i] = {" + Enemy +
+         "} end return list end\n"
+         "local waves = {} for w = 1, " +
+         std::to_string(waves) + " do waves[w] = { start = w, turrets = many(" + std::to_string(turrets) +
+         "), launchers = many(" + std::to_string(launchers) +
+         ") } end\n"
+         "return { name = 'Crowd', sky = 'night', waves = waves }";
+}
+
 class BrokenLevelFileTest : public ::testing::TestWithParam<SBrokenCase> {};
 
 TEST_P(BrokenLevelFileTest, IsReportedWithTheFileAndWhatIsWrong) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   lua_State* state = stateOf(vm);
   const int top = lua_gettop(state);
   SLevel level;
@@ -156,6 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
         SBrokenCase{"IntervalOfTheWrongType",
                     levelWith("{ x = 0, z = 0, life = 10, score = 5, interval = 'often', range = 50 }"),
                     "waves[1].turrets[1].interval: a number expected, got a string"},
+        // Found by the monkey's random level files.
+        SBrokenCase{"StartNotANumber",
+                    "return { name = 'x', sky = 'day', waves = { { start = 0/0, turrets = { {" + Enemy + "} } } } }",
+                    "nan is not between 0 and 3600 seconds"},
+        SBrokenCase{"NameWithAZeroByte", "return { name = 'Reef\\0Bay', sky = 'day', waves = {} }",
+                    "name: holds a zero byte"},
+        SBrokenCase{"SkyWithAZeroByte", "return { name = 'x', sky = 'day\\0', waves = {} }", "sky: holds a zero byte"},
+        SBrokenCase{"RangeNothing", levelWith("{ x = 0, z = 0, life = 10, score = 5, interval = 1, range = 0 }"),
+                    "waves[1].turrets[1].range: 0 is not above 0 and at most 1000"},
+        SBrokenCase{"TwentyThousandTurrets", crowdedLevel(1, 20000),
+                    "levels/bad.lua: waves[1].turrets: more than 200 enemies in one wave"},
+        SBrokenCase{"LaunchersOverTheWave", crowdedLevel(1, 150, 51),
+                    "levels/bad.lua: waves[1].launchers: more than 200 enemies in one wave"},
+        SBrokenCase{"WavesOverTheLevel", crowdedLevel(11, 150, 50),
+                    "levels/bad.lua: waves[11].turrets: more than 2000 enemies in the level"},
         SBrokenCase{"SecondLauncherBroken",
                     levelWith("{" + Enemy + "}", ", launchers = { {" + Enemy + "}, { x = 0 } }"),
                     "waves[1].launchers[2].z: missing"},
@@ -164,13 +195,28 @@ INSTANTIATE_TEST_SUITE_P(
         SBrokenCase{"NoFiles", "io.open('/etc/passwd')", "attempt to index global 'io'"},
         SBrokenCase{"NoLoading", "dofile('/etc/passwd')", "attempt to call global 'dofile'"},
         SBrokenCase{"RunsForever", "while true do end", "levels/bad.lua:1: the level file runs too long"},
+        SBrokenCase{"LongPatternMatch",
+                    "local p = {} for i = 1, 4000 do p[i] = 'a' end string.find(table.concat(p), '.-.-.-.-b')",
+                    "levels/bad.lua: pattern too complex"},
         SBrokenCase{"EatsMemory", "local s = 'x'\nfor i = 1, 40 do s = s .. s end",
                     "levels/bad.lua: the level file takes too much memory"},
         SBrokenCase{"Precompiled", std::string("\x1bLua\x52\x00", 6), "attempt to load a binary chunk"}),
     [](const ::testing::TestParamInfo<SBrokenCase>& info) { return info.param.Name; });
 
+TEST(LevelFile, AWaveAndALevelMayHoldTheMostEnemies) {
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
+  SLevel level;
+  std::string error;
+  ASSERT_TRUE(loadLevelText(vm, crowdedLevel(10, 150, 50), "levels/crowd.lua", level, error)) << error;
+  ASSERT_EQ(level.Waves.size(), 10u);
+  EXPECT_EQ(level.Waves[9].Enemies.size(), MaxEnemiesPerWave);
+  EXPECT_EQ(level.Waves[9].Enemies.back().Kind, EEK_LAUNCHER);
+}
+
 TEST(LevelFile, TheGamesGlobalsAreNotTheLevelsToChange) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   ASSERT_TRUE(vm.loadString("marker = 'game'") && vm.execute());
   const std::string text = "marker = 'level'\nmath.pi = 3\nstring.upper = nil\n" + std::string(GoodLevel);
   SLevel level;
@@ -181,7 +227,8 @@ TEST(LevelFile, TheGamesGlobalsAreNotTheLevelsToChange) {
 }
 
 TEST(LevelFile, AFileThatRanTooLongLeavesTheInterpreterAsItWas) {
-  cvn::CLuaVM vm;
+  test::CTestInterpreter interpreter;
+  cvn::CLuaVM& vm = interpreter.vm();
   SLevel level;
   std::string error;
   EXPECT_FALSE(loadLevelText(vm, "while true do end", "levels/loop.lua", level, error));

@@ -6,6 +6,8 @@
 #include "GameLevelFixture.h"
 
 #include <gtest/gtest.h>
+#include <Keycodes.h>
+#include <vector3d.h>
 
 #include <cmath>
 #include <cstdio>

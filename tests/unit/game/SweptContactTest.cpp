@@ -2,6 +2,7 @@
 #include "game/level/SweptContact.h"
 
 #include <gtest/gtest.h>
+#include <vector3d.h>
 
 namespace {
 

@@ -1,10 +1,12 @@
 // The engine's craft built anew from another craft model, between games.
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CWalkyrieYF19.h"
 #include "entities/SCraftModel.h"
 #include "GameplayFixtures.h"
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <ISceneNode.h>
 
 namespace {
 

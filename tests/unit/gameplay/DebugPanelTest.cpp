@@ -2,6 +2,9 @@
 #include "states/CIngamePauseState.h"
 
 #include <gmock/gmock.h>
+#include <IGUIStaticText.h>
+#include <ITimer.h>
+#include <Keycodes.h>
 
 #include <string>
 

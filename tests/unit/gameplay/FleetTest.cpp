@@ -4,6 +4,8 @@
 #include "GameplayFixtures.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMeshSceneNode.h>
+#include <ISceneNode.h>
 
 #include <iterator>
 #include <memory>

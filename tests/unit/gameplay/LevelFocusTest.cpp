@@ -1,12 +1,14 @@
 // The click on "Play" leaves the keyboard focus on the menu's button; once the
 // level is on top, Return and Space (keys a player may well bind to Shoot) must
 // not reach that button, in the level nor in the pause menu over it.
+#include "corvane/logging/ELogLevel.h"
 #include "GameplayFixtures.h"
 #include "GuiIds.h"
 #include "states/CIngamePauseState.h"
 #include "states/CMenuState.h"
 
 #include <gmock/gmock.h>
+#include <IEventReceiver.h>
 
 #include <algorithm>
 #include <string>

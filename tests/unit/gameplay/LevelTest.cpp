@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "effects/CParticleManager.h"
 #include "entities/CBullet.h"
 #include "entities/CMissile.h"
@@ -10,6 +11,10 @@
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <ICameraSceneNode.h>
+#include <ISceneManager.h>
+#include <ITexture.h>
+#include <ITimer.h>
 
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "GameplayFixtures.h"
 #include "GuiIds.h"
@@ -6,6 +7,7 @@
 #include "states/COptionsState.h"
 
 #include <gmock/gmock.h>
+#include <IGUIElement.h>
 
 #include <algorithm>
 #include <string>

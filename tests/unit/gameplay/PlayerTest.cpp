@@ -1,9 +1,11 @@
+#include "corvane/logging/ELogLevel.h"
 #include "entities/CBullet.h"
 #include "entities/CWalkyrieYF19.h"
 #include "events/SCachedState.h"
 #include "GameplayFixtures.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMeshSceneNode.h>
 
 #include <string>
 #include <vector>

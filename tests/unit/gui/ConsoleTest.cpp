@@ -1,7 +1,14 @@
+#include "corvane/logging/ELogLevel.h"
 #include "gui/IGUIConsole.h"
 #include "support/DeviceFixtures.h"
 
 #include <gmock/gmock.h>
+#include <IGUIButton.h>
+#include <IGUIEditBox.h>
+#include <IGUIFont.h>
+#include <IGUIListBox.h>
+#include <IGUISkin.h>
+#include <IGUISpriteBank.h>
 
 #include <string>
 #include <vector>

@@ -1,11 +1,16 @@
 #include "events/CBindCollectionPlayer.h"
 
+#include "corvane/logging/ELogLevel.h"
+#include "events/NPlayerInput.h"
+#include "InputNames.h"
 #include "platform/KeyState.h"
 #include "support/LogCapture.h"
 #include "unit/input/InputEvents.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <irrTypes.h>
+#include <Keycodes.h>
 
 #include <map>
 #include <string>

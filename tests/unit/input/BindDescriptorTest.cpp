@@ -1,11 +1,15 @@
 #include "events/CBindDescriptor.h"
 
+#include "corvane/logging/ELogLevel.h"
+#include "InputNames.h"
 #include "platform/KeyState.h"
 #include "support/LogCapture.h"
 #include "unit/input/InputEvents.h"
+#include "events/EInputType.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <IEventReceiver.h>
 
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "unit/input/InputEvents.h"
 
 #include <gtest/gtest.h>
+#include <IEventReceiver.h>
 
 namespace {
 

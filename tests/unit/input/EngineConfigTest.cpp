@@ -1,7 +1,11 @@
 #include "SEngineConfig.h"
 
+#include "corvane/logging/ELogLevel.h"
+#include "events/NPlayerInput.h"
+#include "InputNames.h"
 #include "support/LogCapture.h"
 
+#include <EDriverTypes.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

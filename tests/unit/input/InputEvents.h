@@ -4,7 +4,7 @@
 #include "events/CBindDescriptor.h"
 #include "platform/CJoystickButtons.h"
 
-#include <irrlicht.h>
+#include <IEventReceiver.h>
 
 namespace test {
 

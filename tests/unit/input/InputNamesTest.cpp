@@ -1,10 +1,13 @@
-#include "InputNames.h"
+#include "InputNameTables.h"
 
+#include "corvane/logging/ELogLevel.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <EDriverTypes.h>
+#include <Keycodes.h>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -160,3 +163,34 @@ TEST_F(DriverNames, KeyCodeToStringReportsUnknownNames) {
 }
 
 } // namespace
+
+TEST(NameLookups, FindWhatTheTablesHoldAndLeaveTheOutputAloneOtherwise) {
+  irr::EKEY_CODE key = irr::KEY_KEY_Z;
+  irr::video::E_DRIVER_TYPE driver = irr::video::EDT_NULL;
+  EXPECT_EQ(nullptr, findKeyName(irr::KEY_LEFT));
+  EXPECT_FALSE(findKeyCode(L"left", key));
+  EXPECT_EQ(nullptr, findInputTypeName(Key));
+  EXPECT_EQ(nullptr, findDriverName(irr::video::EDT_OPENGL));
+  EXPECT_FALSE(findDriverType(L"OpenGL", driver));
+
+  fillKeyNames();
+  fillInputTypeNames();
+  ASSERT_TRUE(registerDriverName(L"OpenGL", irr::video::EDT_OPENGL));
+  ASSERT_NE(nullptr, findKeyName(irr::KEY_LEFT));
+  EXPECT_EQ(L"left", *findKeyName(irr::KEY_LEFT));
+  EXPECT_EQ(nullptr, findKeyName(code(0x07)));
+  EXPECT_TRUE(findKeyCode(L"f10", key));
+  EXPECT_EQ(irr::KEY_F10, key);
+  EXPECT_FALSE(findKeyCode(L"F10", key));
+  EXPECT_EQ(irr::KEY_F10, key);
+  ASSERT_NE(nullptr, findInputTypeName(MouseWheel));
+  EXPECT_EQ(L"Mou Wheel", *findInputTypeName(MouseWheel));
+  EXPECT_EQ(nullptr, findInputTypeName(static_cast<EInputType>(7)));
+  ASSERT_NE(nullptr, findDriverName(irr::video::EDT_OPENGL));
+  EXPECT_EQ(L"OpenGL", *findDriverName(irr::video::EDT_OPENGL));
+  EXPECT_EQ(nullptr, findDriverName(irr::video::EDT_SOFTWARE));
+  EXPECT_TRUE(findDriverType(L"OpenGL", driver));
+  EXPECT_EQ(irr::video::EDT_OPENGL, driver);
+  EXPECT_FALSE(findDriverType(L"opengl", driver));
+  EXPECT_EQ(irr::video::EDT_OPENGL, driver);
+}

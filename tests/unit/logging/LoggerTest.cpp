@@ -1,8 +1,11 @@
 #include "corvane/logging/Logger.h"
 #include "corvane/logging/CConsoleLogger.h"
+#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/LogVector.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
+#include <vector3d.h>
 
 #include <stdexcept>
 

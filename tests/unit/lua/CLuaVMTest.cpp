@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "LuaFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,10 @@
+#include "corvane/logging/ELogLevel.h"
 #include "LuaFixture.h"
 
 #include <gmock/gmock.h>
-#include <irrlicht.h>
 #include <luabind/detail/class_registry.hpp>
 #include <luabind/luabind.hpp>
+#include <SIrrCreationParameters.h>
 
 using cvn::CLuaVM;
 using testing::ElementsAre;

@@ -1,7 +1,9 @@
 #include "corvane/lua/CLuaLimits.h"
 #include "LuaFixture.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+#include <luabind/luabind.hpp>
 
 #include <memory>
 
@@ -111,6 +113,109 @@ TEST_F(LuaLimitsTest, AScriptCannotTakeTheHookAway) {
   EXPECT_FALSE(timedRun("pcall(debug.sethook) while true do end"));
   EXPECT_TRUE(limits->wasStopped());
   EXPECT_TRUE(timedRun("x = 1")) << "later commands are not touched";
+}
+
+struct SEscape {
+  const char* Name;
+  const char* Code;
+  const char* Error;
+};
+
+class SandboxTest : public LuaLimitsTest, public testing::WithParamInterface<SEscape> {};
+
+// Ways out of the budget (or into the interpreter's unchecked paths) that the
+// sandbox closes: each fails with an error instead of running for good or
+// crashing.
+TEST_P(SandboxTest, RefusesTheWayOut) {
+  const test::CScratchFolder folder(test::CScratchFolder::NotWorkingDirectory);
+  const std::string dumped = (folder.path() / "dumped.lua").string();
+  lua_pushstring(L, dumped.c_str());
+  lua_setglobal(L, "dumped");
+  ASSERT_TRUE(run("local f = io.open(dumped, 'wb') f:write(string.dump(function() return 1 end)) f:close()"))
+      << vm.lastError();
+  EXPECT_FALSE(timedRun(GetParam().Code));
+  EXPECT_THAT(vm.lastMessage(), HasSubstr(GetParam().Error));
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_TRUE(timedRun("x = ('a'):rep(10):find('a+')")) << vm.lastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escapes, SandboxTest,
+    testing::Values(
+        SEscape{"TheHooksUpvalue", "local _, real = debug.getupvalue(debug.sethook, 1) real() while true do end",
+                "attempt to call field 'getupvalue'"},
+        SEscape{"DebugThroughRequire", "require('debug').getupvalue(print, 1)", "attempt to call field 'getupvalue'"},
+        SEscape{"TheRegistry", "debug.getregistry()", "attempt to call field 'getregistry'"},
+        SEscape{"ALoadedDebugLibrary", "package.loadlib('liblua5.2.so.0', 'luaopen_debug')",
+                "attempt to call field 'loadlib'"},
+        SEscape{"Finaliser", "setmetatable({}, {__gc = function() while true do end end}) collectgarbage()",
+                "__gc is not available"},
+        SEscape{"FinaliserOfAFile", "getmetatable(io.stdout).__gc = function() while true do end end", "read-only"},
+        SEscape{"LuabindClassInLua", "class 'Looping'", "attempt to call global 'class'"},
+        SEscape{"MessageHandler", "xpcall(error, function() while true do end end)", "script stopped"},
+        SEscape{"MessageHandlerOfAStop", "xpcall(function() while true do end end, function() while true do end end)",
+                "script stopped"},
+        SEscape{"Pattern", "('a'):rep(100000):find('.-.-.-.-b')", "script stopped"},
+        SEscape{"PlainFindOfALongNeedle",
+                "local s = ('a'):rep(1e6) s:find(s:sub(1, 5e5) .. 'b', 1, true) while true do end", "script stopped"},
+        SEscape{"BinaryChunkOfLoad", "assert(load(string.dump(function() end), 'x', 'b'))",
+                "attempt to load a binary chunk"},
+        SEscape{"BinaryChunkOfLoadstring", "assert(loadstring(string.dump(function() end)))",
+                "attempt to load a binary chunk"},
+        SEscape{"BinaryFileOfLoadfile", "assert(loadfile(dumped, 'b'))", "attempt to load a binary chunk"},
+        SEscape{"BinaryFileOfDofile", "dofile(dumped)", "attempt to load a binary chunk"},
+        SEscape{"BinaryModule", "package.path = dumped require('x')", "attempt to load a binary chunk"},
+        SEscape{"DofileOfStandardInput", "dofile()", "bad argument #1 to 'dofile'"}),
+    [](const testing::TestParamInfo<SEscape>& info) { return info.param.Name; });
+
+TEST_F(LuaLimitsTest, TheSandboxIsInstalledOnceWhateverTheLimitsOnTheState) {
+  ASSERT_TRUE(run("setmetatable_before, find_before = setmetatable, string.find"));
+  limits.reset(new cvn::CLuaLimits(L, Limit));
+  EXPECT_TRUE(run("assert(setmetatable == setmetatable_before and string.find == find_before)")) << vm.lastError();
+  EXPECT_TRUE(run("assert(getmetatable(setmetatable({}, {__index = {}})).__index)")) << vm.lastError();
+  EXPECT_TRUE(run("assert(select(2, xpcall(error, function(m) return 'handled ' .. m end, 'x')) == 'handled x')"))
+      << vm.lastError();
+}
+
+struct SHull {
+  int Plates = 3;
+};
+
+TEST_F(LuaLimitsTest, ABoundClassRefusesAFinaliser) {
+  ASSERT_TRUE(vm.registerScope(luabind::class_<SHull>("Hull").def(luabind::constructor<>())));
+  EXPECT_FALSE(timedRun("function Hull:__finalize() while true do end end"));
+  EXPECT_THAT(vm.lastMessage(), HasSubstr("__finalize is not available"));
+  EXPECT_TRUE(timedRun("function Hull:plates() return 3 end h = Hull() h = nil collectgarbage()")) << vm.lastError();
+}
+
+TEST_F(LuaLimitsTest, LimitsOnTopOfLimitsGiveTheStateBackAsTheyFoundIt) {
+  {
+    cvn::CLuaLimits inner(L, limits->getMemoryInUse() + (std::size_t(8) << 20));
+    inner.setStopMessage("the level file runs too long");
+    cvn::CTimedRun timed(inner, milliseconds(50));
+    EXPECT_FALSE(run("local s = string.rep('x', 16 * 1024 * 1024)"));
+    EXPECT_EQ(vm.lastMessage(), "not enough memory");
+    EXPECT_FALSE(run("while true do end"));
+    EXPECT_THAT(vm.lastMessage(), HasSubstr(":1: the level file runs too long"));
+  }
+  EXPECT_TRUE(timedRun("local s = string.rep('x', 16 * 1024 * 1024)")) << vm.lastError();
+  EXPECT_FALSE(timedRun("while true do end"));
+  EXPECT_THAT(vm.lastMessage(), HasSubstr("script stopped: it ran longer than 100 ms"));
+}
+
+TEST_F(LuaLimitsTest, SourceTextLoadsAsBeforeThroughEveryPath) {
+  const std::string module = test::writeScript("sandboxed_module.lua", "return {answer = 42}\n");
+  lua_pushstring(L, module.c_str());
+  lua_setglobal(L, "module");
+  lua_pushstring(L, (::testing::TempDir() + "?.lua").c_str());
+  lua_setglobal(L, "folder");
+  EXPECT_TRUE(timedRun("package.path = folder assert(require('sandboxed_module').answer == 42)")) << vm.lastError();
+  EXPECT_TRUE(timedRun("assert(dofile(module).answer == 42 and loadfile(module)().answer == 42)")) << vm.lastError();
+  // Without an environment argument a chunk still sees the globals.
+  EXPECT_TRUE(timedRun("assert(load('return 1')() == 1 and load('return x', 'c', 't', {x = 2})() == 2)"))
+      << vm.lastError();
+  EXPECT_TRUE(timedRun("assert(loadstring('return 3')() == 3 and load('return print', 'c')() == print)"))
+      << vm.lastError();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <IrrlichtDevice.h>
+#include <ISceneManager.h>
 
 #include <vector>
 

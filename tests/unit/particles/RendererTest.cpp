@@ -1,7 +1,10 @@
 #include "particles/SPK.h"
 #include "support/DeviceFixtures.h"
 
+#include <EPrimitiveTypes.h>
 #include <gtest/gtest.h>
+#include <S3DVertex.h>
+#include <SMaterial.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "particles/SPK.h"
 
 #include <gtest/gtest.h>
+#include <vector3d.h>
 
 using namespace SPK;
 

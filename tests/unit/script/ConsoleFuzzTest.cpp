@@ -1,8 +1,10 @@
 #include "CGameEngine.h"
+#include "corvane/lua/CLuaVM.h"
 #include "gui/IGUIConsole.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <IGUIListBox.h>
 
 #include <cstdint>
 #include <filesystem>

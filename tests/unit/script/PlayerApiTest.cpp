@@ -4,6 +4,7 @@
 #include "support/ConsoleFixture.h"
 
 #include <gmock/gmock.h>
+#include <IAnimatedMeshSceneNode.h>
 
 using testing::HasSubstr;
 

@@ -1,6 +1,12 @@
+#include "corvane/logging/ELogLevel.h"
 #include "support/ConsoleFixture.h"
 
 #include <gmock/gmock.h>
+#include <IGUIButton.h>
+#include <IGUIEditBox.h>
+#include <IGUIEnvironment.h>
+#include <IGUIListBox.h>
+#include <IGUIScrollBar.h>
 
 using testing::AllOf;
 using testing::Contains;
@@ -91,29 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
         SLine{"FunctionValue", L"type(function() local z = 1 end)", {L"function"}, true},
         SLine{"Print", L"print(\"a\", 2)", {L"a\t2"}, true},
         SLine{"PrintedLines", L"print('one\\ntwo') io.write('three')", {L"one", L"two", L"three"}, true},
-        SLine{"SyntaxError",
-              L"x = = 1",
-              {L"LUA_ERRSYNTAX: Syntax error during pre-compilation[string \"x = = 1\"]:1: unexpected symbol near "
-               L"'='Error while luaL_loadstring( x = = 1)"},
-              false},
+        SLine{"SyntaxError", L"x = = 1", {L"[string \"x = = 1\"]:1: unexpected symbol near '='"}, false},
         SLine{"RuntimeError",
               L"nil + 1",
-              {L"LUA_ERRRUN: Runtime error.Stack size (lua_gettop() value ) : [1]",
-               L"Level [1] of type [string][string \"nil + 1\"]:1: attempt to perform arithmetic on a nil value"},
+              {L"[string \"nil + 1\"]:1: attempt to perform arithmetic on a nil value"},
               false},
         SLine{"ErrorWhoseTextFails",
               L"error(setmetatable({}, {__tostring = function() error('x') end}))",
-              {L"LUA_ERRRUN: Runtime error.", L"Level [1] of type [table]Table"},
+              {L"(a table value that could not be written as text: "},
               false},
         SLine{"ValueWhoseTextFails",
               L"setmetatable({}, {__tostring = function() error('no text') end})",
               {L"(a table value that could not be written as text: "},
               true},
-        SLine{"HugeString",
-              L"string.rep('x', 1e10)",
-              {L"LUA_ERRMEM: Memory allocation error", L"not enough memory: scripts may hold up to 256 MiB"},
-              false},
-        SLine{"OwnHook", L"debug.sethook(error, 'c')", {L"LUA_ERRRUN", L"debug.sethook is not available"}, false},
+        SLine{"HugeString", L"string.rep('x', 1e10)", {L"not enough memory: scripts may hold up to 256 MiB"}, false},
+        SLine{"OwnHook", L"debug.sethook(error, 'c')", {L"debug.sethook is not available"}, false},
         SLine{"InvalidUtf8Output", L"print('\\255\\254')", {L"\uFFFD\uFFFD"}, true},
         SLine{"PrecompiledChunk", L"\x1bLua", {L"not precompiled chunks"}, false}),
     [](const testing::TestParamInfo<SLine>& info) { return info.param.Name; });
@@ -123,12 +121,11 @@ TEST_F(ScriptConsoleTest, CommandsValuesAndFailuresShowInTheirOwnColours) {
   runTyped(L"print(2)");
   runTyped(L"nil + 1");
   const std::vector<test::SOutputLine> lines = output();
-  ASSERT_EQ(lines.size(), 7u) << "a run-time error shows on two lines";
+  ASSERT_EQ(lines.size(), 6u) << "a run-time error shows on one line";
   const irr::video::SColor command = lines[0].Colour, value = lines[1].Colour, printed = lines[3].Colour,
                            failure = lines[5].Colour;
   EXPECT_EQ(lines[2].Colour, command);
   EXPECT_EQ(lines[4].Colour, command);
-  EXPECT_EQ(lines[6].Colour, failure);
   for (const irr::video::SColor& colour : {value, printed, failure})
     EXPECT_NE(colour, command);
   EXPECT_NE(value, failure);
@@ -191,6 +188,114 @@ TEST_F(ScriptConsoleTest, RunawayCommandsAreStoppedAndTheGameGoesOn) {
   EXPECT_EQ(_probe->Draws, draws + 2);
   runTyped(L"1+1");
   EXPECT_EQ(outputTexts().back(), L"2");
+}
+
+struct SRunaway {
+  const char* Name;
+  const wchar_t* Command;
+  const wchar_t* Shown; // in the one line after the command's echo
+};
+
+class RunawayLineTest : public test::ConsoleEngineTest, public testing::WithParamInterface<SRunaway> {};
+
+// Each of them ran for good, or crashed the game, in a console that only had a
+// hook for its budget.
+TEST_P(RunawayLineTest, EndsWithOneLineAndTheGameDrawsOn) {
+  _engine->getScriptConsole()->setCommandBudget(std::chrono::milliseconds(50));
+  runTyped(GetParam().Command);
+  const std::vector<std::wstring> shown = outputTexts();
+  ASSERT_EQ(shown.size(), 2u) << testing::PrintToString(shown);
+  EXPECT_THAT(shown[1], HasSubstr(GetParam().Shown));
+  EXPECT_EQ(lua_gettop(lua()), 0);
+  const int draws = _probe->Draws;
+  test::runFrame(*_engine);
+  EXPECT_EQ(_probe->Draws, draws + 1);
+  runTyped(L"1+1");
+  EXPECT_EQ(outputTexts().back(), L"2");
+}
+
+const wchar_t* const stopped = L":1: script stopped: it ran longer than 50 ms";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RunawayLineTest,
+    testing::Values(
+        SRunaway{"Loop", L"while true do end", stopped},
+        SRunaway{"LoopInPcall", L"while true do pcall(function() while true do end end) end", stopped},
+        SRunaway{"LoopInCoroutine", L"coroutine.wrap(function() while true do end end)()", stopped},
+        SRunaway{"StoppedCoroutine", L"return coroutine.resume(coroutine.create(function() while true do end end))",
+                 L"false\t[string \"return coroutine.resume(coroutine.create(func...\"]:1: script stopped"},
+        SRunaway{"LoopingTostring", L"setmetatable({}, {__tostring = function() while true do end end})",
+                 L"(a table value that could not be written as text: "},
+        SRunaway{"LoopingFinaliser", L"setmetatable({}, {__gc = function() while true do end end}) collectgarbage()",
+                 L"__gc is not available"},
+        SRunaway{"LoopingMessageHandler", L"xpcall(error, function() while true do end end)", stopped},
+        SRunaway{"HookTakenBack", L"local _, real = debug.getupvalue(debug.sethook, 1) real() while true do end",
+                 L"getupvalue"},
+        SRunaway{"FinaliserOfTheEngine", L"io.stdout.__index.__gc = function() while true do end end",
+                 L"attempt to index field '__index' (a nil value)"},
+        SRunaway{"FinaliserThroughGetmetatable",
+                 L"getmetatable(io.stdout).__gc = function() while true do end end io.open('/dev/null')",
+                 L"this metatable is read-only"},
+        SRunaway{"BacktrackingFind", L"('a'):rep(100000):find('.-.-.-.-b')", stopped},
+        SRunaway{"BacktrackingMatch", L"('a'):rep(30):match(('a?'):rep(30) .. ('a'):rep(30) .. 'b')", stopped},
+        SRunaway{"BacktrackingGsub", L"string.gsub(('a'):rep(100000), '.-.-.-b', '')", stopped},
+        SRunaway{"BacktrackingGmatch", L"for w in ('a'):rep(100000):gmatch('.-.-.-b') do end", stopped},
+        SRunaway{"DeepPattern", L"('a'):rep(300):find(('a?'):rep(300))", L"pattern too complex"},
+        SRunaway{"DamagedBinaryChunk", L"return load(string.dump(function() return 1 end):sub(1, 30), nil, 'b')",
+                 L"nil\tattempt to load a binary chunk (mode is 't')"},
+        SRunaway{"ReadsStandardInput", L"return io.read()", L"nil"},
+        SRunaway{"BlockingPipe", L"io.open('/proc/self/fd/0')", L"is no regular file"},
+        SRunaway{"Shell", L"os.execute('sleep 100')", L"execute"}),
+    [](const testing::TestParamInfo<SRunaway>& info) { return info.param.Name; });
+
+TEST_F(ScriptConsoleTest, PatternFunctionsAnswerAsLuasOwn) {
+  const struct {
+    const wchar_t* Command;
+    const wchar_t* Shown;
+  } cases[] = {
+      {L"('hello world'):find('o w')", L"5\t7"},
+      {L"('hello world'):find('l+')", L"3\t4"},
+      {L"('hello'):find('l', 1, true)", L"3\t3"},
+      {L"('key = value'):match('^(%w+)%s*=%s*(%w+)$')", L"key\tvalue"},
+      {L"('f(a(b)c)d'):match('%b()')", L"(a(b)c)"},
+      {L"('THE (quick) fox'):find('%f[%a]%a+', 5)", L"6\t10"},
+      {L"('abc'):match('()b()')", L"2\t3"},
+      {L"('hello world'):gsub('o', '0')", L"hell0 w0rld\t2"},
+      {L"('abc'):gsub('%w', '%0%0')", L"aabbcc\t3"},
+      {L"('$x $y'):gsub('%$(%w+)', {x = 1})", L"1 $y\t2"},
+      {L"('abc'):gsub('', '-')", L"-a-b-c-\t4"},
+      {L"('a,b,,c'):gsub(',', ';', 2)", L"a;b;,c\t2"},
+      {L"(function() local t = {} for k, v in ('a=1, b=2'):gmatch('(%w+)=(%w+)') do t[#t + 1] = k .. v end "
+       L"return table.concat(t, ' ') end)()",
+       L"a1 b2"},
+      {L"('x'):rep(3):match('^(x*)%1$')", L"nil"},
+      {L"('xx'):match('^(x)%1$')", L"x"},
+      {L"pcall(string.find, 'a', '[a')", L"false\tmalformed pattern (missing ']')"},
+      {L"pcall(string.gsub, 'a', 'a', '%2')", L"false\tinvalid capture index"},
+  };
+  for (const auto& line : cases) {
+    runTyped(line.Command);
+    EXPECT_EQ(outputTexts().back(), line.Shown) << testing::PrintToString(std::wstring(line.Command));
+  }
+}
+
+TEST_F(ScriptConsoleTest, ValuesShowAsTostringWritesThem) {
+  runTyped(L"x = {} f = print co = coroutine.create(print) return x == x, nil, 1.5, 'text', true");
+  EXPECT_EQ(outputTexts().back(), L"true\tnil\t1.5\ttext\ttrue");
+  for (const wchar_t* value : {L"x", L"f", L"co", L"io.stdout", L"engine.fps"}) {
+    runTyped(std::wstring(L"return ") + value + L", tostring(" + value + L")");
+    const std::wstring shown = outputTexts().back();
+    const std::size_t tab = shown.find(L'\t');
+    ASSERT_NE(tab, std::wstring::npos) << testing::PrintToString(shown);
+    EXPECT_EQ(shown.substr(0, tab), shown.substr(tab + 1));
+  }
+}
+
+TEST_F(ScriptConsoleTest, Utf8TextShowsWhole) {
+  runTyped(L"print('caf\u00e9 \u2713 \u041f\u0440\u0438\u0432\u0435\u0442')");
+  EXPECT_EQ(outputTexts().back(), L"caf\u00e9 \u2713 \u041f\u0440\u0438\u0432\u0435\u0442");
+  runTyped(L"'\u2713' .. #'\u2713'");
+  EXPECT_EQ(outputTexts().back(), L"\u27133");
 }
 
 TEST_F(ScriptConsoleTest, AnInvalidCharacterInTheTypedTextIsRefused) {

@@ -1,4 +1,5 @@
 #include "script/StartupScripts.h"
+#include "corvane/logging/ELogLevel.h"
 #include "support/ConsoleFixture.h"
 #include "support/ScratchFolder.h"
 
@@ -89,6 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Script scripts/init_engine.lua failed at line 2: LUA_ERRRUN: Runtime error."},
                     SBrokenScript{"Runaway", "while true do end\n",
                                   "Script scripts/init_engine.lua failed at line 1: LUA_ERRRUN: Runtime error."},
+                    SBrokenScript{"HookTakenBack",
+                                  "local _, real = debug.getupvalue(debug.sethook, 1) real() while true do end\n",
+                                  "Script scripts/init_engine.lua failed at line 1: LUA_ERRRUN: Runtime error."},
+                    SBrokenScript{"LongPatternMatch", "x = 1\nlocal s = ('a'):rep(100000):find('.-.-.-.-b')\n",
+                                  "Script scripts/init_engine.lua failed at line 2: LUA_ERRRUN: Runtime error."},
+                    SBrokenScript{"ControlCharacter", "x = 1\x01\n",
+                                  "Script scripts/init_engine.lua was not run: a control character 1 in the text"},
+                    // Lua's file loader skips both before it looks for a precompiled chunk.
+                    SBrokenScript{"PrecompiledBehindAComment", "#!/usr/bin/lua\n\x1bLuaR",
+                                  "Script scripts/init_engine.lua was not run: it is a precompiled chunk"},
+                    SBrokenScript{"PrecompiledBehindAByteOrderMark", "\xEF\xBB\xBF\x1bLuaR",
+                                  "Script scripts/init_engine.lua was not run: it is a precompiled chunk"},
                     // The interpreter would run it without verifying it.
                     SBrokenScript{"Precompiled", "\x1bLuaR\x00\x01\x04\x08\x04\x08\x00",
                                   "Script scripts/init_engine.lua was not run: it is a precompiled chunk, only source "

@@ -2,6 +2,8 @@
 // finish at once all keep their games, a damaged file is kept aside and what
 // can be read of it stays, links are written through, and what a cut-short
 // write left behind is cleaned up.
+#include "corvane/logging/ELogLevel.h"
+#include "events/NPlayerInput.h"
 #include "game/AtomicFile.h"
 #include "game/GameStartup.h"
 #include "game/ScoreBook.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,7 @@
 // The high-score table and its file: the ten best games, what a damaged or
 // hand-edited file gives, and where the file is kept.
 #include "game/ScoresFile.h"
+#include "corvane/logging/ELogLevel.h"
 #include "game/GameOptions.h"
 #include "game/HighScoreTable.h"
 #include "game/SettingsLocation.h"
@@ -9,6 +10,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <irrTypes.h>
 
 #include <fstream>
 #include <functional>

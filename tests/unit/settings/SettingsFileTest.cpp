@@ -1,6 +1,8 @@
 // The game's settings file: what it holds, how it is written, and what a
 // damaged or hand-edited file gives.
 #include "game/SettingsFile.h"
+#include "corvane/logging/ELogLevel.h"
+#include "events/NPlayerInput.h"
 #include "game/GameOptions.h"
 #include "game/GameStartup.h"
 #include "game/SettingsLocation.h"
@@ -15,7 +17,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <Keycodes.h>
 #include <optional>
+#include <SIrrCreationParameters.h>
 #include <sys/resource.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "GuiIds.h"
 #include "InputNames.h"
@@ -9,6 +10,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <IGUIElement.h>
 
 #include <regex>
 #include <string>

@@ -1,6 +1,10 @@
+#include "corvane/logging/ELogLevel.h"
 #include "support/EngineFixtures.h"
 
 #include <gmock/gmock.h>
+#include <ICameraSceneNode.h>
+#include <IGUIElement.h>
+#include <ISceneManager.h>
 
 using test::CJournalState;
 using ::testing::ElementsAre;

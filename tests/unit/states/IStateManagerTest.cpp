@@ -1,6 +1,8 @@
+#include "corvane/logging/ELogLevel.h"
 #include "support/EngineFixtures.h"
 
 #include <gmock/gmock.h>
+#include <ISceneManager.h>
 
 #include <algorithm>
 #include <map>

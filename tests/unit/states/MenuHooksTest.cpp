@@ -1,4 +1,5 @@
 // A program taking over the main menu's Play, Scores and craft buttons.
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "GuiIds.h"
 #include "states/CMenuState.h"
@@ -6,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <IGUIButton.h>
 
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "GuiIds.h"
 #include "InputNames.h"
@@ -10,6 +11,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ICameraSceneNode.h>
+#include <IGUIStaticText.h>
+#include <ISceneManager.h>
+#include <ITexture.h>
 #include <luabind/version.hpp>
 
 #include <algorithm>

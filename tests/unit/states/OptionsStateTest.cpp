@@ -1,5 +1,6 @@
 // The options screen opened from the main menu of a started engine, driven by
 // clicks and key presses through the device.
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "events/CBindGenerator.h"
 #include "GuiIds.h"
@@ -8,9 +9,19 @@
 #include "states/COptionsState.h"
 #include "support/EngineProbe.h"
 #include "support/RecordingSound.h"
+#include "events/EInputType.h"
 
+#include <EDriverTypes.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <IFileSystem.h>
+#include <IGUICheckBox.h>
+#include <IGUIComboBox.h>
+#include <IGUIEnvironment.h>
+#include <IGUIScrollBar.h>
+#include <IGUITabControl.h>
+#include <ITimer.h>
+#include <IVideoModeList.h>
 
 #include <fstream>
 #include <string>

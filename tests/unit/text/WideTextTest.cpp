@@ -1,6 +1,7 @@
 // Conversions between GUI text and log text, and the locale the library's own
 // conversions of typed and pasted text run in.
 #include "corvane/text/WideText.h"
+#include "corvane/logging/ELogLevel.h"
 #include "corvane/text/Locale.h"
 #include "support/LogCapture.h"
 
