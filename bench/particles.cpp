@@ -20,15 +20,17 @@
 // figures take its time off each frame, leaving the particles' own cost.
 //
 // The library's scene above flatters the library (one-pixel particles, all of
-// one colour, size and life). A fourth scene, "matched", runs in turn too:
-// library nodes made like the explosions, six per explosion (the same bursts,
-// counts, lives, sizes on screen, blending and textures, with fade-out, scale
-// and gravity affectors), made at the same rate and removed when over.
+// one colour, size and life). With a second argument of 1 a fourth scene,
+// "matched", runs in turn too: library nodes made like the explosions, six per
+// explosion (the same bursts, counts, lives, sizes on screen, blending and
+// textures, with fade-out, scale and gravity affectors), made at the same rate
+// and removed when over.
 //
 // The floor: a copy loop over arrays of the same size as the live particles'
 // pools (40 bytes read and 28 written per particle, what the motion, the life
-// and the colours of a spark need at the least) runs after each of our frames;
-// "floor_ns" is its time per particle, "over_floor" ours over it.
+// and the colours of a spark need at the least) runs after each of our frames,
+// before the library's; "floor_ns" is its time per particle, "over_floor" ours
+// over it.
 //
 // BM_SteadyStateAgainstLibrary/D/0 is the headline (our frame follows the
 // empty one, as ever); /D/1 adds the matched scene, whose frame then comes
