@@ -78,8 +78,8 @@ void CGameFrontEnd::showMenuNotice(irr::gui::IGUITab* menuTab) {
   const irr::s32 height = 26;
   const irr::s32 bottom = static_cast<irr::s32>(screen.Height) - 8;
   const irr::core::recti rect(8 - corner.X, bottom - height - corner.Y, right - corner.X, bottom - corner.Y);
-  _notice = new CMenuNotice(_engine.getGUIEnvironment(), menuTab, rect, menuNoticeLine(_notices),
-                            _engine.getDevice()->getTimer(), CMenuNotice::ShownMs);
+  _notice = new CMenuNotice(_engine.getGUIEnvironment(), menuTab, rect, _notices, _engine.getDevice()->getTimer(),
+                            CMenuNotice::ShownMs);
 }
 
 void CGameFrontEnd::installMenuHooks() {

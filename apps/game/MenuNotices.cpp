@@ -7,13 +7,21 @@
 #include <IGUISkin.h>
 #include <IVideoDriver.h>
 
-std::wstring menuNoticeLine(const std::vector<std::string>& notices) {
+#include <filesystem>
+
+std::wstring menuNoticeLine(const std::vector<std::string>& notices, irr::gui::IGUIFont* font, irr::u32 width) {
   if (notices.empty())
     return std::wstring();
-  std::wstring line = cvn::toWideReplacing(notices.front());
-  if (notices.size() > 1)
-    line += L" (and " + std::to_wstring(notices.size() - 1) + L" more in the log)";
-  return line;
+  const std::wstring more =
+      notices.size() > 1 ? L" (and " + std::to_wstring(notices.size() - 1) + L" more in the log)" : L"";
+  const irr::u32 moreWidth = font ? font->getDimension(more.c_str()).Width : 0;
+  // A notice starts with the file's whole path: its name is enough on the menu
+  // (the log has the path).
+  std::string first = notices.front();
+  const std::string::size_type colon = first.find(": ");
+  if (!first.empty() && first[0] == '/' && colon != std::string::npos)
+    first = std::filesystem::path(first.substr(0, colon)).filename().string() + first.substr(colon);
+  return fittedText(font, cvn::toWideReplacing(first), width > moreWidth ? width - moreWidth : 0) + more;
 }
 
 std::wstring fittedText(irr::gui::IGUIFont* font, const std::wstring& text, irr::u32 width) {
@@ -34,10 +42,11 @@ const irr::s32 Padding = 6;
 } // namespace
 
 CMenuNotice::CMenuNotice(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* parent, const irr::core::recti& rect,
-                         const std::wstring& text, irr::ITimer* timer, irr::u32 shownMs)
+                         const std::vector<std::string>& notices, irr::ITimer* timer, irr::u32 shownMs)
     : irr::gui::IGUIElement(irr::gui::EGUIET_ELEMENT, gui, parent, -1, rect), _timer(timer),
       _until(timer->getTime() + shownMs) {
-  Text = fittedText(gui->getSkin()->getFont(), text, static_cast<irr::u32>(rect.getWidth() - 2 * Padding)).c_str();
+  Text =
+      menuNoticeLine(notices, gui->getSkin()->getFont(), static_cast<irr::u32>(rect.getWidth() - 2 * Padding)).c_str();
   setTabStop(false);
 }
 

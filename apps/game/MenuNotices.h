@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-//! The one line that sums up the notices: the first, and how many more the log holds.
-std::wstring menuNoticeLine(const std::vector<std::string>& notices);
+//! The one line that sums up the notices in width pixels of font: the first
+//! (cut short when it must be), and how many more the log holds.
+std::wstring menuNoticeLine(const std::vector<std::string>& notices, irr::gui::IGUIFont* font, irr::u32 width);
 
 //! The text cut at the end, "..." after it, to fit width pixels in font.
 std::wstring fittedText(irr::gui::IGUIFont* font, const std::wstring& text, irr::u32 width);
@@ -19,7 +20,7 @@ std::wstring fittedText(irr::gui::IGUIFont* font, const std::wstring& text, irr:
 class CMenuNotice : public irr::gui::IGUIElement {
 public:
   CMenuNotice(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* parent, const irr::core::recti& rect,
-              const std::wstring& text, irr::ITimer* timer, irr::u32 shownMs);
+              const std::vector<std::string>& notices, irr::ITimer* timer, irr::u32 shownMs);
 
   void draw() override;
   void dismiss() { setVisible(false); }
