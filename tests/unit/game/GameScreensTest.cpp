@@ -338,15 +338,15 @@ TEST_F(GameScreensTest, TheWindowFullscreenEntryRoundTripsAndABadValueTakesItsDe
   EXPECT_FALSE(settings.WindowFullscreen);
   settings.WindowFullscreen = true;
   const std::string text = settingsToXml(settings);
-  EXPECT_THAT(text, HasSubstr("fullscreen=\"true\""));
+  EXPECT_THAT(text, HasSubstr("<window fullscreen=\"true\" />"));
   const SSettingsReading back = settingsReading(text, "config.xml");
   EXPECT_TRUE(back.Settings.WindowFullscreen);
   EXPECT_THAT(back.Warnings, IsEmpty());
   EXPECT_TRUE(back.Settings == settings);
 
-  const SSettingsReading bad = settingsReading("<ivromel><game fullscreen=\"sometimes\"/></ivromel>", "config.xml");
+  const SSettingsReading bad = settingsReading("<ivromel><window fullscreen=\"sometimes\"/></ivromel>", "config.xml");
   EXPECT_FALSE(bad.Settings.WindowFullscreen);
-  EXPECT_THAT(bad.Warnings, Contains(AllOf(HasSubstr("game"), HasSubstr("fullscreen"), HasSubstr("sometimes"))));
+  EXPECT_THAT(bad.Warnings, Contains(AllOf(HasSubstr("window"), HasSubstr("fullscreen"), HasSubstr("sometimes"))));
 }
 
 TEST_F(GameScreensTest, F5WithoutAnXWindowKeepsTheSettingAndTheEngineStillLogsItsRecord) {
