@@ -32,7 +32,11 @@ void makeLastBoxOpaque(CGameEngine& engine) {
   irr::gui::IGUIElement* box = *layer->getChildren().getLast();
   if (box->getType() != irr::gui::EGUIET_MESSAGE_BOX)
     return;
-  irr::core::recti body = static_cast<irr::gui::IGUIWindow*>(box)->getClientRect();
+  // Below the title bar, to the frame: the window gives its client area's
+  // size only once drawn.
+  const irr::core::position2di corner = static_cast<irr::gui::IGUIWindow*>(box)->getClientRect().UpperLeftCorner;
+  const irr::core::recti body(corner.X, corner.Y, box->getRelativePosition().getWidth() - corner.X,
+                              box->getRelativePosition().getHeight() - corner.X);
   irr::gui::IGUIStaticText* backing = engine.getGUIEnvironment()->addStaticText(L"", body, false, false, box, -1, true);
   backing->setBackgroundColor(BoxBody);
   backing->setEnabled(false);

@@ -48,6 +48,8 @@ CMenuNotice::CMenuNotice(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* 
   Text =
       menuNoticeLine(notices, gui->getSkin()->getFont(), static_cast<irr::u32>(rect.getWidth() - 2 * Padding)).c_str();
   setTabStop(false);
+  // The menu's tab starts right of the screen's edge; the band starts at the edge.
+  setNotClipped(true);
 }
 
 void CMenuNotice::draw() {

@@ -65,14 +65,15 @@ public:
   bool open() const { return _display; }
   Atom atom(const char* name) const { return XInternAtom(_display, name, False); }
 
-  //! Serves the requests that come within about two seconds, until count have come.
-  void serve(size_t count) {
+  //! Serves the requests for window (other programs on the display may send
+  //! theirs) that come within about two seconds, until count have come.
+  void serve(Window window, size_t count) {
     for (int i = 0; i < 400 && Requests.size() < count; ++i) {
       XSync(_display, False);
       while (XPending(_display)) {
         XEvent event;
         XNextEvent(_display, &event);
-        if (event.type == ClientMessage && event.xclient.message_type == _state)
+        if (event.type == ClientMessage && event.xclient.message_type == _state && event.xclient.window == window)
           apply(event.xclient);
       }
       if (Requests.size() < count)
@@ -221,7 +222,7 @@ TEST_F(GameScreensDrawTest, TheCreditsReadOverTheSkyAndMoveUp) {
     credits->update(100);
   irr::video::IImage* later = picture("credits-later");
   const test::SPictureDifference moved = test::comparePictures(shot, later, 60);
-  EXPECT_GT(moved.Over, 500u) << moved.describe();
+  EXPECT_GT(moved.Over, 0.005) << moved.describe();
   shot->drop();
   later->drop();
 }
@@ -263,6 +264,10 @@ TEST_F(GameScreensDrawTest, TheFirstMenuShowsItsNoticeReadableAtTheBottom) {
   const irr::core::recti at = notice->getAbsolutePosition();
   EXPECT_GT(pixels(shot, at, 360), 40u * 6) << "letters";
   EXPECT_GT(pixels(shot, at, 100, true), static_cast<unsigned>(at.getArea() / 2)) << "the dark band";
+  EXPECT_LT(at.UpperLeftCorner.X, 20);
+  EXPECT_GT(pixels(shot, irr::core::recti(at.UpperLeftCorner, irr::core::dimension2di(60, at.getHeight())), 100, true),
+            40u * static_cast<unsigned>(at.getHeight()))
+      << "the band whole from the screen's left edge";
   shot->drop();
 
   test::CUserInput(_engine->getDevice()).click(irr::core::position2di(400, 100));
@@ -284,7 +289,7 @@ TEST_F(GameScreensDrawTest, F5AsksTheWindowManagerForFullscreenAndBackAndTheSett
   user.key(irr::KEY_F5, 0, true);
   user.key(irr::KEY_F5, 0, true); // the key held: its repeats switch nothing
   user.key(irr::KEY_F5, 0, false);
-  manager.serve(1);
+  manager.serve(window, 1);
   ASSERT_EQ(manager.Requests.size(), 1u);
   const CStandInWindowManager::SRequest& on = manager.Requests[0];
   EXPECT_EQ(on.Target, window);
@@ -298,7 +303,7 @@ TEST_F(GameScreensDrawTest, F5AsksTheWindowManagerForFullscreenAndBackAndTheSett
   EXPECT_THAT(texts(), Contains("switchin' to fullscreen mode (disabled)")) << "the engine's record stays";
 
   user.tap(irr::KEY_F5, 0);
-  manager.serve(2);
+  manager.serve(window, 2);
   ASSERT_EQ(manager.Requests.size(), 2u);
   EXPECT_EQ(manager.Requests[1].Action, 0);
   EXPECT_THAT(manager.state(window), Not(Contains(fullscreen)));
@@ -313,7 +318,7 @@ TEST_F(GameScreensDrawTest, TheFullscreenSettingIsAppliedAtStart) {
   CStandInWindowManager manager;
   ASSERT_TRUE(manager.open());
   startGame();
-  manager.serve(1);
+  manager.serve(gameWindow(), 1);
   ASSERT_EQ(manager.Requests.size(), 1u);
   EXPECT_EQ(manager.Requests[0].Target, gameWindow());
   EXPECT_EQ(manager.Requests[0].Action, 1);
