@@ -21,10 +21,6 @@ public:
   //! hooks, and the window fullscreen when
   //! the settings say so. Start-up failures ("Could not create device", ...) are thrown as std::runtime_error.
   explicit CGameSession(const SGameOptions& options);
-  //! The front end: its menu hooks and notices, for the programs that drive the game.
-  CGameFrontEnd& frontEnd() const { return *_frontEnd; }
-  CGameEvents& events() const { return *_events; }
-
   //! What the game does after its last frame: the sound stops.
   ~CGameSession();
   CGameSession(const CGameSession&) = delete;
