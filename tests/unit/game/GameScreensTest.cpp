@@ -7,6 +7,7 @@
 #include "game/CGameEndState.h"
 #include "game/GameEvents.h"
 #include "game/GameFrontEnd.h"
+#include "game/GameRun.h"
 #include "game/GameStartup.h"
 #include "game/MenuNotices.h"
 #include "game/SettingsFile.h"
@@ -245,6 +246,31 @@ TEST_F(GameScreensTest, ALevelThatCannotBeUsedIsToldInAnOpaqueBoxAndTheMenuStays
   click(NGuiId::MenuCredits);
   test::runFrame(*_engine);
   EXPECT_EQ(topName(), "Credits");
+}
+
+TEST_F(GameScreensTest, TheLastLevelErrorNamesTheFolderOrTheFileAndLineAndGoesWithALevelMade) {
+  const std::filesystem::path empty = _scratch.path() / "empty";
+  const std::filesystem::path broken = _scratch.path() / "broken";
+  std::filesystem::create_directories(empty);
+  std::filesystem::create_directories(broken);
+  std::ofstream(broken / "01-first.lua") << "return {\n  name = \"First\",\n  waves = {{\n";
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {empty, "No level to play: no level file in " + empty.string()},
+      {broken, "Level file not loaded: " + (broken / "01-first.lua").generic_string() + ":"},
+  };
+  for (const auto& c : cases) {
+    clearLog();
+    EXPECT_EQ(createFirstLevel(SGameRunHooks(), c.first.string()), nullptr) << c.first;
+    EXPECT_THAT(lastLevelError(), HasSubstr(c.second));
+    EXPECT_THAT(texts(cvn::Error), Contains(lastLevelError())) << "the text logged";
+  }
+  EXPECT_THAT(lastLevelError(), MatchesRegex(".*01-first\\.lua:[0-9]+:.*"));
+
+  // The game's own levels make a level: nothing is wrong any more.
+  IGameState* level = createFirstLevel(SGameRunHooks(), LevelFolder);
+  ASSERT_NE(level, nullptr);
+  EXPECT_THAT(lastLevelError(), IsEmpty());
+  delete level;
 }
 
 TEST_F(GameScreensTest, TheFirstMenuTellsTheDamagedFilesInOneLineUntilAClickOrSomeSeconds) {
