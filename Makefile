@@ -1,6 +1,7 @@
 # Ivromel: the user's entry points.
-#   make test           install what is missing, build, run every test, the monkey
-#                       for about a minute and each fuzzer for a few seconds
+#   make test           install what is missing, build, run every test (the monkey
+#                       for 25 seconds among them) and each fuzzer for a few seconds
+#   make check          formatting (clang-format) and clang-tidy: what CI checks beside the tests
 #   make test-sanitize  the same suite under AddressSanitizer + UBSan (build-sanitize/)
 #   make soak           the monkey under the sanitizers: SOAK_FRAMES frames (100000)
 #   make fuzz           each fuzzer for FUZZ_SECONDS (60), at most FUZZ_RUNS inputs, FUZZ_JOBS at once
@@ -26,7 +27,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 MES
 
 PREFIX       ?= /usr/local
 
-.PHONY: install package deps build test test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
+.PHONY: install package deps build test check test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,6 +42,10 @@ test: build fuzz-build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(JOBS)
 	@echo "== fuzzers (a short run of each)"
 	@bash scripts/run-fuzz.sh $(FUZZ_DIR) 5 -1 $(JOBS)
+
+# Needs the build's compilation database only, not the build itself.
+check: deps $(BUILD_DIR)/CMakeCache.txt
+	@bash scripts/check.sh $(BUILD_DIR) $(JOBS)
 
 $(SANITIZE_DIR)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DIVROMEL_SANITIZE=ON -DIVROMEL_BUILD_BENCH=OFF

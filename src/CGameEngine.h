@@ -86,7 +86,7 @@ public:
   //! device's) scene manager, handing the active camera over.
   bool loadState(IGameState* previousTop, IGameState* state) override;
   void onCleanup() override;
-  virtual ~CGameEngine();
+  ~CGameEngine() override;
 
   //! Opens the device from the creation parameters and builds the engine-wide
   //! services. Throws std::runtime_error when no device can be opened.

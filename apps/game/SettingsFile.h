@@ -12,15 +12,18 @@
 //! Everything the game keeps in its settings file ("config.xml"): the
 //! configuration record (every binding slot and the three option flags), the
 //! user settings (the device of the next start, the volume) and the game's own
-//! choices (the craft).
+//! choices (the craft, the window shown fullscreen).
 struct SGameSettings {
   SEngineConfig Config;
   SUserSettings User;
   //! The craft-model entry the next game flies (the menu's "YF-19" or "YF-21").
   irr::u32 Craft = 0;
+  //! Whether the window is shown over the whole screen (F5 in the game).
+  bool WindowFullscreen = false;
 
   bool operator==(const SGameSettings& other) const {
-    return Config == other.Config && User == other.User && Craft == other.Craft;
+    return Config == other.Config && User == other.User && Craft == other.Craft &&
+           WindowFullscreen == other.WindowFullscreen;
   }
 };
 

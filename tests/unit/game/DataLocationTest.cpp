@@ -36,7 +36,7 @@ TEST(DataLocationTest, CandidatesComeInTheirOrderAndANamedFolderStandsAlone) {
 
 TEST(DataLocationTest, TheFirstCompleteFolderWinsAndAnIncompleteNamedOneIsAnError) {
   const test::CScratchFolder scratch;
-  const fs::path root = scratch.path();
+  const fs::path& root = scratch.path();
   const fs::path program = root / "usr/bin/ivromel-game";
   const fs::path installed = root / "usr/share/ivromel", build = root / "usr/data", working = root / "here";
   fs::create_directories(working);
@@ -64,7 +64,7 @@ TEST(DataLocationTest, TheFirstCompleteFolderWinsAndAnIncompleteNamedOneIsAnErro
   // Named folders are taken as they are: no other is tried when they fail.
   const fs::path partial = root / "partial";
   fs::create_directories(partial / "images");
-  std::ofstream(partial / "images/hud.xml");
+  std::ofstream(partial / "images/hud.xml").close();
   const struct {
     fs::path Option;
     const char* Environment;

@@ -58,7 +58,7 @@ TEST_F(GameScreenshotsTest, F12MakesThePicturesFolderAndSaysWhereBeforeTheEngine
 }
 
 TEST_F(GameScreenshotsTest, APicturesFolderThatCannotBeMadeSendsThemToTheFallbackWithAWarning) {
-  std::ofstream(_scratch.path() / "Pictures");
+  std::ofstream(_scratch.path() / "Pictures").close();
   const fs::path pictures = _scratch.path() / "Pictures" / "ivromel";
   const fs::path fallback = _scratch.path() / "share" / "ivromel";
   CGameScreenshots screenshots(*_engine, pictures, fallback);

@@ -117,7 +117,9 @@ TEST(LevelChild, AHugeErrorIsCutToOneLine) {
   EXPECT_THAT(error, EndsWith("xxx..."));
 }
 
-// Within the length limit the budget's own pattern matcher gives up on a backtracking search.
+// Within the length limit the interpreter's budget stops a backtracking search, never the
+// process's limits: its matcher's step limit, which a stepped clock lets come first however
+// busy the machine is.
 TEST(LevelChild, ASearchWithinTheLengthLimitIsGivenUpByTheBudget) {
   const test::CSteppedBudgetClock clock(std::chrono::microseconds(10));
   EXPECT_THAT(failureOf(backtrackingSearch(4000)), HasSubstr("pattern too complex"));

@@ -11,7 +11,6 @@
 #include <lua.hpp>
 #include <luabind/object.hpp>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -121,7 +120,6 @@ std::string crowdedLevel(int waves, int turrets, int launchers = 0) {
 class BrokenLevelFileTest : public ::testing::TestWithParam<SBrokenCase> {};
 
 TEST_P(BrokenLevelFileTest, IsReportedWithTheFileAndWhatIsWrong) {
-  const test::CSteppedBudgetClock clock(std::chrono::microseconds(10));
   test::CTestInterpreter interpreter;
   cvn::CLuaVM& vm = interpreter.vm();
   lua_State* state = stateOf(vm);
@@ -197,9 +195,6 @@ INSTANTIATE_TEST_SUITE_P(
         SBrokenCase{"NoFiles", "io.open('/etc/passwd')", "attempt to index global 'io'"},
         SBrokenCase{"NoLoading", "dofile('/etc/passwd')", "attempt to call global 'dofile'"},
         SBrokenCase{"RunsForever", "while true do end", "levels/bad.lua:1: the level file runs too long"},
-        SBrokenCase{"LongPatternMatch",
-                    "local p = {} for i = 1, 4000 do p[i] = 'a' end string.find(table.concat(p), '.-.-.-.-b')",
-                    "levels/bad.lua: pattern too complex"},
         SBrokenCase{"EatsMemory", "local s = 'x'\nfor i = 1, 40 do s = s .. s end",
                     "levels/bad.lua: the level file takes too much memory"},
         SBrokenCase{"Precompiled", std::string("\x1bLua\x52\x00", 6), "attempt to load a binary chunk"}),
