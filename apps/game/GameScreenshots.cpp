@@ -15,8 +15,11 @@ CGameScreenshots::CGameScreenshots(CGameEngine& engine, const fs::path& folder, 
 
 void CGameScreenshots::install() {
   _engine.setScreenshotBaseName((_folder / "screenshot").wstring());
-  if (irr::IrrlichtDevice* device = _engine.getDevice())
+  if (irr::IrrlichtDevice* device = _engine.getDevice()) {
+    if (device->getEventReceiver() != this)
+      _next = device->getEventReceiver();
     device->setEventReceiver(this);
+  }
 }
 
 fs::path CGameScreenshots::prepare() {
@@ -39,5 +42,5 @@ bool CGameScreenshots::OnEvent(const irr::SEvent& event) {
     if (!folder.empty())
       cvn::Logger::log(cvn::Notice) << "Screenshot (F12) into [" << folder.string() << "]";
   }
-  return _engine.OnEvent(event);
+  return _next ? _next->OnEvent(event) : _engine.OnEvent(event);
 }

@@ -17,7 +17,8 @@ class CGameScreenshots : public irr::IEventReceiver {
 public:
   CGameScreenshots(CGameEngine& engine, const std::filesystem::path& folder, const std::filesystem::path& fallback);
 
-  //! Takes the engine's device's events from now on, and points engine.screenshot() there too.
+  //! Takes the engine's device's events from now on, handing them on to the
+  //! receiver the device had (the engine when none), and points engine.screenshot() there too.
   void install();
   bool OnEvent(const irr::SEvent& event) override;
 
@@ -29,6 +30,8 @@ private:
   CGameEngine& _engine;
   std::filesystem::path _folder;
   std::filesystem::path _fallback;
+  //! Where events go next; the engine when null.
+  irr::IEventReceiver* _next = nullptr;
 };
 
 #endif
