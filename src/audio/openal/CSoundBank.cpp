@@ -3,6 +3,10 @@
 #include "audio/openal/COggFile.h"
 #include "corvane/logging/Logger.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -48,6 +52,9 @@ void CSoundBank::prefetch(const std::string& name) {
 }
 
 void CSoundBank::work() {
+  // Decoding ahead must not slow the thread that draws: on a busy machine it
+  // waits for spare time (a Linux thread's niceness is its own).
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
   std::unique_lock<std::mutex> lock(_mutex);
   for (;;) {
     _changed.wait(lock, [this] { return _stopping || !_queued.empty(); });
