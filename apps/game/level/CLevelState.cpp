@@ -1,4 +1,5 @@
 #include "game/level/CLevelState.h"
+#include "DebugFlags.h"
 
 #include "audio/ISoundManager.h"
 #include "audio/SoundNames.h"
