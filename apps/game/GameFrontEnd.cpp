@@ -6,6 +6,7 @@
 #include "entities/SCraftModel.h"
 #include "game/CGameEndState.h"
 #include "game/CScoresState.h"
+#include "game/screens/CGameOptionsState.h"
 #include "game/SettingsKeeper.h"
 #include "states/CMenuState.h"
 
@@ -15,7 +16,10 @@ CGameFrontEnd::CGameFrontEnd(CGameEngine& engine, CSettingsKeeper& settings, con
                              TFirstLevel firstLevel)
     : _engine(engine), _settings(settings), _scores(scoresFile), _firstLevel(std::move(firstLevel)) {}
 
-CGameFrontEnd::~CGameFrontEnd() { CMenuState::setHooks(SMenuHooks()); }
+CGameFrontEnd::~CGameFrontEnd() {
+  CMenuState::setHooks(SMenuHooks());
+  _engine.setOptionsFactory(nullptr);
+}
 
 void CGameFrontEnd::installMenuHooks() {
   SMenuHooks hooks;
@@ -24,6 +28,9 @@ void CGameFrontEnd::installMenuHooks() {
   hooks.ChooseCraft = [this](irr::u32 craftModel) { chooseCraft(craftModel); };
   hooks.ChosenCraft = [this] { return chosenCraft(); };
   CMenuState::setHooks(hooks);
+  _engine.setOptionsFactory([this](const SEngineConfig& config, irr::video::ITexture* background) -> IGameState* {
+    return new CGameOptionsState(config, background, _settings);
+  });
 }
 
 SGameRunHooks CGameFrontEnd::makeGameRunHooks() {

@@ -30,7 +30,8 @@ public:
   CGameFrontEnd(const CGameFrontEnd&) = delete;
   CGameFrontEnd& operator=(const CGameFrontEnd&) = delete;
 
-  //! Every main menu from now on, the ones "Abort game" makes too, uses this front end.
+  //! Every main menu from now on, the ones "Abort game" makes too, uses this
+  //! front end; so do the options screens the menu and the pause screen open.
   void installMenuHooks();
 
   //! The game-over and victory screens, each with the high-score table.

@@ -1,6 +1,7 @@
 #ifndef IVROMEL_GAME_SETTINGSFILE_H
 #define IVROMEL_GAME_SETTINGSFILE_H
 
+#include "events/CBindDescriptor.h"
 #include "SEngineConfig.h"
 #include "SUserSettings.h"
 
@@ -18,9 +19,15 @@ struct SGameSettings {
   SUserSettings User;
   //! The craft-model entry the next game flies (the menu's "YF-19" or "YF-21").
   irr::u32 Craft = 0;
+  //! The game's pause key, beside the engine's actions (Escape pauses as well).
+  CBindDescriptor Pause;
+  //! Music and effects volumes, from 0 to SUserSettings::MaxVolume, under the master volume.
+  irr::u32 MusicVolume = SUserSettings::MaxVolume;
+  irr::u32 EffectsVolume = SUserSettings::MaxVolume;
 
   bool operator==(const SGameSettings& other) const {
-    return Config == other.Config && User == other.User && Craft == other.Craft;
+    return Config == other.Config && User == other.User && Craft == other.Craft && Pause == other.Pause &&
+           MusicVolume == other.MusicVolume && EffectsVolume == other.EffectsVolume;
   }
 };
 
@@ -63,6 +70,10 @@ std::string settingsToXml(const SGameSettings& settings);
 
 //! Replaces the settings file (see writeFileAtomically); false with the reason in error.
 bool writeSettings(const std::filesystem::path& file, const SGameSettings& settings, std::string& error);
+
+//! The action name of the pause binding in the settings file, and its default key.
+inline constexpr const char* PauseActionName = "Pause";
+inline constexpr const wchar_t* DefaultPauseKey = L"p";
 
 //! Files above this size are not read: a settings file is a few kilobytes.
 inline constexpr std::uintmax_t MaxSettingsFileSize = 1024 * 1024;
