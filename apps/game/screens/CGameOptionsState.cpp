@@ -235,6 +235,8 @@ void CGameOptionsState::layOut() {
     for (irr::gui::IGUIElement* name : names)
       if (NPlayerInput::actionNames[action] == std::wstring(name->getText()) || actionName(action) == name->getText()) {
         name->setText(actionName(action).c_str());
+        static_cast<irr::gui::IGUIStaticText*>(name)->setTextAlignment(irr::gui::EGUIA_UPPERLEFT,
+                                                                       irr::gui::EGUIA_CENTER);
         name->setRelativePosition(recti(Margin, top, Margin + nameWidth, top + row));
       }
     for (int slot = 0; slot < 2; ++slot)
@@ -246,9 +248,11 @@ void CGameOptionsState::layOut() {
     const bool pauseName =
         child->getType() == irr::gui::EGUIET_STATIC_TEXT && std::wstring(child->getText()) == L"Pause";
     const bool escape = child->getType() == irr::gui::EGUIET_BUTTON && child->getID() == -1;
-    if (pauseName)
+    if (pauseName) {
       child->setRelativePosition(recti(Margin, top, Margin + nameWidth, top + row));
-    else if (escape)
+      static_cast<irr::gui::IGUIStaticText*>(child)->setTextAlignment(irr::gui::EGUIA_UPPERLEFT,
+                                                                      irr::gui::EGUIA_CENTER);
+    } else if (escape)
       child->setRelativePosition(recti(slotLeft[1], top, slotLeft[1] + slotWidth, top + row));
   }
   element(PauseButton)->setRelativePosition(recti(slotLeft[0], top, slotLeft[0] + slotWidth, top + row));
