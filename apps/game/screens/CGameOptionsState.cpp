@@ -193,8 +193,14 @@ void CGameOptionsState::hideWhatTheGameLacks() {
     bool shown = false;
     for (irr::gui::IGUIElement* child : _tabs->getTab(i)->getChildren())
       shown = shown || child->isVisible();
-    if (!shown)
+    if (!shown) {
+      // Out of the tab control's list, then out of the screen.
+      irr::gui::IGUITab* tab = _tabs->getTab(i);
+      tab->grab();
       _tabs->removeTab(i);
+      tab->remove();
+      tab->drop();
+    }
   }
   _tabs->setActiveTab(0);
 }

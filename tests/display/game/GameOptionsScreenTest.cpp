@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <IGUIButton.h>
 #include <IGUICheckBox.h>
 #include <IGUIComboBox.h>
@@ -32,6 +33,7 @@
 #include <IGUITabControl.h>
 #include <IrrlichtDevice.h>
 #include <IVideoDriver.h>
+#include <IVideoModeList.h>
 #include <memory>
 #include <SIrrCreationParameters.h>
 #include <string>
@@ -77,6 +79,7 @@ protected:
         std::make_unique<CGameFrontEnd>(*_engine, *_keeper, _work->path() / "scores.xml", CGameFrontEnd::TFirstLevel());
     _frontEnd->installMenuHooks();
     _engine->pushState(new CMenuState);
+    test::runFrame(*_engine);
     test::runFrame(*_engine);
     user().clickElement(gui(), NGuiId::MenuOptions);
     test::runFrame(*_engine);
@@ -189,24 +192,52 @@ std::wstring shownText(IGUIElement* e) {
   return e->getText();
 }
 
-TEST_P(GameOptionsScreenTest, EveryTabFitsTheScreenWithoutOverlapOrCutText) {
-  irr::gui::IGUIFont* font = gui()->getSkin()->getFont();
-  ASSERT_NE(font, gui()->getBuiltInFont()) << "the game's font";
-  irr::gui::IGUITabControl* tabControl = tabs();
-  ASSERT_NE(tabControl, nullptr);
-  EXPECT_EQ(tabControl->getTabCount(), 3) << "the gameplay tab has nothing the game uses";
-  const recti panel = _options->getMainTab()->getAbsolutePosition();
-  const recti screen(0, 0, static_cast<irr::s32>(GetParam().Width), static_cast<irr::s32>(GetParam().Height));
+//! A video mode list of our own: the device under Xvfb lists none.
+class CModeList : public irr::video::IVideoModeList {
+public:
+  irr::s32 getVideoModeCount() const override { return 3; }
+  irr::core::dimension2du getVideoModeResolution(irr::s32 i) const override { return Sizes[i]; }
+  irr::core::dimension2du getVideoModeResolution(const irr::core::dimension2du&,
+                                                 const irr::core::dimension2du&) const override {
+    return Sizes[0];
+  }
+  irr::s32 getVideoModeDepth(irr::s32 i) const override { return i == 0 ? 32 : 24; }
+  const irr::core::dimension2du& getDesktopResolution() const override { return Sizes[0]; }
+  irr::s32 getDesktopDepth() const override { return 32; }
+
+private:
+  const irr::core::dimension2du Sizes[3] = {{1920, 1080}, {1024, 768}, {800, 600}};
+};
+
+class CGameOptionsWithModes : public CGameOptionsState {
+public:
+  using CGameOptionsState::CGameOptionsState;
+
+protected:
+  irr::video::IVideoModeList* getVideoModes() const override { return &_modes; }
+
+private:
+  mutable CModeList _modes;
+};
+
+//! Every visible element of each tab, and the buttons below, inside the tab or
+//! the panel, apart from each other, and wide and high enough for its text in the font.
+void expectLaidOut(CGameEngine& engine, CGameOptionsState* options, irr::gui::IGUITabControl* tabControl,
+                   const recti& screen, const std::function<void(const std::string&)>& look) {
+  irr::gui::IGUIFont* font = engine.getGUIEnvironment()->getSkin()->getFont();
+  ASSERT_NE(font, engine.getGUIEnvironment()->getBuiltInFont()) << "the game's font";
+  const recti panel = options->getMainTab()->getAbsolutePosition();
   EXPECT_TRUE(screen.isRectCollided(panel) && screen.isPointInside(panel.UpperLeftCorner) &&
               screen.isPointInside(panel.LowerRightCorner - irr::core::position2di(1, 1)));
   const char* names[] = {"controls", "graphics", "sound"};
+  ASSERT_EQ(tabControl->getTabCount(), 3) << "the gameplay tab has nothing the game uses";
   for (irr::s32 t = 0; t < tabControl->getTabCount(); ++t) {
     SCOPED_TRACE(names[t]);
     tabControl->setActiveTab(t);
-    test::runFrame(*_engine);
+    test::runFrame(engine);
     const recti tab = tabControl->getTab(t)->getAbsolutePosition();
     std::vector<IGUIElement*> leaves;
-    visibleLeaves(_options->getMainTab(), leaves);
+    visibleLeaves(options->getMainTab(), leaves);
     EXPECT_GE(leaves.size(), 10u);
     for (std::size_t i = 0; i < leaves.size(); ++i) {
       IGUIElement* e = leaves[i];
@@ -230,9 +261,29 @@ TEST_P(GameOptionsScreenTest, EveryTabFitsTheScreenWithoutOverlapOrCutText) {
               << label << " overlaps " << cvn::toUtf8(shownText(leaves[j]));
         }
     }
-    irr::video::IImage* shot = picture(std::string("options-") + names[t]);
-    shot->drop();
+    look(names[t]);
   }
+}
+
+TEST_P(GameOptionsScreenTest, EveryTabFitsTheScreenWithoutOverlapOrCutText) {
+  const recti screen(0, 0, static_cast<irr::s32>(GetParam().Width), static_cast<irr::s32>(GetParam().Height));
+  const auto look = [this](const std::string& prefix) {
+    return [this, prefix](const std::string& tab) { picture(prefix + tab)->drop(); };
+  };
+  expectLaidOut(*_engine, _options, tabs(), screen, look("options-"));
+  // The empty list of video modes is hidden; a device that lists some shows them.
+  EXPECT_EQ(element(NGuiId::OptionsList)->isVisible(), false);
+
+  _engine->popState();
+  test::runFrame(*_engine);
+  _options = new CGameOptionsWithModes(_engine->getConfig(), nullptr, *_keeper);
+  _engine->pushState(_options);
+  test::runFrame(*_engine);
+  unsigned lists = 0;
+  for (IGUIElement* child : element(NGuiId::OptionsGraphicsTab)->getChildren())
+    lists += child->getType() == irr::gui::EGUIET_COMBO_BOX && child->isVisible() ? 1 : 0;
+  EXPECT_EQ(lists, 2u);
+  expectLaidOut(*_engine, _options, tabs(), screen, look("options-modes-"));
 }
 
 TEST_P(GameOptionsScreenTest, ShowsTheGameSNamesSoundAndVolumes) {
