@@ -158,7 +158,11 @@ void CGameOptionsState::addGameElements() {
   irr::gui::IGUIElement* controls = element(NGuiId::OptionsControlsTab);
   gui->addStaticText(L"Pause", recti(0, 0, 10, 10), true, false, controls, -1, true);
   gui->addButton(recti(0, 0, 10, 10), controls, PauseButton, L"", L"Click to change the pause key");
-  gui->addButton(recti(0, 0, 10, 10), controls, -1, EscapeCaption, L"Escape always pauses")->setEnabled(false);
+  // Escape's slot cannot change: it reads as a caption, not as a button.
+  irr::gui::IGUIStaticText* escape =
+      gui->addStaticText(EscapeCaption, recti(0, 0, 10, 10), true, false, controls, -1, true);
+  escape->setTextAlignment(irr::gui::EGUIA_CENTER, irr::gui::EGUIA_CENTER);
+  escape->setToolTipText(L"Escape always pauses");
 
   irr::gui::IGUIElement* sound = element(NGuiId::OptionsSoundTab);
   for (int i = 0; i < 3; ++i) {
@@ -253,7 +257,8 @@ void CGameOptionsState::layOut() {
   for (irr::gui::IGUIElement* child : controls->getChildren()) {
     const bool pauseName =
         child->getType() == irr::gui::EGUIET_STATIC_TEXT && std::wstring(child->getText()) == L"Pause";
-    const bool escape = child->getType() == irr::gui::EGUIET_BUTTON && child->getID() == -1;
+    const bool escape =
+        child->getType() == irr::gui::EGUIET_STATIC_TEXT && std::wstring(child->getText()) == EscapeCaption;
     if (pauseName) {
       child->setRelativePosition(recti(Margin, top, Margin + nameWidth, top + row));
       static_cast<irr::gui::IGUIStaticText*>(child)->setTextAlignment(irr::gui::EGUIA_UPPERLEFT,
