@@ -508,7 +508,8 @@ CBindDescriptor readPause(const pugi::xml_node& bindings, const CBindCollectionP
     if (paddedNumber(bind.attribute("slot").value(), 0, 0) && readInput(bind, desc, problem))
       pause = desc;
     else
-      warn(source, entry, problem.empty() ? "the slot is 0" : problem, "using the default " + inputText(byDefault));
+      warn(source, entry, problem.empty() ? "the pause key has slot 0 only" : problem,
+           "using the default " + inputText(byDefault));
     break;
   }
   TBindId holder;

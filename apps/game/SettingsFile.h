@@ -13,7 +13,7 @@
 //! Everything the game keeps in its settings file ("config.xml"): the
 //! configuration record (every binding slot and the three option flags), the
 //! user settings (the device of the next start, the volume) and the game's own
-//! choices (the craft).
+//! choices (the craft, the pause key, the music and effects volumes).
 struct SGameSettings {
   SEngineConfig Config;
   SUserSettings User;

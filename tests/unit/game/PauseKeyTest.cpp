@@ -65,7 +65,7 @@ TEST_F(PauseKeyTest, TheSettingsFileKeepsThePauseKeyAndTheTwoVolumes) {
       {fileWith(pause + "input=\"Key\" key=\"nokey\"/>"), CBindDescriptor(L"p"),
        "f: bind Pause slot 0: unknown key name \"nokey\"; using the default \"Key p\""},
       {fileWith("<bind action=\"Pause\" slot=\"1\" input=\"Key\" key=\"k\"/>"), CBindDescriptor(L"p"),
-       "f: bind Pause slot 0: the slot is 0; using the default \"Key p\""},
+       "f: bind Pause slot 0: the pause key has slot 0 only; using the default \"Key p\""},
       {fileWith(pause + "input=\"Key\" key=\"q\"/>"), CBindDescriptor(),
        "f: bind Pause slot 0: \"Key q\" is bound to Shoot slot 0; left unbound"},
       {fileWith("<bind action=\"Shoot\" slot=\"1\" input=\"Key\" key=\"p\"/>"), CBindDescriptor(),
