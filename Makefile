@@ -1,12 +1,15 @@
 # Ivromel: the user's entry points.
-#   make test           install what is missing, build, run every test, the monkey
-#                       for about a minute and each fuzzer for a few seconds
+#   make test           install what is missing, build, run every test (the monkey
+#                       for 25 seconds among them) and each fuzzer for a few seconds
+#   make check          formatting (clang-format) and clang-tidy: what CI checks beside the tests
 #   make test-sanitize  the same suite under AddressSanitizer + UBSan (build-sanitize/)
 #   make soak           the monkey under the sanitizers: SOAK_FRAMES frames (100000)
 #   make fuzz           each fuzzer for FUZZ_SECONDS (60), at most FUZZ_RUNS inputs, FUZZ_JOBS at once
 #                       (FUZZ_TARGETS="name ..." for some of them)
 #   make fuzz-long      each fuzzer for ten minutes (FUZZ_SECONDS=600)
 #   make bench          build and run the benchmarks
+#   make install        build and install under PREFIX (/usr/local; DESTDIR for a staging root)
+#   make package        build the game's Debian package (build/ivromel-game_*.deb)
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
@@ -22,7 +25,9 @@ XVFB         := xvfb-run -a -s "-screen 0 1024x768x24"
 # which then fails; the cache is off for them.
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 MESA_SHADER_CACHE_DISABLE=true
 
-.PHONY: deps build test test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
+PREFIX       ?= /usr/local
+
+.PHONY: install package deps build test check test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,6 +42,10 @@ test: build fuzz-build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(JOBS)
 	@echo "== fuzzers (a short run of each)"
 	@bash scripts/run-fuzz.sh $(FUZZ_DIR) 5 -1 $(JOBS)
+
+# Needs the build's compilation database only, not the build itself.
+check: deps $(BUILD_DIR)/CMakeCache.txt
+	@bash scripts/check.sh $(BUILD_DIR) $(JOBS)
 
 $(SANITIZE_DIR)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DIVROMEL_SANITIZE=ON -DIVROMEL_BUILD_BENCH=OFF
@@ -76,3 +85,9 @@ clean:
 play: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target ivromel-game
 	@bash scripts/play.sh $(PLAY_ARGS) $(BUILD_DIR)
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB

@@ -18,6 +18,27 @@
 // reported figures are the medians over the rounds, with the ratio of the two.
 // A third, empty frame (a camera only) runs in turn with them: the "net"
 // figures take its time off each frame, leaving the particles' own cost.
+//
+// The library's scene above flatters the library (one-pixel particles, all of
+// one colour, size and life). With a second argument of 1 a fourth scene,
+// "matched", runs in turn too: library nodes made like the explosions, six per
+// explosion (the same bursts, counts, lives, sizes on screen, blending and
+// textures, with fade-out, scale and gravity affectors), made at the same rate
+// and removed when over.
+//
+// The floor: a copy loop over arrays of the same size as the live particles'
+// pools (40 bytes read and 28 written per particle, what the motion, the life
+// and the colours of a spark need at the least) runs after each of our frames,
+// before the library's; "floor_ns" is its time per particle, "over_floor" ours
+// over it.
+//
+// BM_SteadyStateAgainstLibrary/D/0 is the headline (our frame follows the
+// empty one, as ever); /D/1 adds the matched scene, whose frame then comes
+// just before ours, which then starts with caches the matched scene has
+// filled: our figures there are higher.
+//
+// BM_Scaling runs our scene alone (and the copy loop) at other explosion rates,
+// for about 10k, 45k, 100k and 200k live particles (argument: thousands).
 #include "effects/CParticleManager.h"
 
 #include "particles/SPK.h"
@@ -28,6 +49,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,6 +66,86 @@ const irr::u32 LIBRARY_PARTICLES = 45500;
 
 using Clock = std::chrono::steady_clock;
 
+//! One library node per group of an explosion: what the explosions' groups are made of.
+struct SMatchedKind {
+  const char* Texture;
+  irr::u32 Count;
+  irr::u32 LifeMinMs, LifeMaxMs;
+  float SizeMin, SizeMax, SizeTo;
+  float SpeedMin, SpeedMax; // units per second
+  float Gravity;            // units per second per second, upwards
+  bool Additive;
+  irr::video::SColor Colour;
+};
+
+const SMatchedKind MATCHED_KINDS[] = {
+    {"images/explosion/wave.bmp", 1, 800, 800, 0.05f, 0.05f, 4.0f, 0.0f, 0.0f, 0.0f, false, {51, 255, 255, 255}},
+    {"images/explosion/explosion.bmp", 15, 2500, 3000, 0.6f, 0.8f, 1.2f, 0.02f, 0.04f, 0.05f, false, {160, 51, 51, 51}},
+    {"images/explosion/explosion.bmp",
+     15,
+     1500,
+     2000,
+     0.25f,
+     0.25f,
+     1.2f,
+     0.06f,
+     0.1f,
+     0.0f,
+     true,
+     {255, 255, 128, 51}},
+    {"images/explosion/flash.bmp", 3, 500, 500, 0.25f, 0.25f, 1.5f, 0.0f, 0.0f, 0.0f, true, {255, 255, 255, 255}},
+    {"images/explosion/spark1.bmp", 20, 200, 1000, 0.3f, 0.3f, 0.3f, 2.0f, 3.0f, -1.5f, true, {255, 255, 255, 255}},
+    {"images/explosion/point.bmp", 400, 1000, 3000, 0.02f, 0.02f, 0.02f, 0.4f, 0.8f, -0.3f, true, {255, 255, 255, 178}},
+};
+
+//! The least a frame must move per particle: 10 floats read, 7 written, over
+//! arrays as large as the live particles' (see the method above).
+class CCopyFloor {
+public:
+  //! Time of one pass over n particles.
+  Clock::duration pass(size_t n) {
+    if (_n < n) {
+      // Room to spare, so that the arrays are not made again as the count moves.
+      _n = n + n / 4;
+      _in.assign(_n * 10, 1.0f);
+      _out.assign(_n * 7, 0.0f);
+    }
+    const Clock::time_point start = Clock::now();
+    const float* __restrict i0 = _in.data();
+    const float* __restrict i1 = i0 + _n;
+    const float* __restrict i2 = i1 + _n;
+    const float* __restrict i3 = i2 + _n;
+    const float* __restrict i4 = i3 + _n;
+    const float* __restrict i5 = i4 + _n;
+    const float* __restrict i6 = i5 + _n;
+    const float* __restrict i7 = i6 + _n;
+    const float* __restrict i8 = i7 + _n;
+    const float* __restrict i9 = i8 + _n;
+    float* __restrict o0 = _out.data();
+    float* __restrict o1 = o0 + _n;
+    float* __restrict o2 = o1 + _n;
+    float* __restrict o3 = o2 + _n;
+    float* __restrict o4 = o3 + _n;
+    float* __restrict o5 = o4 + _n;
+    float* __restrict o6 = o5 + _n;
+    for (size_t i = 0; i < n; ++i) {
+      o0[i] = i0[i] + i7[i];
+      o1[i] = i1[i] + i8[i];
+      o2[i] = i2[i] + i9[i];
+      o3[i] = i3[i] * i7[i];
+      o4[i] = i4[i] * i8[i];
+      o5[i] = i5[i] * i9[i];
+      o6[i] = i6[i] + i7[i];
+    }
+    benchmark::ClobberMemory();
+    return Clock::now() - start;
+  }
+
+private:
+  size_t _n = 0;
+  std::vector<float> _in, _out;
+};
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
@@ -57,11 +159,19 @@ struct SBench {
   irr::scene::ISceneManager* Ours = nullptr;
   irr::scene::ISceneManager* Library = nullptr;
   irr::scene::ISceneManager* Empty = nullptr;
+  irr::scene::ISceneManager* Matched = nullptr;
   bool OpenGL = false;
+  double ExplosionsPerSecond = EXPLOSIONS_PER_SECOND;
   double SpawnDebt = 0.0;
   unsigned Spawned = 0;
+  double MatchedDebt = 0.0;
+  unsigned MatchedSpawned = 0;
+  //! Matched nodes made in the last two frames, whose emitters go after their
+  //! burst (a node's first frame only notes the time, its second emits).
+  std::vector<irr::scene::IParticleSystemSceneNode*> Bursting, Starting;
 
-  explicit SBench(bool openGL) : OpenGL(openGL) {
+  explicit SBench(bool openGL, double explosionsPerSecond = EXPLOSIONS_PER_SECOND)
+      : OpenGL(openGL), ExplosionsPerSecond(explosionsPerSecond) {
     irr::SIrrlichtCreationParameters params;
     params.DriverType = openGL ? irr::video::EDT_OPENGL : irr::video::EDT_NULL;
     params.WindowSize.set(800, 600);
@@ -77,7 +187,8 @@ struct SBench {
     Ours = Device->getSceneManager()->createNewSceneManager(false);
     Library = Device->getSceneManager()->createNewSceneManager(false);
     Empty = Device->getSceneManager()->createNewSceneManager(false);
-    for (irr::scene::ISceneManager* scene : {Ours, Library, Empty})
+    Matched = Device->getSceneManager()->createNewSceneManager(false);
+    for (irr::scene::ISceneManager* scene : {Ours, Library, Empty, Matched})
       scene->addCameraSceneNode(nullptr, irr::core::vector3df(0, 40, -120), irr::core::vector3df(0, 0, 0));
     createParticleManager(Device);
     buildLibraryNodes();
@@ -90,6 +201,8 @@ struct SBench {
       Library->drop();
     if (Empty)
       Empty->drop();
+    if (Matched)
+      Matched->drop();
     resetParticleManager();
     SPK::ObjectRegistry::get().destroyAll();
     if (Device)
@@ -120,13 +233,68 @@ struct SBench {
     }
   }
 
+  static irr::core::vector3df cellPosition(unsigned spawned) {
+    const unsigned cell = (spawned * 37) % 100;
+    return irr::core::vector3df((cell % 10 - 4.5f) * 20.0f, 0, (cell / 10 - 4.5f) * 20.0f);
+  }
+
+  //! The matched scene's explosions due by now, placed as ours.
+  void spawnMatched() {
+    for (irr::scene::IParticleSystemSceneNode* node : Bursting)
+      node->setEmitter(nullptr);
+    Bursting.swap(Starting);
+    Starting.clear();
+    MatchedDebt += ExplosionsPerSecond * FRAME_MS / 1000.0;
+    for (; MatchedDebt >= 1.0; MatchedDebt -= 1.0, ++MatchedSpawned) {
+      for (const SMatchedKind& kind : MATCHED_KINDS) {
+        irr::scene::IParticleSystemSceneNode* node =
+            Matched->addParticleSystemSceneNode(false, nullptr, -1, cellPosition(MatchedSpawned));
+        node->setScale(irr::core::vector3df(4, 4, 4));
+        // The whole burst in the node's first frame of emission (a frame's worth of this rate).
+        const irr::u32 perSecond = kind.Count * 1000 / FRAME_MS + 1;
+        const float speed = 0.5f * (kind.SpeedMin + kind.SpeedMax) / 1000.0f;
+        irr::scene::IParticleEmitter* emitter = node->createSphereEmitter(
+            irr::core::vector3df(0, 0, 0), 0.4f, irr::core::vector3df(0, speed, 0), perSecond, perSecond, kind.Colour,
+            kind.Colour, kind.LifeMinMs, kind.LifeMaxMs, 180, irr::core::dimension2df(kind.SizeMin, kind.SizeMin),
+            irr::core::dimension2df(kind.SizeMax, kind.SizeMax));
+        node->setEmitter(emitter);
+        emitter->drop();
+        irr::scene::IParticleAffector* fade =
+            node->createFadeOutParticleAffector(irr::video::SColor(0, 0, 0, 0), kind.LifeMaxMs);
+        node->addAffector(fade);
+        fade->drop();
+        if (kind.SizeTo != kind.SizeMax) {
+          irr::scene::IParticleAffector* scale =
+              node->createScaleParticleAffector(irr::core::dimension2df(kind.SizeTo, kind.SizeTo));
+          node->addAffector(scale);
+          scale->drop();
+        }
+        if (kind.Gravity != 0.0f) {
+          irr::scene::IParticleAffector* gravity =
+              node->createGravityAffector(irr::core::vector3df(0, kind.Gravity / 1000.0f, 0), 1000);
+          node->addAffector(gravity);
+          gravity->drop();
+        }
+        node->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+        node->setMaterialFlag(irr::video::EMF_ZWRITE_ENABLE, false);
+        node->setMaterialTexture(0, Driver->getTexture(kind.Texture));
+        node->setMaterialType(kind.Additive ? irr::video::EMT_TRANSPARENT_ADD_COLOR
+                                            : irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+        node->setAutomaticCulling(irr::scene::EAC_OFF);
+        irr::scene::ISceneNodeAnimator* leave = Matched->createDeleteAnimator(kind.LifeMaxMs + 4 * FRAME_MS);
+        node->addAnimator(leave);
+        leave->drop();
+        Starting.push_back(node);
+      }
+    }
+  }
+
   //! Explosions due by now, spread over a 10 x 10 grid in front of the camera.
   void spawn() {
-    SpawnDebt += EXPLOSIONS_PER_SECOND * FRAME_MS / 1000.0;
+    SpawnDebt += ExplosionsPerSecond * FRAME_MS / 1000.0;
     for (; SpawnDebt >= 1.0; SpawnDebt -= 1.0, ++Spawned) {
       SPK::IRR::IRRSystem* explosion = getParticleManager()->createExplosion(true);
-      const unsigned cell = (Spawned * 37) % 100;
-      explosion->setPosition(irr::core::vector3df((cell % 10 - 4.5f) * 20.0f, 0, (cell / 10 - 4.5f) * 20.0f));
+      explosion->setPosition(cellPosition(Spawned));
       explosion->setParent(Ours->getRootSceneNode());
       explosion->setScale(irr::core::vector3df(4, 4, 4));
     }
@@ -146,6 +314,11 @@ struct SBench {
     frame(Ours);
   }
 
+  void matchedFrame() {
+    spawnMatched();
+    frame(Matched);
+  }
+
   unsigned ourParticles() const {
     unsigned total = 0;
     for (irr::scene::ISceneNode* node : Ours->getRootSceneNode()->getChildren())
@@ -155,8 +328,11 @@ struct SBench {
   }
 };
 
+double nanoseconds(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+
 void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
   SBench bench(state.range(0) != 0);
+  const bool withMatched = state.range(1) != 0;
   if (!bench.Device) {
     state.SkipWithError("no device for this driver (OpenGL needs a display)");
     return;
@@ -165,19 +341,24 @@ void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
     bench.Timer->setTime(bench.Timer->getTime() + FRAME_MS);
     bench.ourFrame();
     bench.frame(bench.Library);
+    if (withMatched)
+      bench.matchedFrame();
   }
-  std::vector<double> ours, library, ratios, empty, oursNet, libraryNet, netRatios;
-  double ourLive = 0, libraryLive = 0;
+  CCopyFloor floor;
+  std::vector<double> ours, library, ratios, empty, oursNet, libraryNet, netRatios, matched, floors;
+  double ourLive = 0, libraryLive = 0, matchedLive = 0;
   for (auto _ : state) {
     for (int r = 0; r < ROUNDS; ++r) {
-      Clock::duration ourTime{}, libraryTime{}, emptyTime{};
-      double ourParticleFrames = 0, libraryParticleFrames = 0;
+      Clock::duration ourTime{}, libraryTime{}, emptyTime{}, matchedTime{}, floorTime{};
+      double ourParticleFrames = 0, libraryParticleFrames = 0, matchedParticleFrames = 0;
       for (int f = 0; f < FRAMES_PER_ROUND; ++f) {
         bench.Timer->setTime(bench.Timer->getTime() + FRAME_MS);
         const Clock::time_point t0 = Clock::now();
         bench.ourFrame();
         const Clock::time_point t1 = Clock::now();
-        ourParticleFrames += bench.ourParticles();
+        const unsigned live = bench.ourParticles();
+        ourParticleFrames += live;
+        floorTime += floor.pass(live);
         const Clock::time_point t2 = Clock::now();
         bench.frame(bench.Library);
         const Clock::time_point t3 = Clock::now();
@@ -185,27 +366,36 @@ void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
         libraryParticleFrames += bench.Driver->getPrimitiveCountDrawn() / 2;
         bench.frame(bench.Empty);
         const Clock::time_point t4 = Clock::now();
+        if (withMatched) {
+          bench.matchedFrame();
+          matchedParticleFrames += bench.Driver->getPrimitiveCountDrawn() / 2;
+        }
+        const Clock::time_point t5 = Clock::now();
         ourTime += t1 - t0;
         libraryTime += t3 - t2;
         emptyTime += t4 - t3;
+        matchedTime += t5 - t4;
       }
-      const double ourNs = std::chrono::duration<double, std::nano>(ourTime).count() / ourParticleFrames;
-      const double libraryNs = std::chrono::duration<double, std::nano>(libraryTime).count() / libraryParticleFrames;
+      const double ourNs = nanoseconds(ourTime) / ourParticleFrames;
+      const double libraryNs = nanoseconds(libraryTime) / libraryParticleFrames;
+      const double matchedNs = nanoseconds(matchedTime) / matchedParticleFrames;
+      const double floorNs = nanoseconds(floorTime) / ourParticleFrames;
       ours.push_back(ourNs);
       library.push_back(libraryNs);
       ratios.push_back(ourNs / libraryNs);
-      const double emptyNs = std::chrono::duration<double, std::nano>(emptyTime).count() / FRAMES_PER_ROUND;
-      const double ourNetNs =
-          (std::chrono::duration<double, std::nano>(ourTime).count() - emptyNs * FRAMES_PER_ROUND) / ourParticleFrames;
-      const double libraryNetNs =
-          (std::chrono::duration<double, std::nano>(libraryTime).count() - emptyNs * FRAMES_PER_ROUND) /
-          libraryParticleFrames;
+      if (withMatched)
+        matched.push_back(matchedNs);
+      floors.push_back(floorNs);
+      const double emptyNs = nanoseconds(emptyTime) / FRAMES_PER_ROUND;
+      const double ourNetNs = (nanoseconds(ourTime) - emptyNs * FRAMES_PER_ROUND) / ourParticleFrames;
+      const double libraryNetNs = (nanoseconds(libraryTime) - emptyNs * FRAMES_PER_ROUND) / libraryParticleFrames;
       empty.push_back(emptyNs / 1e6);
       oursNet.push_back(ourNetNs);
       libraryNet.push_back(libraryNetNs);
       netRatios.push_back(ourNetNs / libraryNetNs);
       ourLive += ourParticleFrames / FRAMES_PER_ROUND / ROUNDS;
       libraryLive += libraryParticleFrames / FRAMES_PER_ROUND / ROUNDS;
+      matchedLive += matchedParticleFrames / FRAMES_PER_ROUND / ROUNDS;
     }
   }
   const double iterations = static_cast<double>(state.iterations());
@@ -218,11 +408,71 @@ void BM_SteadyStateAgainstLibrary(benchmark::State& state) {
   state.counters["ours_net_ns"] = median(oursNet);
   state.counters["library_net_ns"] = median(libraryNet);
   state.counters["net_ratio"] = median(oursNet) / median(libraryNet);
+  if (withMatched) {
+    state.counters["matched_ns"] = median(matched);
+    state.counters["matched_ratio"] = median(ours) / median(matched);
+    state.counters["matched_live"] = matchedLive / iterations;
+  }
+  state.counters["floor_ns"] = median(floors);
+  state.counters["over_floor"] = median(ours) / median(floors);
   state.counters["ours_live"] = ourLive / iterations;
   state.counters["library_live"] = libraryLive / iterations;
   state.SetLabel(std::string(bench.OpenGL ? "OpenGL" : "null driver") + ", ns per particle per frame");
 }
-BENCHMARK(BM_SteadyStateAgainstLibrary)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arguments: OpenGL, with the matched scene (its frames then run in turn too).
+BENCHMARK(BM_SteadyStateAgainstLibrary)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+//! Our scene alone at about range(1) thousand live particles (range(0): OpenGL),
+//! with the copy floor and the empty frame in turn; ns per particle per frame
+//! ("net": less the empty frame's time).
+void BM_Scaling(benchmark::State& state) {
+  const double thousands = static_cast<double>(state.range(1));
+  SBench bench(state.range(0) != 0, EXPLOSIONS_PER_SECOND * thousands / 45.8);
+  if (!bench.Device) {
+    state.SkipWithError("no device for this driver (OpenGL needs a display)");
+    return;
+  }
+  for (int f = 0; f < WARM_UP_FRAMES; ++f) {
+    bench.Timer->setTime(bench.Timer->getTime() + FRAME_MS);
+    bench.ourFrame();
+  }
+  CCopyFloor floor;
+  std::vector<double> ours, oursNet, floors, frames, overFloor;
+  double live = 0;
+  for (auto _ : state) {
+    for (int r = 0; r < ROUNDS; ++r) {
+      Clock::duration ourTime{}, floorTime{}, emptyTime{};
+      double particleFrames = 0;
+      for (int f = 0; f < FRAMES_PER_ROUND; ++f) {
+        bench.Timer->setTime(bench.Timer->getTime() + FRAME_MS);
+        const Clock::time_point t0 = Clock::now();
+        bench.ourFrame();
+        const Clock::time_point t1 = Clock::now();
+        const unsigned n = bench.ourParticles();
+        particleFrames += n;
+        floorTime += floor.pass(n);
+        const Clock::time_point t2 = Clock::now();
+        bench.frame(bench.Empty);
+        emptyTime += Clock::now() - t2;
+        ourTime += t1 - t0;
+      }
+      ours.push_back(nanoseconds(ourTime) / particleFrames);
+      oursNet.push_back((nanoseconds(ourTime) - nanoseconds(emptyTime)) / particleFrames);
+      floors.push_back(nanoseconds(floorTime) / particleFrames);
+      overFloor.push_back(ours.back() / floors.back());
+      frames.push_back(nanoseconds(ourTime) / FRAMES_PER_ROUND / 1e6);
+      live += particleFrames / FRAMES_PER_ROUND / ROUNDS;
+    }
+  }
+  state.counters["ours_ns"] = median(ours);
+  state.counters["ours_net_ns"] = median(oursNet);
+  state.counters["floor_ns"] = median(floors);
+  state.counters["over_floor"] = median(overFloor);
+  state.counters["frame_ms"] = median(frames);
+  state.counters["ours_live"] = live / static_cast<double>(state.iterations());
+  state.SetLabel(std::string(bench.OpenGL ? "OpenGL" : "null driver") + ", ns per particle per frame");
+}
+BENCHMARK(BM_Scaling)->ArgsProduct({{0, 1}, {10, 45, 100, 200}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -36,17 +36,19 @@ if(NOT IVROMEL_INSTALL)
   return()
 endif()
 
+# A game developer's files are the component "development"; the data, which
+# the installed game reads too, the component "game" (GamePackage.cmake).
 install(TARGETS ${IVROMEL_ENGINE_LIBRARIES} EXPORT IvromelTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   INCLUDES DESTINATION ${IVROMEL_INSTALL_INCLUDEDIR})
-install(EXPORT IvromelTargets NAMESPACE Ivromel:: DESTINATION ${IVROMEL_INSTALL_CMAKEDIR})
+install(EXPORT IvromelTargets NAMESPACE Ivromel:: DESTINATION ${IVROMEL_INSTALL_CMAKEDIR} COMPONENT development)
 
 # The headers keep their folders, so that "states/IGameState.h" and
 # "corvane/logging/Logger.h" include as they do here.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/ DESTINATION ${IVROMEL_INSTALL_INCLUDEDIR}
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/ DESTINATION ${IVROMEL_INSTALL_INCLUDEDIR} COMPONENT development
   FILES_MATCHING PATTERN "*.h"
   PATTERN "tests" EXCLUDE)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/libs/ DESTINATION ${IVROMEL_INSTALL_INCLUDEDIR}
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/libs/ DESTINATION ${IVROMEL_INSTALL_INCLUDEDIR} COMPONENT development
   FILES_MATCHING PATTERN "*.h")
 
 # The data folder, generated and hand-written files alike; what the programs
@@ -55,7 +57,7 @@ get_target_property(data_files data IVROMEL_DATA_FILES)
 foreach(file ${data_files})
   file(RELATIVE_PATH relative ${IVROMEL_DATA_DIR} ${file})
   get_filename_component(folder ${relative} DIRECTORY)
-  install(FILES ${file} DESTINATION ${IVROMEL_INSTALL_DATADIR}/${folder})
+  install(FILES ${file} DESTINATION ${IVROMEL_INSTALL_DATADIR}/${folder} COMPONENT game)
 endforeach()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/IvromelConfig.cmake.in
@@ -69,4 +71,9 @@ install(FILES
   ${PROJECT_BINARY_DIR}/IvromelConfig.cmake
   ${PROJECT_BINARY_DIR}/IvromelConfigVersion.cmake
   ${CMAKE_CURRENT_LIST_DIR}/FindIrrlicht.cmake
-  DESTINATION ${IVROMEL_INSTALL_CMAKEDIR})
+  DESTINATION ${IVROMEL_INSTALL_CMAKEDIR} COMPONENT development)
+
+# The game as a Linux game is installed, and its Debian package.
+if(TARGET ivromel-game)
+  include(${CMAKE_CURRENT_LIST_DIR}/GamePackage.cmake)
+endif()

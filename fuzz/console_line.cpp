@@ -2,8 +2,8 @@
 // engine's own console path (the entry line's text, its enter event, the
 // engine running it in the interpreter and showing what it gives).
 //
-// Built with libFuzzer (scripts/fuzz-console-line.sh); the test suite feeds
-// it the seed corpus and seeded random lines for a short run.
+// Built with libFuzzer (make fuzz); the test suite feeds it the seed corpus
+// and seeded random lines for a short run.
 #include "CGameEngine.h"
 #include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   libirrlicht-dev
   liblua5.2-dev libluabind-dev
   libboost-dev
@@ -14,10 +14,10 @@ packages=(
   libpng-dev libjpeg-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
-  libgl-dev
-  libpugixml-dev libx11-dev
+  libgl-dev libx11-dev
   libopenal-dev libvorbis-dev
   xvfb xauth xdotool libgl1-mesa-dri
+  desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -68,6 +68,11 @@ public:
   //! picture is read from the back buffer at the end of the next draw, so it
   //! holds exactly the frame that is shown.
   void takeScreenshot(const std::wstring& baseName) override;
+  //! The base name that F12 and the console's engine.screenshot() take
+  //! screenshots with: "screenshot", in the working folder, unless a program
+  //! sets another ("/home/me/Pictures/ivromel/screenshot").
+  void setScreenshotBaseName(const std::wstring& baseName) { _screenshotBaseName = baseName; }
+  const std::wstring& getScreenshotBaseName() const { return _screenshotBaseName; }
   void quit() override;
   void update() override;
   void draw() override;
@@ -82,7 +87,7 @@ public:
   //! device's) scene manager, handing the active camera over.
   bool loadState(IGameState* previousTop, IGameState* state) override;
   void onCleanup() override;
-  virtual ~CGameEngine();
+  ~CGameEngine() override;
 
   //! Opens the device from the creation parameters and builds the engine-wide
   //! services. Throws std::runtime_error when no device can be opened.
@@ -241,6 +246,7 @@ private:
   CJoystickButtons _joystickButtons;
   //! Base names of the screenshots to write from the back buffer of the next frame.
   std::vector<std::string> _pendingScreenshots;
+  std::wstring _screenshotBaseName = L"screenshot";
   //! Message boxes closed by their OK, kept alive until the next frame: a box
   //! removes itself once its OK has been handled, after the engine removed it.
   std::vector<irr::gui::IGUIElement*> _closedMessageBoxes;

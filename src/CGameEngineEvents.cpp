@@ -150,7 +150,7 @@ bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
   case irr::KEY_F10:
     return true;
   case irr::KEY_F12:
-    takeScreenshot(L"screenshot");
+    takeScreenshot(_screenshotBaseName);
     return true;
   default:
     return false;

@@ -254,7 +254,7 @@ std::filesystem::path keepDamagedAside(const std::filesystem::path& file, std::t
     return std::filesystem::path();
   std::string error;
   bool made = false;
-  const std::filesystem::path copy = keepAside(file, now, error, &made);
+  std::filesystem::path copy = keepAside(file, now, error, &made);
   if (copy.empty())
     warnings.push_back(file.string() + ": the whole file: not all of it could be read; no copy could be kept (" +
                        error + ")");

@@ -24,6 +24,9 @@ const irr::u32 MaxQuietStepMs = 50;
 
 } // namespace
 
+const wchar_t* const CGameEndState::NamePrompt = L"A high score! Type your name and press Enter";
+const wchar_t* const CGameEndState::EmptyNamePrompt = L"Type your name first, then press Enter";
+
 CGameEndState::CGameEndState(EKind kind, const SGameResult& result, CScoreBook& scores)
     : IGameState(kind == Victory ? "Victory" : "Game over", true, true, true, false, true), _kind(kind),
       _result(result), _scores(scores) {
@@ -47,6 +50,7 @@ void CGameEndState::build() {
   if (_mainTab)
     _mainTab->remove();
   _nameBox = nullptr;
+  _namePrompt = nullptr;
   irr::gui::IGUIEnvironment* gui = getGUIEnvironment();
   irr::gui::IGUITab* panel = scorescreen::addPanel(gui, PanelHeight);
   _mainTab = panel;
@@ -63,7 +67,7 @@ void CGameEndState::build() {
   y += line + 8;
 
   if (_phase == Naming) {
-    scorescreen::addLine(gui, panel, y, L"A high score! Type your name and press Enter", scorescreen::Highlight);
+    _namePrompt = scorescreen::addLine(gui, panel, y, NamePrompt, scorescreen::Highlight);
     y += line;
     const irr::s32 left = (panel->getRelativePosition().getWidth() - NameBoxWidth) / 2;
     _nameBox = gui->addEditBox(L"", irr::core::recti(left, y + 2, left + NameBoxWidth, y + line + 4), true, panel, -1);
@@ -93,8 +97,11 @@ void CGameEndState::build() {
 
 void CGameEndState::keepName() {
   const std::wstring name = cleanName(_nameBox->getText());
-  if (name.empty())
+  if (name.empty()) {
+    _namePrompt->setText(EmptyNamePrompt);
+    _namePrompt->setOverrideColor(scorescreen::Problem);
     return;
+  }
   SHighScore entry;
   entry.Name = name;
   entry.Points = _result.Points;

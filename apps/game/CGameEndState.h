@@ -5,6 +5,7 @@
 #include "states/IGameState.h"
 
 #include <IGUIEditBox.h>
+#include <IGUIStaticText.h>
 #include <ISceneManager.h>
 
 #include <string>
@@ -14,7 +15,8 @@ class CScoreBook;
 //! The screen a game ends on, over the sky: its heading ("Game over" or
 //! "Victory!"), the points, kills and level reached. When the points make the
 //! high-score table, a box for the player's name holds the keyboard focus:
-//! Enter keeps the game in the table and the file, Escape leaves it out. Then
+//! Enter keeps the game in the table and the file (with no name typed, the
+//! screen says to type one first), Escape leaves it out. Then
 //! the table, the new game highlighted; any key goes to a new main menu. The
 //! game-over sound comes with the screen, and the menu's music.
 //!
@@ -37,6 +39,12 @@ public:
   bool takesKeys() const { return _quietMs == 0; }
   //! Where the game stands in the table: -1 when it is not in it.
   int getRank() const { return _rank; }
+  //! The line that tells the player what to do while naming; null in the table.
+  const irr::gui::IGUIStaticText* getNamePrompt() const { return _namePrompt; }
+
+  static const wchar_t* const NamePrompt;
+  //! The prompt after Enter with no name.
+  static const wchar_t* const EmptyNamePrompt;
 
   //! How long keys are let go by when the screen opens and after the name is kept.
   static constexpr irr::u32 QuietMs = 700;
@@ -44,7 +52,7 @@ public:
 private:
   //! Builds the panel for the phase, afresh.
   void build();
-  //! Keeps the typed name; an empty one keeps the box waiting.
+  //! Keeps the typed name; an empty one keeps the box waiting and the prompt says so.
   void keepName();
   void showTable();
 
@@ -61,6 +69,8 @@ private:
   bool _leaving = false;
   ERequest _request = None;
   irr::gui::IGUIEditBox* _nameBox = nullptr;
+  //! The line above the name box, which says what to do when Enter came with no name.
+  irr::gui::IGUIStaticText* _namePrompt = nullptr;
 };
 
 #endif

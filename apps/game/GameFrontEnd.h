@@ -4,12 +4,16 @@
 #include "game/ScoreBook.h"
 #include "game/SGameResult.h"
 
+#include <IGUITabControl.h>
 #include <irrTypes.h>
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 class CGameEngine;
+class CMenuNotice;
 class CSettingsKeeper;
 class IGameState;
 
@@ -21,18 +25,32 @@ public:
   //! The first level of a game, which ends through hooks; null when it cannot
   //! be made (the player stays in the menu).
   typedef std::function<IGameState*(const SGameRunHooks& hooks)> TFirstLevel;
+  //! Why the first level could not be made, after TFirstLevel gave null.
+  typedef std::function<std::string()> TLevelError;
 
-  //! Reads the high scores at once.
+  //! Reads the high scores at once. With levelError, a first level that cannot
+  //! be made is told to the player in a message box.
   CGameFrontEnd(CGameEngine& engine, CSettingsKeeper& settings, const std::filesystem::path& scoresFile,
-                TFirstLevel firstLevel);
+                TFirstLevel firstLevel, TLevelError levelError = TLevelError());
   //! Takes its hooks off the main menu.
   ~CGameFrontEnd();
   CGameFrontEnd(const CGameFrontEnd&) = delete;
   CGameFrontEnd& operator=(const CGameFrontEnd&) = delete;
 
   //! Every main menu from now on, the ones "Abort game" makes too, uses this
-  //! front end; so do the options screens the menu and the pause screen open.
+  //! front end; "Credits" shows the game's credits; the menu and the pause
+  //! screen open the game's options screen.
   void installMenuHooks();
+
+  //! Notices for the player (a damaged file, entries replaced by defaults), shown
+  //! with the high-score file's in one line at the bottom of the first menu.
+  void addMenuNotices(const std::vector<std::string>& notices);
+  //! Everything the first menu tells, the high-score file's notices included.
+  const std::vector<std::string>& menuNotices() const { return _notices; }
+  //! The notice line on the menu now, or null.
+  CMenuNotice* menuNotice() const { return _notice; }
+  //! Puts the notice line away (the player clicked).
+  void dismissMenuNotice();
 
   //! The game-over and victory screens, each with the high-score table.
   SGameRunHooks makeGameRunHooks();
@@ -49,8 +67,16 @@ public:
 private:
   CGameEngine& _engine;
   CSettingsKeeper& _settings;
+  //! On the menu's tab, the first time a menu loads.
+  void showMenuNotice(irr::gui::IGUITab* menuTab);
+
   CScoreBook _scores;
   TFirstLevel _firstLevel;
+  TLevelError _levelError;
+  std::vector<std::string> _notices;
+  bool _noticesShown = false;
+  //! Held until the front end ends, so that it outlives the menu it was on.
+  CMenuNotice* _notice = nullptr;
 };
 
 #endif

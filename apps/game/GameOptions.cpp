@@ -2,18 +2,25 @@
 
 #include "game/SettingsLocation.h"
 
-const char* const GameUsage = "usage: ivromel-game [--config PATH] [--scores PATH] [--levels PATH] [--play]\n"
-                              "                    [--fps N] [--frames N]\n"
+const char* const GameUsage = "usage: ivromel-game [--config PATH] [--scores PATH] [--levels PATH] [--data DIR]\n"
+                              "                    [--play] [--fps N] [--frames N] [--verbose]\n"
                               "  --config PATH  read and save the settings in PATH instead of\n"
                               "                 $XDG_CONFIG_HOME/ivromel/config.xml (~/.config/ivromel/config.xml)\n"
                               "  --scores PATH  read and save the high scores in PATH instead of\n"
                               "                 $XDG_DATA_HOME/ivromel/scores.xml (~/.local/share/ivromel/scores.xml)\n"
                               "  --levels PATH  play the level files of the folder PATH instead of the game's own\n"
+                              "  --data DIR     read the game's data from DIR (also IVROMEL_DATA_DIR=DIR); without\n"
+                              "                 either, from ../share/ivromel beside the program, else ../data,\n"
+                              "                 else the working folder\n"
                               "  --play         start the first level at once, without the main menu\n"
                               "  --fps N        draw at most N frames a second (0: no limit; without it 60,\n"
                               "                 or the display's refresh when vsync is on)\n"
                               "  --frames N     end the game after N frames\n"
-                              "  --help         print this and exit\n";
+                              "  --verbose      print every log record, not only warnings and errors; every\n"
+                              "                 record also goes to $XDG_STATE_HOME/ivromel/ivromel-game.log\n"
+                              "                 (~/.local/state/ivromel/), the last three runs kept\n"
+                              "  --help         print this and exit\n"
+                              "Screenshots (F12) go to $XDG_PICTURES_DIR/ivromel/ (~/Pictures/ivromel/).\n";
 
 namespace {
 
@@ -28,6 +35,7 @@ const SPathOption pathOptions[] = {
     {"--config", "--config needs the path of a settings file", &SGameOptions::SettingsFile},
     {"--scores", "--scores needs the path of a high-score file", &SGameOptions::ScoresFile},
     {"--levels", "--levels needs the path of a folder of level files", &SGameOptions::LevelFolder},
+    {"--data", "--data needs the path of the game's data folder", &SGameOptions::DataFolder},
 };
 
 //! An option that takes a whole number: "--name N" or "--name=N".
@@ -94,6 +102,10 @@ bool parseGameOptions(int argc, const char* const* argv, SGameOptions& options, 
     }
     if (argument == "--play") {
       options.Play = true;
+      continue;
+    }
+    if (argument == "--verbose") {
+      options.Verbose = true;
       continue;
     }
     bool failed = false;

@@ -13,6 +13,10 @@ struct SGameOptions {
   std::filesystem::path ScoresFile;
   //! The folder of the levels: --levels PATH, or empty for the game's own.
   std::filesystem::path LevelFolder;
+  //! The game's data folder: --data DIR, or empty to look for it (see findDataFolder).
+  std::filesystem::path DataFolder;
+  //! --verbose: every record on the terminal too, not only Warning and above.
+  bool Verbose = false;
   //! --play: the first level at once, without the main menu.
   bool Play = false;
   bool Help = false;

@@ -16,6 +16,11 @@ const char* const LevelFolder = "levels";
 
 namespace {
 
+std::string& levelError() {
+  static std::string error;
+  return error;
+}
+
 std::string& levelFolder() {
   static std::string folder = LevelFolder;
   return folder;
@@ -40,12 +45,16 @@ void setLevelFolder(const std::string& folder) { levelFolder() = folder; }
 
 const std::string& getLevelFolder() { return levelFolder(); }
 
+const std::string& lastLevelError() { return levelError(); }
+
 IGameState* createFirstLevel(const SGameRunHooks& hooks) { return createFirstLevel(hooks, levelFolder()); }
 
 IGameState* createFirstLevel(const SGameRunHooks& hooks, const std::string& folder) {
+  levelError().clear();
   const std::vector<std::string> files = levelFiles(folder);
   if (files.empty()) {
-    cvn::Logger::log(cvn::Error) << "No level to play: no level file in " << folder;
+    levelError() = "No level to play: no level file in " + folder;
+    cvn::Logger::log(cvn::Error) << levelError();
     return nullptr;
   }
   std::vector<SLevel> levels;
@@ -54,7 +63,8 @@ IGameState* createFirstLevel(const SGameRunHooks& hooks, const std::string& fold
     SLevel level;
     std::string error;
     if (!loadLevel(interpreter, file, level, error)) {
-      cvn::Logger::log(cvn::Error) << "Level file not loaded: " << error;
+      levelError() = "Level file not loaded: " + error;
+      cvn::Logger::log(cvn::Error) << levelError();
       return nullptr;
     }
     cvn::Logger::log(cvn::Notice) << "Level file " << file << " read: \"" << level.Name << "\", " << level.Waves.size()

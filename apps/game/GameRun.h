@@ -21,6 +21,9 @@ const std::string& getLevelFolder();
 //! file cannot be used or there is none; that is logged at Error with the file and what is
 //! wrong, and the caller stays where it is.
 IGameState* createFirstLevel(const SGameRunHooks& hooks);
+//! What the last createFirstLevel that gave null logged as wrong (the file, the line and the
+//! problem, as the loader tells them); empty after one that made a level.
+const std::string& lastLevelError();
 //! The same with the levels of the folder given.
 IGameState* createFirstLevel(const SGameRunHooks& hooks, const std::string& folder);
 

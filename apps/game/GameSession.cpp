@@ -2,6 +2,7 @@
 
 #include "CGameEngine.h"
 #include "corvane/text/Locale.h"
+#include "game/GameEvents.h"
 #include "game/GameFrontEnd.h"
 #include "game/GameRun.h"
 #include "game/GameSound.h"
@@ -16,6 +17,8 @@
 #include "script/StartupScripts.h"
 #include "states/CMenuState.h"
 
+#include <IrrlichtDevice.h>
+
 #include <ctime>
 
 CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Play) {
@@ -24,7 +27,8 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
   fillKeyNames();
   fillInputTypeNames();
   registerGameDriverNames();
-  const SGameSettings settings = loadSettings(options.SettingsFile, std::time(nullptr)).Settings;
+  const SSettingsReading reading = loadSettings(options.SettingsFile, std::time(nullptr));
+  const SGameSettings& settings = reading.Settings;
 
   CGameEngine& engine = CGameEngine::getInstance();
   _settings = useSettings(engine, settings, options.SettingsFile);
@@ -40,12 +44,25 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
   if (!options.LevelFolder.empty())
     setLevelFolder(options.LevelFolder.string());
   // "Play" starts the game's first level, which ends on the front end's screens.
-  _frontEnd.reset(new CGameFrontEnd(engine, *_settings, options.ScoresFile,
-                                    [](const SGameRunHooks& hooks) { return createFirstLevel(hooks); }));
+  _frontEnd.reset(new CGameFrontEnd(
+      engine, *_settings, options.ScoresFile, [](const SGameRunHooks& hooks) { return createFirstLevel(hooks); },
+      [] { return lastLevelError(); }));
+  _frontEnd->addMenuNotices(reading.Warnings);
   _frontEnd->installMenuHooks();
+  // The game's keys come first, then the engine's.
+  _events.reset(new CGameEvents(engine, *_settings, *_frontEnd));
+  if (engine.getDevice()) {
+    engine.getDevice()->setEventReceiver(_events.get());
+    _events->applyFullscreen();
+  }
 }
 
-CGameSession::~CGameSession() { stopGameSound(CGameEngine::getInstance()); }
+CGameSession::~CGameSession() {
+  CGameEngine& engine = CGameEngine::getInstance();
+  if (engine.getDevice())
+    engine.getDevice()->setEventReceiver(&engine);
+  stopGameSound(engine);
+}
 
 IGameState* CGameSession::firstState() const {
   IGameState* level = _playAtOnce ? _frontEnd->startGame() : nullptr;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CGameEvents;
 class CGameFrontEnd;
 class CSettingsKeeper;
 class IGameState;
@@ -17,8 +18,8 @@ public:
   //! registered: a UTF-8 locale, the name tables, the drivers the options
   //! screen offers, the user's settings, the engine's start-up with its frame
   //! rate, the sound, the script bindings, the start-up scripts and the menu's
-  //! hooks. Start-up
-  //! failures ("Could not create device", ...) are thrown as std::runtime_error.
+  //! hooks, and the window fullscreen when
+  //! the settings say so. Start-up failures ("Could not create device", ...) are thrown as std::runtime_error.
   explicit CGameSession(const SGameOptions& options);
   //! What the game does after its last frame: the sound stops.
   ~CGameSession();
@@ -32,6 +33,8 @@ public:
 private:
   std::shared_ptr<CSettingsKeeper> _settings;
   std::unique_ptr<CGameFrontEnd> _frontEnd;
+  //! The device's receiver while the session lasts.
+  std::unique_ptr<CGameEvents> _events;
   bool _playAtOnce = false;
 };
 

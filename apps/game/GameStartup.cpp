@@ -26,7 +26,7 @@ std::shared_ptr<CSettingsKeeper> useSettings(CGameEngine& engine, const SGameSet
   parameters.Vsync = false;
   engine.setCreationParameters(parameters);
   engine.setUserSettings(settings.User);
-  const std::shared_ptr<CSettingsKeeper> keeper = std::make_shared<CSettingsKeeper>(file, settings);
+  std::shared_ptr<CSettingsKeeper> keeper = std::make_shared<CSettingsKeeper>(file, settings);
   engine.setConfigSavedHandler([keeper](const SEngineConfig& config, const SUserSettings& user) {
     // The game's own choices stay as they are.
     SGameSettings saved = keeper->settings();

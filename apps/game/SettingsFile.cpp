@@ -217,6 +217,7 @@ const std::vector<SSettingRow>& settingRows() {
       numberRow<irr::u32>("graphics", "framerate", 60, 0, SUserSettings::MaxFrameRate,
                           [](SGameSettings& s) -> irr::u32& { return s.User.FrameRate; }),
       craftRow("game", "craft", 0),
+      flagRow("window", "fullscreen", false, [](SGameSettings& s) -> bool& { return s.WindowFullscreen; }),
       numberRow<irr::u32>("sound", "music", SUserSettings::MaxVolume, 0, SUserSettings::MaxVolume,
                           [](SGameSettings& s) -> irr::u32& { return s.MusicVolume; }),
       numberRow<irr::u32>("sound", "effects", SUserSettings::MaxVolume, 0, SUserSettings::MaxVolume,

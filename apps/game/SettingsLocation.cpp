@@ -34,3 +34,9 @@ std::filesystem::path defaultSettingsFile() {
 std::filesystem::path defaultScoresFile() {
   return xdgFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share") / "ivromel" / "scores.xml";
 }
+
+std::filesystem::path defaultScreenshotFolder() { return xdgFolder("XDG_PICTURES_DIR", "Pictures") / "ivromel"; }
+
+std::filesystem::path defaultLogFolder() {
+  return xdgFolder("XDG_STATE_HOME", std::filesystem::path(".local") / "state") / "ivromel";
+}

@@ -13,4 +13,12 @@ std::filesystem::path defaultSettingsFile();
 //! an absolute path.
 std::filesystem::path defaultScoresFile();
 
+//! Where the game puts its screenshots: $XDG_PICTURES_DIR/ivromel, or
+//! ~/Pictures/ivromel when that variable is unset, empty or not absolute.
+std::filesystem::path defaultScreenshotFolder();
+
+//! Where the game keeps its log files: $XDG_STATE_HOME/ivromel, or
+//! ~/.local/state/ivromel when that variable is unset, empty or not absolute.
+std::filesystem::path defaultLogFolder();
+
 #endif

@@ -120,8 +120,9 @@ Group::Group(Model* model, unsigned capacity)
       _slot(_pool->acquire()) {}
 
 Group::Group(const Group& other)
-    : Object(other), _model(other._model), _capacity(other._capacity), _count(other._count), _emitters(other._emitters),
-      _modifiers(other._modifiers), _renderer(other._renderer), _gravity(other._gravity), _friction(other._friction),
+    : Object(other), _model(other._model), _capacity(other._capacity), _count((other.settle(), other._count)),
+      _longestLeft(other._longestLeft), _emitters(other._emitters), _modifiers(other._modifiers),
+      _renderer(other._renderer), _gravity(other._gravity), _friction(other._friction),
       _computeAABB(other._computeAABB), _aabbMin(other._aabbMin), _aabbMax(other._aabbMax), _pool(other._pool),
       _slot(_pool->acquire()) {
   // The slot is taken first: the pool may have grown.
@@ -223,7 +224,7 @@ void Group::computeParam(ModelParam param, const float* ratios, float* out) cons
   _pool->computeParam(_model, param, getPoolPosition(), ratios, out, _count);
 }
 
-void Group::moveParticle(unsigned from, unsigned to) {
+void Group::moveParticle(unsigned from, unsigned to) const {
   const size_t position = getPoolPosition();
   for (unsigned c = 0; c < _pool->getLayout().NbChannels; ++c) {
     float* ch = _pool->at(c, position);
@@ -231,27 +232,84 @@ void Group::moveParticle(unsigned from, unsigned to) {
   }
 }
 
-void Group::moveAll(float dt, unsigned steps) {
-  if (_count == 0)
-    return;
-  float* age = channel(SChannelLayout::AGE);
-  float* px = channel(SChannelLayout::PX);
-  float* py = channel(SChannelLayout::PY);
-  float* pz = channel(SChannelLayout::PZ);
-  float* vx = channel(SChannelLayout::VX);
-  float* vy = channel(SChannelLayout::VY);
-  float* vz = channel(SChannelLayout::VZ);
-  const float gx = _gravity.X * dt;
-  const float gy = _gravity.Y * dt;
-  const float gz = _gravity.Z * dt;
-  const float keep = std::max(0.0f, 1.0f - _friction * dt);
-  // Whole vectors: the stale end of the slot may move too (slots hold whole eights).
-  const unsigned n = (_count + 7) & ~7u;
+namespace {
+
+//! The motion channels of a group from a particle on.
+struct SMotion {
+  float *Age, *PX, *PY, *PZ, *VX, *VY, *VZ;
+  SMotion from(unsigned i) const { return SMotion{Age + i, PX + i, PY + i, PZ + i, VX + i, VY + i, VZ + i}; }
+};
+
+//! steps steps of dt seconds of ageing and motion for n particles.
+void advance(const SMotion& m, unsigned n, float gx, float gy, float gz, float keep, float dt, unsigned steps) {
   unsigned left = steps;
   for (; left >= 2; left -= 2)
-    advanceAll2(age, px, py, pz, vx, vy, vz, n, gx, gy, gz, keep, dt);
+    advanceAll2(m.Age, m.PX, m.PY, m.PZ, m.VX, m.VY, m.VZ, n, gx, gy, gz, keep, dt);
   if (left == 1)
-    advanceAll(age, px, py, pz, vx, vy, vz, n, gx, gy, gz, keep, dt);
+    advanceAll(m.Age, m.PX, m.PY, m.PZ, m.VX, m.VY, m.VZ, n, gx, gy, gz, keep, dt);
+}
+
+} // namespace
+
+void Group::moveAll(float dt, unsigned steps) const {
+  if (_count == 0)
+    return;
+  const SMotion m{rawChannel(SChannelLayout::AGE), rawChannel(SChannelLayout::PX), rawChannel(SChannelLayout::PY),
+                  rawChannel(SChannelLayout::PZ),  rawChannel(SChannelLayout::VX), rawChannel(SChannelLayout::VY),
+                  rawChannel(SChannelLayout::VZ)};
+  // Whole vectors: the stale end of the slot may move too (slots hold whole eights).
+  advance(m, (_count + 7) & ~7u, _gravity.X * dt, _gravity.Y * dt, _gravity.Z * dt,
+          std::max(0.0f, 1.0f - _friction * dt), dt, steps);
+}
+
+void Group::takePendingSteps() const {
+  const unsigned steps = _pendingSteps;
+  _pendingSteps = 0;
+  moveAll(_pendingDt, steps);
+  removeDead();
+}
+
+bool Group::canDefer(float dt, unsigned steps) const {
+  // Some particle must outlive the steps (with room for rounding), so that the
+  // group stays alive whatever the steps kill.
+  return _count > 0 && _renderer && _renderer->takesPendingSteps() &&
+         _longestLeft - dt * static_cast<float>(steps) > 1e-3f;
+}
+
+void Group::visitParticles(unsigned chunk, ChunkVisitor visit, void* context) const {
+  if (_pendingSteps == 0) {
+    for (unsigned from = 0; from < _count; from += chunk)
+      visit(context, from, std::min(chunk, _count - from));
+    return;
+  }
+  const unsigned steps = _pendingSteps;
+  const float dt = _pendingDt;
+  _pendingSteps = 0;
+  const SMotion m{rawChannel(SChannelLayout::AGE), rawChannel(SChannelLayout::PX), rawChannel(SChannelLayout::PY),
+                  rawChannel(SChannelLayout::PZ),  rawChannel(SChannelLayout::VX), rawChannel(SChannelLayout::VY),
+                  rawChannel(SChannelLayout::VZ)};
+  const float* life = rawChannel(SChannelLayout::LIFE);
+  const float gx = _gravity.X * dt, gy = _gravity.Y * dt, gz = _gravity.Z * dt;
+  const float keep = std::max(0.0f, 1.0f - _friction * dt);
+  // As moveAll then removeDead, a chunk at a time: the chunk moves, then its
+  // dead take the last particles, each moved first unless its chunk already was.
+  unsigned count = _count;
+  for (unsigned from = 0; from < count; from += chunk) {
+    const unsigned to = std::min(from + chunk, count);
+    advance(m.from(from), ((to + 7) & ~7u) - from, gx, gy, gz, keep, dt, steps);
+    for (unsigned i = firstDead(m.Age, life, from, std::min(to, count)); i < std::min(to, count);
+         i = firstDead(m.Age, life, i, std::min(to, count))) {
+      --count;
+      if (i == count)
+        continue;
+      if (count >= to)
+        advance(m.from(count), 1, gx, gy, gz, keep, dt, steps);
+      moveParticle(count, i);
+    }
+    if (std::min(to, count) > from)
+      visit(context, from, std::min(to, count) - from);
+  }
+  _count = count;
 }
 
 bool Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {
@@ -261,13 +319,19 @@ bool Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* 
       computeAABB();
     return false;
   }
+  settle();
   if (!emits && _modifiers.empty()) {
     // Nothing is born or pulled between the steps, and death only depends on
-    // age: every step's motion can be taken in one pass, the dead removed after.
-    if (_count > 0) {
+    // age: every step's motion can be taken in one pass, the dead removed after;
+    // where the renderer takes them, while it makes the vertices.
+    if (!_computeAABB && canDefer(dt, steps)) {
+      _pendingSteps = steps;
+      _pendingDt = dt;
+    } else if (_count > 0) {
       moveAll(dt, steps);
       removeDead();
     }
+    _longestLeft -= dt * static_cast<float>(steps);
   } else {
     for (unsigned s = 0; s < steps; ++s) {
       if (_modifiers.empty()) {
@@ -293,6 +357,7 @@ bool Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* 
         advanceAxis(channel(SChannelLayout::PZ), channel(SChannelLayout::VZ), n, 0.0f, 1.0f, dt);
       }
       removeDead();
+      _longestLeft -= dt;
       for (Emitter* emitter : _emitters) {
         const unsigned number = emitter->updateNumber(dt);
         if (number > 0)
@@ -306,10 +371,10 @@ bool Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* 
   return isAlive();
 }
 
-void Group::removeDead() {
+void Group::removeDead() const {
   // The last particle takes the place of a dead one, and is looked at in turn.
-  const float* age = channel(SChannelLayout::AGE);
-  const float* life = channel(SChannelLayout::LIFE);
+  const float* age = rawChannel(SChannelLayout::AGE);
+  const float* life = rawChannel(SChannelLayout::LIFE);
   unsigned count = _count;
   for (unsigned i = firstDead(age, life, 0, count); i < count; i = firstDead(age, life, i, count)) {
     --count;
@@ -342,7 +407,9 @@ void Group::emit(Emitter& emitter, unsigned number, const irr::core::matrix4* wo
     channel(SChannelLayout::VY)[i] = velocity.Y;
     channel(SChannelLayout::VZ)[i] = velocity.Z;
     channel(SChannelLayout::AGE)[i] = 0.0f;
-    channel(SChannelLayout::LIFE)[i] = std::max(random(lifeMin, lifeMax), 1e-6f);
+    const float lifeTime = std::max(random(lifeMin, lifeMax), 1e-6f);
+    channel(SChannelLayout::LIFE)[i] = lifeTime;
+    _longestLeft = std::max(_longestLeft, lifeTime);
     if (!_model)
       continue;
     for (unsigned p = 0; p < NB_PARAMS; ++p) {

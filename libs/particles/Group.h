@@ -25,7 +25,14 @@ public:
 
   Model* getModel() const { return _model; }
   unsigned getCapacity() const { return _capacity; }
-  unsigned getNbParticles() const { return _count; }
+  unsigned getNbParticles() const {
+    settle();
+    return _count;
+  }
+  //! Whether live particles are left, without taking pending steps (see
+  //! visitParticles): a group only keeps steps pending while some particle
+  //! outlives them.
+  bool hasParticles() const { return _count > 0; }
 
   void addEmitter(Emitter* emitter);
   size_t getNbEmitters() const { return _emitters.size(); }
@@ -83,18 +90,45 @@ public:
   //! Whether anything can still happen: live particles or an emitter with particles left.
   bool isAlive() const;
 
+  //! Called with stretches [from, from + n) of the live particles, in order.
+  using ChunkVisitor = void (*)(void* context, unsigned from, unsigned n);
+  //! Visits the live particles chunk particles at a time (chunk a multiple of
+  //! eight). Steps left pending by updateParticles (motion, ageing, deaths) are
+  //! taken on the way, chunk by chunk, each chunk visited once final, so that
+  //! its values are still in the cache; the result is the same as if the steps
+  //! had been taken first. The visitor must not change the group.
+  void visitParticles(unsigned chunk, ChunkVisitor visit, void* context) const;
+  //! Whether updateParticles left steps for visitParticles to take.
+  bool hasPendingSteps() const { return _pendingSteps > 0; }
+
   Object* clone(CopyContext& context) const override;
 
 private:
   Group(Model* model, unsigned capacity);
   Group(const Group& other);
 
-  float* channel(unsigned c) { return _pool->at(c, getPoolPosition()); }
-  const float* channel(unsigned c) const { return _pool->at(c, getPoolPosition()); }
-  void moveParticle(unsigned from, unsigned to);
+  float* channel(unsigned c) {
+    settle();
+    return _pool->at(c, getPoolPosition());
+  }
+  const float* channel(unsigned c) const {
+    settle();
+    return _pool->at(c, getPoolPosition());
+  }
+  //! A channel as it is, pending steps or not.
+  float* rawChannel(unsigned c) const { return _pool->at(c, getPoolPosition()); }
+  //! Takes the pending steps, if any.
+  void settle() const {
+    if (_pendingSteps > 0)
+      takePendingSteps();
+  }
+  void takePendingSteps() const;
+  //! Whether the steps may wait for the renderer (see visitParticles).
+  bool canDefer(float dt, unsigned steps) const;
+  void moveParticle(unsigned from, unsigned to) const;
   //! Ageing and motion of steps steps without births or modifiers in between.
-  void moveAll(float dt, unsigned steps);
-  void removeDead();
+  void moveAll(float dt, unsigned steps) const;
+  void removeDead() const;
   void emit(Emitter& emitter, unsigned number, const irr::core::matrix4* world);
   void computeAABB();
   //! Whether an emitter has particles left (known without looking while no tank was set).
@@ -102,7 +136,13 @@ private:
 
   Model* _model;
   unsigned _capacity;
-  unsigned _count = 0;
+  //! Live particles (some of which pending steps may kill).
+  mutable unsigned _count = 0;
+  //! Steps of _pendingDt seconds not taken yet.
+  mutable unsigned _pendingSteps = 0;
+  mutable float _pendingDt = 0.0f;
+  //! The longest time a live particle has left.
+  float _longestLeft = 0.0f;
   std::vector<Emitter*> _emitters;
   std::vector<Modifier*> _modifiers;
   Renderer* _renderer = nullptr;

@@ -29,6 +29,10 @@ public:
   //! than a cast for every group drawn).
   virtual const IRR::IRRRenderer* asIRRRenderer() const { return nullptr; }
 
+  //! Whether the renderer takes the steps a group leaves pending while it
+  //! draws it (see Group::visitParticles).
+  virtual bool takesPendingSteps() const { return false; }
+
   //! Lets go of a group that goes away or takes another renderer (one waiting
   //! to be drawn, for instance).
   virtual void forget(const Group& group) const { (void)group; }

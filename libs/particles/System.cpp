@@ -53,6 +53,13 @@ unsigned System::getNbParticles() const {
   return total;
 }
 
+bool System::hasParticles() const {
+  for (const Group* group : _groups)
+    if (group->hasParticles())
+      return true;
+  return false;
+}
+
 bool System::updateParticles(float deltaTime) {
   if (deltaTime < 0.0f)
     deltaTime = 0.0f;

@@ -31,6 +31,8 @@ public:
   size_t getNbGroups() const { return _groups.size(); }
   Group* getGroup(size_t index) const { return _groups[index]; }
   unsigned getNbParticles() const;
+  //! Whether a group holds live particles (see Group::hasParticles).
+  bool hasParticles() const;
 
   //! Advances by deltaTime seconds; returns whether the system is still alive.
   bool updateParticles(float deltaTime);

@@ -20,7 +20,7 @@ public:
     drop();
   }
 
-  virtual ~IMultiModeTransformer() = default;
+  ~IMultiModeTransformer() override = default;
 
   virtual irr::s32 frameForMode(const TMode& mode) = 0;
 

@@ -9,7 +9,7 @@
 class ITransformer : public irr::scene::IAnimationEndCallBack {
 public:
   void OnAnimationEnd(irr::scene::IAnimatedMeshSceneNode* node) override;
-  virtual ~ITransformer() = default;
+  ~ITransformer() override = default;
 
   //! The node must not be null. Stops any transformation and switches looping off.
   void setNode(irr::scene::IAnimatedMeshSceneNode* node);

@@ -15,7 +15,7 @@ public:
 
   //! Fills the mode table (idempotent) so that every craft reads the filled table.
   IWalkyrie();
-  virtual ~IWalkyrie() = default;
+  ~IWalkyrie() override = default;
 
   //! The key frame of the mode's row in the mode table.
   irr::s32 frameForMode(const EWalkyrieMode& mode) override;

@@ -2,10 +2,10 @@
 
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "events/EInputType.h"
 #include "InputNames.h"
 #include "platform/CJoystickButtons.h"
 #include "platform/KeyState.h"
-#include "events/EInputType.h"
 
 #include <cassert>
 #include <IEventReceiver.h>

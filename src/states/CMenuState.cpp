@@ -112,6 +112,8 @@ bool CMenuState::load(irr::scene::ISceneManager* sceneManager) {
 
   if (audio::ISoundManager* sound = _engine->getSoundManager())
     sound->playMusic(audio::sounds::MenuMusic);
+  if (getHooks().Loaded)
+    getHooks().Loaded(_tab);
   return true;
 }
 
@@ -180,8 +182,11 @@ bool CMenuState::handleHookedClick(irr::s32 id) {
   const SMenuHooks& hooks = getHooks();
   switch (id) {
   case NGuiId::MenuPlay:
-  case NGuiId::MenuScores: {
-    const std::function<IGameState*()>& hook = id == NGuiId::MenuPlay ? hooks.Play : hooks.Scores;
+  case NGuiId::MenuScores:
+  case NGuiId::MenuCredits: {
+    const std::function<IGameState*()>& hook = id == NGuiId::MenuPlay     ? hooks.Play
+                                               : id == NGuiId::MenuScores ? hooks.Scores
+                                                                          : hooks.Credits;
     if (!hook)
       return false;
     if (IGameState* next = hook())

@@ -22,6 +22,11 @@ struct SMenuHooks {
   std::function<void(irr::u32 craftModel)> ChooseCraft;
   //! The entry chosen now, which the menu shows; used only beside ChooseCraft.
   std::function<irr::u32()> ChosenCraft;
+  //! "Credits": the state to push; null pushes nothing.
+  std::function<IGameState*()> Credits;
+  //! Called at the end of each menu's load with the menu's tab, which the
+  //! menu draws: what a program adds to it is drawn with the menu.
+  std::function<void(irr::gui::IGUITab* menuTab)> Loaded;
 };
 
 //! The main menu: a column of buttons on a tab over a skybox seen from a

@@ -45,7 +45,7 @@ public:
   IGameState(const std::string& name, const bool& showCursor, const bool& drawGUI, const bool& draw3D,
              const bool& cloneSceneManager, const bool& fifthFlag);
   //! Releases the scene manager if unloading did not; nothing else.
-  virtual ~IGameState();
+  ~IGameState() override;
 
   bool OnEvent(const irr::SEvent& event) override = 0;
   //! Stores the scene manager (releasing one still held); concrete states call

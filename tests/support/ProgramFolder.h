@@ -23,7 +23,7 @@ class CProgramFolder {
 public:
   CProgramFolder() : _scratch(CScratchFolder::NotWorkingDirectory, "ivromel-program") {
     namespace fs = std::filesystem;
-    for (const fs::path& folder : {data(), configHome(), dataHome(), stateHome(), home()})
+    for (const fs::path& folder : {data(), configHome(), dataHome(), stateHome(), home(), pictures()})
       fs::create_directories(folder);
     for (const fs::directory_entry& entry : fs::directory_iterator(IVROMEL_DATA_DIR))
       if (entry.is_directory())
@@ -36,6 +36,8 @@ public:
   std::filesystem::path dataHome() const { return root() / "share"; }
   std::filesystem::path stateHome() const { return root() / "state"; }
   std::filesystem::path home() const { return root() / "home"; }
+  //! XDG_PICTURES_DIR: the game's screenshots go to its ivromel/.
+  std::filesystem::path pictures() const { return root() / "pictures"; }
 
   //! Makes that folder of data/ ("sounds") a copy of its own instead of a
   //! link, so that the test can change the files in it.
@@ -52,8 +54,13 @@ public:
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const char* userHome = std::getenv("HOME");
     const std::string cacheHome = cache && *cache ? cache : std::string(userHome ? userHome : "/tmp") + "/.cache";
-    return {"XDG_CONFIG_HOME=" + configHome().string(), "XDG_DATA_HOME=" + dataHome().string(),
-            "XDG_STATE_HOME=" + stateHome().string(), "HOME=" + home().string(), "XDG_CACHE_HOME=" + cacheHome};
+    return {"XDG_CONFIG_HOME=" + configHome().string(),
+            "XDG_DATA_HOME=" + dataHome().string(),
+            "XDG_STATE_HOME=" + stateHome().string(),
+            "HOME=" + home().string(),
+            "XDG_CACHE_HOME=" + cacheHome,
+            "XDG_PICTURES_DIR=" + pictures().string(),
+            "IVROMEL_DATA_DIR=" + data().string()};
   }
 
   //! Runs a shell command line in data/ with this folder's environment.

@@ -93,8 +93,7 @@ private:
 //! (killed if it will not end) with the object at the latest.
 class CProgramSession {
 public:
-  CProgramSession(const CProgramFolder& folder, const CVirtualDisplay& display)
-      : _folder(folder), _display(display) {}
+  CProgramSession(const CProgramFolder& folder, const CVirtualDisplay& display) : _folder(folder), _display(display) {}
   ~CProgramSession() {
     if (running()) {
       ::kill(_pid, SIGKILL);
@@ -187,14 +186,22 @@ public:
   void keyUp(const std::string& name) { xdotool("keyup " + name); }
 
   //! F12, the engine's screenshot key; waits until the picture it is to write,
-  //! screenshot<number>.jpg in data/, is there and written out. Its path.
+  //! screenshot<number>.jpg in data/ (the engine's) or in the pictures
+  //! folder's ivromel/ (the game's), is there and written out. Its path.
   std::filesystem::path screenshot(unsigned number) {
-    const std::filesystem::path file = _folder.data() / ("screenshot" + std::to_string(number) + ".jpg");
+    const std::string name = "screenshot" + std::to_string(number) + ".jpg";
+    const std::filesystem::path files[] = {_folder.data() / name, _folder.pictures() / "ivromel" / name};
+    const auto written = [&]() -> const std::filesystem::path* {
+      for (const std::filesystem::path& file : files)
+        if (std::filesystem::exists(file) && std::filesystem::file_size(file) > 0)
+          return &file;
+      return nullptr;
+    };
     key("F12");
-    for (int i = 0; i < 25 && !(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0); ++i)
+    for (int i = 0; i < 25 && !written(); ++i)
       pause(0.2);
     pause(0.3);
-    return file;
+    return written() ? *written() : files[0];
   }
 
   //! Waits for the program to end (at most timeout, then it is killed and

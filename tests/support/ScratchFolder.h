@@ -55,7 +55,7 @@ private:
 //! test): the folder of that name under ivromel-pictures in the system's
 //! temporary folder.
 inline std::filesystem::path pictureFolder(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ivromel-pictures" / name;
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "ivromel-pictures" / name;
   std::filesystem::create_directories(folder);
   return folder;
 }

@@ -179,7 +179,7 @@ SSpectrum spectrum(const std::vector<float>& samples, long rate) {
 }
 
 std::filesystem::path writeWaveOutputConfig(const std::filesystem::path& folder) {
-  const std::filesystem::path wave = folder / "output.wav";
+  std::filesystem::path wave = folder / "output.wav";
   std::ofstream(folder / "alsoft.conf") << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
                                            "hrtf = false\ndither = false\n[wave]\nfile = "
                                         << wave.string() << "\n";

@@ -4,6 +4,7 @@
 #include "CBmpWriter.h"
 #include "CCraftBuilder.h"
 #include "CFontBuilder.h"
+#include "CIconBuilder.h"
 #include "CMusicBuilder.h"
 #include "COggWriter.h"
 #include "CSeaBuilder.h"
@@ -89,6 +90,17 @@ bool CAssetWriter::write(const std::string& group) {
   if (group == "sounds")
     return writeSounds();
   return false;
+}
+
+bool CAssetWriter::writeIcons(const std::string& name) {
+  bool ok = true;
+  for (const irr::u32 size : CIconBuilder::Sizes) {
+    irr::video::IImage* image = CIconBuilder::icon(*this, size);
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    ok = saveImage(image, folder + "/apps/" + name + ".png") && ok;
+    image->drop();
+  }
+  return ok;
 }
 
 bool CAssetWriter::writeCraft() {

@@ -21,6 +21,9 @@ public:
   //! group: "craft", "font", "sky", "hud", "explosion", "batteries", "sea", "skies" or "sounds".
   //! False when a file could not be written.
   bool write(const std::string& group);
+  //! The application icon at every size of CIconBuilder::Sizes, as
+  //! <folder>/NxN/apps/<name>.png (the hicolor theme's layout). False when a file could not be written.
+  bool writeIcons(const std::string& name);
 
   //! Saves through the library's writer for the file's extension (png, jpg).
   bool saveImage(irr::video::IImage* image, const std::string& relativePath, irr::u32 param = 0);

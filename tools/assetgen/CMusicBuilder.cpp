@@ -26,7 +26,7 @@ public:
   }
 
   //! voice(t) for t from 0 to length seconds, from start on, at a pan from -1 (left) to 1 (right).
-  void add(float start, float length, float pan, float level, Voice voice) {
+  void add(float start, float length, float pan, float level, const Voice& voice) {
     const float angle = (pan + 1.f) * Pi / 4.f;
     const float left = level * std::cos(angle), right = level * std::sin(angle);
     const size_t frames = _sound.frames();

@@ -1,10 +1,15 @@
 #include "CMonkey.h"
 
 #include "corvane/text/WideText.h"
+#include "GuiIds.h"
+#include "LuaWriter.h"
 
+#include <IGUIElement.h>
+#include <IGUIEnvironment.h>
 #include <IrrlichtDevice.h>
 
 #include <cstdarg>
+#include <dlfcn.h>
 
 namespace monkey {
 
@@ -71,15 +76,9 @@ const irr::s32 WindowHeight = 600;
 
 } // namespace
 
-std::uint64_t CRandom::next() {
-  std::uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-CMonkey::CMonkey(irr::IrrlichtDevice* device, std::uint64_t seed, std::FILE* journal)
-    : _device(device), _random(seed), _journal(journal) {}
+CMonkey::CMonkey(irr::IrrlichtDevice* device, std::uint64_t seed, std::FILE* journal, unsigned attacks, bool knownCases)
+    : _device(device), _random(seed), _attack(streamSeed(seed, 1)), _journal(journal), _attacks(attacks),
+      _knownCases(knownCases) {}
 
 void CMonkey::note(const char* format, ...) {
   if (!_journal)
@@ -205,19 +204,35 @@ unsigned CMonkey::play(std::uint32_t frame) {
   _frame = frame;
   _sent = 0;
   releaseHeldKeys(frame);
-  if (!_random.chance(60))
-    return _sent;
+  if (_attacks & AttackResize)
+    attackWindow();
+  if (_attacks & AttackConsole)
+    attackConsole();
+  // Damaged data shows when a level loads its models, sounds and pictures.
+  if (_attacks & (AttackLevels | AttackData))
+    pressPlay();
+  if (_attacks & AttackInput)
+    playInput();
+  return _sent;
+}
 
+void CMonkey::playInput() {
+  if (!_random.chance(60))
+    return;
+
+  // The window's size unless it is resized: the same seed gives the same input as before resizing came in.
+  const irr::s32 width = (_attacks & AttackResize) ? _windowSize.Width : WindowWidth;
+  const irr::s32 height = (_attacks & AttackResize) ? _windowSize.Height : WindowHeight;
   const std::uint32_t roll = _random.below(1000);
-  const irr::s32 x = static_cast<irr::s32>(_random.below(WindowWidth));
-  const irr::s32 y = static_cast<irr::s32>(_random.below(WindowHeight));
+  const irr::s32 x = static_cast<irr::s32>(_random.below(width));
+  const irr::s32 y = static_cast<irr::s32>(_random.below(height));
   if (roll < 250) {
     mouse(irr::EMIE_MOUSE_MOVED, x, y);
   } else if (roll < 450) {
     mouse(irr::EMIE_LMOUSE_PRESSED_DOWN, x, y);
     if (_random.chance(20)) // a drag
-      mouse(irr::EMIE_MOUSE_MOVED, static_cast<irr::s32>(_random.below(WindowWidth)),
-            static_cast<irr::s32>(_random.below(WindowHeight)));
+      mouse(irr::EMIE_MOUSE_MOVED, static_cast<irr::s32>(_random.below(width)),
+            static_cast<irr::s32>(_random.below(height)));
     mouse(irr::EMIE_LMOUSE_LEFT_UP, _pointer.X, _pointer.Y);
   } else if (roll < 480) {
     mouse(irr::EMIE_RMOUSE_PRESSED_DOWN, x, y);
@@ -231,7 +246,7 @@ unsigned CMonkey::play(std::uint32_t frame) {
     const SKey& k = Keys[_random.below(sizeof Keys / sizeof Keys[0])];
     if (_random.chance(30)) { // held for a while: flying, turning, shooting
       key(k.Key, k.Character, true, false, false);
-      _held.push_back({k.Key, k.Character, frame + 1 + _random.below(60)});
+      _held.push_back({k.Key, k.Character, _frame + 1 + _random.below(60)});
     } else {
       tap(k.Key, k.Character, _random.chance(10), _random.chance(5));
     }
@@ -263,7 +278,207 @@ unsigned CMonkey::play(std::uint32_t frame) {
     note("clipboard %s", shown.c_str());
     _device->getOSOperator()->copyToClipboard(bytes.c_str());
   }
-  return _sent;
+}
+
+namespace {
+
+//! The code points a key event would carry for these bytes: each valid
+//! sequence as its code point, each byte of an invalid one as itself
+//! (Latin-1) or as a lone surrogate, as some window systems pass them on.
+std::wstring wideOf(const std::string& bytes, CRandom& random) {
+  std::wstring text;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 0;
+    bool valid = length > 0 && i + length <= bytes.size();
+    std::uint32_t code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (valid) {
+      text += static_cast<wchar_t>(code);
+      i += length;
+    } else {
+      text += static_cast<wchar_t>(random.chance(50) ? lead : 0xDC00 | lead);
+      ++i;
+    }
+  }
+  return text;
+}
+
+bool shown(irr::gui::IGUIElement* element) {
+  for (; element; element = element->getParent())
+    if (!element->isVisible())
+      return false;
+  return true;
+}
+
+using XResizeWindowFunction = int (*)(void*, unsigned long, unsigned, unsigned);
+
+} // namespace
+
+void CMonkey::resize(irr::u32 width, irr::u32 height) {
+  const irr::video::SExposedVideoData& video = _device->getVideoDriver()->getExposedVideoData();
+  // The library's own X client: its event loop sees the ConfigureNotify and
+  // resizes the driver (IVideoDriver::OnResize) as for a user's resize.
+  static const auto resizeWindow = reinterpret_cast<XResizeWindowFunction>(dlsym(RTLD_DEFAULT, "XResizeWindow"));
+  if (!resizeWindow || !video.OpenGLLinux.X11Display || !video.OpenGLLinux.X11Window) {
+    note("resize %u %u: no X window", width, height);
+    return;
+  }
+  note("resize %u %u", width, height);
+  resizeWindow(video.OpenGLLinux.X11Display, static_cast<unsigned long>(video.OpenGLLinux.X11Window), width, height);
+  _windowSize = irr::core::dimension2di(static_cast<irr::s32>(width), static_cast<irr::s32>(height));
+}
+
+void CMonkey::attackWindow() {
+  const irr::core::dimension2du screen = _device->getVideoDriver()->getScreenSize();
+  if (screen != _driverSize) {
+    note("driver's screen %u %u", screen.Width, screen.Height);
+    _driverSize = screen;
+  }
+  if (_restoreFrame && _frame >= _restoreFrame) {
+    _restoreFrame = 0;
+    resize(WindowWidth, WindowHeight);
+    return;
+  }
+  if (!_attack.chance(1) || !_attack.chance(40))
+    return;
+  irr::u32 width = 0, height = 0;
+  switch (_attack.below(8)) {
+  case 0:
+    width = height = 1;
+    break;
+  case 1:
+    width = 1;
+    height = 1 + _attack.below(4096);
+    break;
+  case 2:
+    width = 1 + _attack.below(4096);
+    height = 1;
+    break;
+  case 3:
+    width = height = 4096;
+    break;
+  case 4:
+    width = 2 + _attack.below(15);
+    height = 2 + _attack.below(15);
+    break;
+  case 5:
+    width = WindowWidth;
+    height = WindowHeight;
+    break;
+  default:
+    width = 1 + _attack.below(4096);
+    height = 1 + _attack.below(4096);
+    break;
+  }
+  resize(width, height);
+  // A huge window makes every frame slow on a software renderer: not for long.
+  if (static_cast<std::uint64_t>(width) * height > 1024u * 1024u)
+    _restoreFrame = _frame + 5 + _attack.below(40);
+}
+
+void CMonkey::typeBytes(const std::string& bytes) {
+  std::string shownBytes;
+  for (unsigned char c : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x", c);
+    shownBytes += hex;
+  }
+  note("console types %s", shownBytes.c_str());
+  for (wchar_t c : wideOf(bytes, _attack))
+    tap(irr::KEY_KEY_A, c);
+}
+
+void CMonkey::paste(const std::string& bytes) {
+  std::string shownBytes;
+  for (unsigned char c : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x", c);
+    shownBytes += hex;
+  }
+  note("console pastes %s", shownBytes.c_str());
+  _device->getOSOperator()->copyToClipboard(bytes.c_str());
+  tap(irr::KEY_KEY_V, L'v', false, true);
+}
+
+void CMonkey::attackConsole() {
+  if (!_attack.chance(3))
+    return;
+  irr::gui::IGUIElement* root = _device->getGUIEnvironment()->getRootGUIElement();
+  irr::gui::IGUIElement* console = root->getElementFromId(NGuiId::Console, true);
+  if (!console)
+    return;
+  if (!shown(console)) {
+    tap(irr::KEY_F1, 0);
+    if (!shown(console))
+      return; // a modal window, say, keeps the key
+  }
+  // What the entry line holds goes, as a user selects it all and types over it.
+  if (_attack.chance(90))
+    tap(irr::KEY_KEY_A, L'a', false, true);
+  switch (_attack.below(10)) {
+  case 0:
+  case 1:
+  case 2:
+  case 3:
+    typeBytes(randomLua(_attack, _knownCases));
+    break;
+  case 4:
+    typeBytes(randomUtf8(_attack, 80));
+    break;
+  case 5: { // a very long line
+    std::string line = _attack.chance(50) ? randomLua(_attack, _knownCases) : randomUtf8(_attack, 200);
+    while (line.size() < 2000 + _attack.below(6000))
+      line += _attack.chance(50) ? " " + randomLua(_attack, _knownCases) : randomUtf8(_attack, 200);
+    if (_attack.chance(50))
+      typeBytes(line);
+    else
+      paste(line);
+    break;
+  }
+  case 6:
+  case 7:
+    paste(_attack.chance(50) ? randomLua(_attack, _knownCases) : randomUtf8(_attack, 300));
+    break;
+  case 8: { // the entry line's keys: history, scrolling, editing
+    const EKEY_CODE keys[] = {irr::KEY_UP,  irr::KEY_DOWN, irr::KEY_PRIOR,  irr::KEY_NEXT, irr::KEY_HOME,
+                              irr::KEY_END, irr::KEY_BACK, irr::KEY_DELETE, irr::KEY_LEFT, irr::KEY_RIGHT};
+    for (std::uint32_t i = 1 + _attack.below(20); i > 0; --i) {
+      const EKEY_CODE code = _attack.pick(keys);
+      tap(code, code == irr::KEY_BACK ? 8 : code == irr::KEY_DELETE ? 0x7f : 0, _attack.chance(20), _attack.chance(20));
+    }
+    break;
+  }
+  default: // Lua with an invalid sequence inside
+    typeBytes(randomLua(_attack, _knownCases) + randomUtf8(_attack, 8) + randomLua(_attack, _knownCases));
+    break;
+  }
+  if (_attack.chance(90))
+    tap(irr::KEY_RETURN, L'\r');
+  if (_attack.chance(30) && shown(console))
+    tap(irr::KEY_F1, 0);
+}
+
+void CMonkey::pressPlay() {
+  if (!_attack.chance(2))
+    return;
+  irr::gui::IGUIElement* root = _device->getGUIEnvironment()->getRootGUIElement();
+  irr::gui::IGUIElement* play = root->getElementFromId(NGuiId::MenuPlay, true);
+  if (!play || !shown(play) || !play->isEnabled())
+    return;
+  note("press Play");
+  const irr::core::position2di at = play->getAbsolutePosition().getCenter();
+  mouse(irr::EMIE_MOUSE_MOVED, at.X, at.Y);
+  mouse(irr::EMIE_LMOUSE_PRESSED_DOWN, at.X, at.Y);
+  mouse(irr::EMIE_LMOUSE_LEFT_UP, at.X, at.Y);
 }
 
 } // namespace monkey

@@ -1,5 +1,7 @@
 #include "Supervisor.h"
 
+#include "Attacks.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -25,7 +27,9 @@ namespace fs = std::filesystem;
 //! LeakCheckFailed: the game ended as it should, but the leak checker failed
 //! at its exit (it stops every thread, and some of the graphics driver's make
 //! it fail now and then): not a finding in the game, but no leak check either.
-enum class EOutcome { Clean, Crash, Hang, Exception, Sanitizer, Leak, Failed, LeakCheckFailed };
+//! Refused: the game would not start on the damaged data, with its message: no finding either.
+enum class EOutcome { Clean, Crash, Hang, Exception, Sanitizer, Leak, Failed, LeakCheckFailed, Refused };
+const int OutcomeCount = 9;
 
 const char* outcomeName(EOutcome outcome) {
   switch (outcome) {
@@ -45,6 +49,8 @@ const char* outcomeName(EOutcome outcome) {
     return "failed";
   case EOutcome::LeakCheckFailed:
     return "leak check failed";
+  case EOutcome::Refused:
+    return "refused to start";
   }
   return "?";
 }
@@ -95,6 +101,9 @@ void readReport(const std::string& line, SRun& run) {
       run.WarmKilobytes = run.EndKilobytes;
   } else if (word == "end") {
     in >> run.Frames >> run.Events >> run.EndKilobytes >> run.End;
+  } else if (word == "refused") {
+    std::getline(in, run.Detail);
+    run.End = "refused";
   } else if (word == "exception") {
     in >> run.Frames >> run.Events;
     std::getline(in, run.Detail);
@@ -121,9 +130,19 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
     const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(output, 1);
     dup2(output, 2);
+    const std::string attacks = attackNames(options.Attacks);
+    std::vector<const char*> arguments = {program.c_str(), "--child",          "--seed",    seedText.c_str(),
+                                          "--frames",      framesText.c_str(), "--seconds", secondsText.c_str(),
+                                          "--journal",     journal.c_str(),    "--attacks", attacks.c_str()};
+    if (options.KnownCases)
+      arguments.push_back("--known-cases");
+    if (!options.DamageOnly.empty()) {
+      arguments.push_back("--damage-only");
+      arguments.push_back(options.DamageOnly.c_str());
+    }
+    arguments.push_back(nullptr);
     if (chdir(data.c_str()) == 0)
-      execl(program.c_str(), program.c_str(), "--child", "--seed", seedText.c_str(), "--frames", framesText.c_str(),
-            "--seconds", secondsText.c_str(), "--journal", journal.c_str(), static_cast<char*>(nullptr));
+      execv(program.c_str(), const_cast<char* const*>(arguments.data()));
     _exit(127);
   }
   close(reports[1]);
@@ -165,6 +184,8 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
   } else if (WIFSIGNALED(status)) {
     run.Outcome = EOutcome::Crash;
     run.Detail = std::string("signal ") + strsignal(WTERMSIG(status));
+  } else if (run.End == "refused" && WIFEXITED(status) && WEXITSTATUS(status) == 4) {
+    run.Outcome = EOutcome::Refused;
   } else if (run.End == "exception") {
     run.Outcome = EOutcome::Exception;
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.End == "no report") {
@@ -174,7 +195,38 @@ SRun play(const SSupervisorOptions& options, const std::string& program, const f
   return run;
 }
 
+//! The most frames of one run that changes the data.
+const std::uint32_t DataRunFrames = 1200;
+
 double megabytes(unsigned long kilobytes) { return kilobytes / 1024.0; }
+
+//! A fresh copy of the data folder, for a run that changes its files.
+bool copyData(const SSupervisorOptions& options, const fs::path& data) {
+  std::error_code error;
+  fs::remove_all(data, error);
+  fs::copy(options.Data, data, fs::copy_options::recursive, error);
+  if (error)
+    std::fprintf(stderr, "monkey: cannot copy the data folder %s: %s\n", options.Data.c_str(), error.message().c_str());
+  return !error;
+}
+
+//! The files a run changed before it started (its journal's "input" lines),
+//! as they were, into the findings folder.
+void keepInputs(const fs::path& journal, const fs::path& data, const fs::path& into) {
+  std::ifstream in(journal);
+  std::string line;
+  std::error_code error;
+  while (std::getline(in, line)) {
+    if (line.rfind("input ", 0) != 0)
+      continue;
+    const fs::path file = line.substr(6);
+    fs::create_directories((into / file).parent_path(), error);
+    if (fs::is_directory(data / file, error))
+      fs::create_directories(into / file, error);
+    else
+      fs::copy_file(data / file, into / file, fs::copy_options::overwrite_existing, error);
+  }
+}
 
 } // namespace
 
@@ -198,13 +250,19 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
   setenv("ALSOFT_DRIVERS", "null", 0);
   std::printf("monkey: seed %llu, %u frames, game run from a copy of %s\n",
               static_cast<unsigned long long>(options.Seed), options.Frames, options.Data.c_str());
+  const bool changesData = options.Attacks & (AttackData | AttackLevels);
+  if (options.Attacks != AttackInput || options.KnownCases)
+    std::printf("monkey: attacks %s%s%s\n", attackNames(options.Attacks).c_str(),
+                options.KnownCases ? ", with the cases known to stop the game" : "",
+                changesData ? "; a fresh copy for each run" : "");
   std::fflush(stdout);
 
   std::vector<SRun> runs;
   std::uint32_t played = 0;
   unsigned long events = 0;
   unsigned findings = 0;
-  unsigned counts[8] = {};
+  unsigned counts[OutcomeCount] = {};
+  std::vector<std::string> refusals;
   while (played < options.Frames) {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (options.Seconds && elapsed >= options.Seconds)
@@ -215,11 +273,18 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
     const fs::path log = work / ("run-" + std::to_string(index) + ".log");
     // A run ends by itself when the time is up: the game may sit on a screen the monkey rarely leaves.
     const unsigned left = options.Seconds ? std::max(1u, options.Seconds - static_cast<unsigned>(elapsed)) : 0;
-    SRun run = play(options, program, data, journal, log, seed, options.Frames - played, left);
+    if (changesData && !runs.empty() && !copyData(options, data))
+      break;
+    // Damage is done at start-up: many short runs try more of it than a few long ones.
+    const std::uint32_t frames =
+        changesData ? std::min(options.Frames - played, DataRunFrames) : options.Frames - played;
+    SRun run = play(options, program, data, journal, log, seed, frames, left);
     played += run.Frames;
     events += run.Events;
     ++counts[static_cast<int>(run.Outcome)];
-    if (run.Outcome != EOutcome::Clean) {
+    if (run.Outcome == EOutcome::Refused && std::find(refusals.begin(), refusals.end(), run.Detail) == refusals.end())
+      refusals.push_back(run.Detail);
+    if (run.Outcome != EOutcome::Clean && run.Outcome != EOutcome::Refused) {
       if (run.Outcome != EOutcome::LeakCheckFailed)
         ++findings;
       fs::create_directories(options.Findings, error);
@@ -227,19 +292,29 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
       fs::copy_file(journal, fs::path(options.Findings) / (stem + ".journal"), fs::copy_options::overwrite_existing,
                     error);
       fs::copy_file(log, fs::path(options.Findings) / (stem + ".log"), fs::copy_options::overwrite_existing, error);
+      if (changesData)
+        keepInputs(journal, data, fs::path(options.Findings) / (stem + ".inputs"));
       std::printf("monkey: run %u: %s at frame %u: %s\n", index, outcomeName(run.Outcome), run.Frames,
                   run.Detail.c_str());
-      std::printf("monkey:   kept %s/%s.journal and .log; replay it from a copy of the data folder with\n"
-                  "monkey:   %s --child --seed %llu --frames %u --journal replay.journal 3>&1\n",
-                  options.Findings.c_str(), stem.c_str(), program.c_str(), static_cast<unsigned long long>(seed),
-                  options.Frames - (played - run.Frames));
+      std::printf("monkey:   kept %s/%s.journal and .log%s; replay it from a fresh copy of the data folder with\n"
+                  "monkey:   %s --child --seed %llu --frames %u --journal replay.journal%s%s%s 3>&1\n",
+                  options.Findings.c_str(), stem.c_str(), changesData ? " (and .inputs, the files it changed)" : "",
+                  program.c_str(), static_cast<unsigned long long>(seed), frames,
+                  options.Attacks != AttackInput ? " --attacks " : "",
+                  options.Attacks != AttackInput ? attackNames(options.Attacks).c_str() : "",
+                  options.KnownCases ? " --known-cases" : "");
+      if (!options.DamageOnly.empty())
+        std::printf("monkey:   (and --damage-only %s)\n", options.DamageOnly.c_str());
       std::fflush(stdout);
     }
     fs::remove(journal, error);
     fs::remove(log, error);
     runs.push_back(run);
-    if (run.Frames == 0 && run.Outcome != EOutcome::Clean && runs.size() >= 3 && runs[runs.size() - 2].Frames == 0 &&
-        runs[runs.size() - 3].Frames == 0) {
+    const auto stoppedEarly = [](const SRun& r) {
+      return r.Frames == 0 && r.Outcome != EOutcome::Clean && r.Outcome != EOutcome::Refused;
+    };
+    if (runs.size() >= 3 && stoppedEarly(run) && stoppedEarly(runs[runs.size() - 2]) &&
+        stoppedEarly(runs[runs.size() - 3])) {
       std::printf("monkey: three runs in a row ended before their first frame; stopping\n");
       break;
     }
@@ -256,6 +331,12 @@ int supervise(const SSupervisorOptions& options, const std::string& program) {
               counts[static_cast<int>(EOutcome::Sanitizer)] + counts[static_cast<int>(EOutcome::Leak)],
               counts[static_cast<int>(EOutcome::Sanitizer)], counts[static_cast<int>(EOutcome::Leak)],
               counts[static_cast<int>(EOutcome::Failed)]);
+  if (counts[static_cast<int>(EOutcome::Refused)]) {
+    std::printf("monkey: %u runs refused to start on their damaged data (not counted), saying:\n",
+                counts[static_cast<int>(EOutcome::Refused)]);
+    for (const std::string& refusal : refusals)
+      std::printf("monkey:   %s\n", refusal.c_str());
+  }
   if (counts[static_cast<int>(EOutcome::LeakCheckFailed)])
     std::printf("monkey: %u runs ended as they should, but the leak checker failed at their exit (not counted)\n",
                 counts[static_cast<int>(EOutcome::LeakCheckFailed)]);

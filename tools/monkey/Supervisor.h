@@ -18,6 +18,11 @@ struct SSupervisorOptions {
   std::string Findings = "monkey-findings";
   //! A run that draws no frame for this long is a hang.
   unsigned HangSeconds = 60;
+  //! EAttack flags, given to every run.
+  unsigned Attacks = 1;
+  bool KnownCases = false;
+  //! Only files whose path holds this are damaged (empty: any).
+  std::string DamageOnly;
 };
 
 //! Plays the game again and again (one process per run, restarted whenever

@@ -1,11 +1,20 @@
 // ivromel-monkey: plays the game with seeded random input, as a user would
 // with a keyboard and a mouse, and reports what goes wrong.
 //   ivromel-monkey [--frames N] [--seconds S] [--seed S] [--findings DIR]
+//                  [--attacks LIST] [--known-cases]
 //       runs the game from the data folder (the working directory) until N
 //       frames are played (default 100000) or S seconds have passed,
 //       restarting it whenever it ends
 //   ivromel-monkey --child --seed S --frames N [--seconds S] --journal FILE
-//       one run of the game, as the supervisor starts it (and to replay one)
+//                  [--attacks LIST] [--known-cases]
+//       one run of the game, as the supervisor starts it (and to replay one,
+//       from a fresh copy of the data folder)
+// LIST: input, data, resize, console, levels or all, separated by commas;
+// by default $MONKEY_ATTACKS, or input alone. --known-cases adds what is
+// known to stop the game today (damaged HUD sprites and sounds, Lua and
+// level files that never end). --damage-only TEXT damages only the files
+// whose path holds TEXT ("models/", "config").
+#include "Attacks.h"
 #include "ChildRun.h"
 #include "Supervisor.h"
 
@@ -28,7 +37,10 @@ bool number(const char* text, unsigned long long& value) {
 
 int usage() {
   std::fprintf(stderr, "usage: ivromel-monkey [--frames N] [--seconds S] [--seed S] [--findings DIR]\n"
-                       "       ivromel-monkey --child --seed S --frames N --journal FILE\n");
+                       "                      [--attacks input,data,resize,console,levels|all] [--known-cases]\n"
+                       "                      [--damage-only TEXT]\n"
+                       "       ivromel-monkey --child --seed S --frames N --journal FILE [--attacks LIST]\n"
+                       "                      [--known-cases]\n");
   return 2;
 }
 
@@ -39,6 +51,11 @@ int main(int argc, char** argv) {
   monkey::SSupervisorOptions supervisor;
   supervisor.Seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   monkey::SChildOptions run;
+  if (const char* attacks = std::getenv("MONKEY_ATTACKS"); attacks && *attacks) {
+    if (!monkey::parseAttacks(attacks, supervisor.Attacks))
+      return usage();
+    run.Attacks = supervisor.Attacks;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -47,8 +64,16 @@ int main(int argc, char** argv) {
       child = true;
       continue;
     }
+    if (option == "--known-cases") {
+      supervisor.KnownCases = run.KnownCases = true;
+      continue;
+    }
     if (option == "--journal" && value) {
       run.Journal = value;
+    } else if (option == "--attacks" && value && monkey::parseAttacks(value, supervisor.Attacks)) {
+      run.Attacks = supervisor.Attacks;
+    } else if (option == "--damage-only" && value) {
+      supervisor.DamageOnly = run.DamageOnly = value;
     } else if (option == "--findings" && value) {
       supervisor.Findings = value;
     } else if (option == "--seed" && number(value, n)) {

@@ -87,7 +87,7 @@ private:
     double start = 0;
     if (!number(table, path, "start", true, start))
       return false;
-    if (start < 0 || start > 3600)
+    if (!(start >= 0 && start <= 3600))
       return fail(path + ".start", numberText(start) + " is not between 0 and 3600 seconds");
     wave.StartMs = static_cast<irr::u32>(std::lround(start * 1000));
     const struct {
@@ -153,7 +153,7 @@ private:
     if (!(interval >= 0.05 && interval <= 60))
       return fail(path + ".interval", numberText(interval) + " is not between 0.05 and 60 seconds");
     if (!(range > 0 && range <= 1000))
-      return fail(path + ".range", numberText(range) + " is not between 0 and 1000");
+      return fail(path + ".range", numberText(range) + " is not above 0 and at most 1000");
     if (!(speed >= 1 && speed <= 500))
       return fail(path + ".speed", numberText(speed) + " is not between 1 and 500 units per second");
     enemy.X = static_cast<irr::f32>(x);
@@ -187,7 +187,7 @@ private:
         lua_pop(_state, 1);
         return fail(path, "unexpected entry [" + key + "]");
       }
-      const std::string key = lua_tostring(_state, -1);
+      const std::string key = stringAt(-1);
       if (std::none_of(fields.begin(), fields.end(), [&key](const char* field) { return key == field; })) {
         lua_pop(_state, 1);
         return fail(join(path, key.c_str()), "unknown field");
@@ -206,13 +206,22 @@ private:
   bool string(int table, const std::string& path, const char* name, std::string& out) {
     const int type = field(table, name);
     if (type == LUA_TSTRING)
-      out = lua_tostring(_state, -1);
+      out = stringAt(-1);
     lua_pop(_state, 1);
     if (type == LUA_TNIL)
       return fail(join(path, name), "missing");
     if (type != LUA_TSTRING)
       return fail(join(path, name), std::string("a string expected, got a ") + lua_typename(_state, type));
+    if (out.find('\0') != std::string::npos)
+      return fail(join(path, name), "holds a zero byte");
     return true;
+  }
+
+  //! The whole string at index, zero bytes and all.
+  std::string stringAt(int index) {
+    std::size_t length = 0;
+    const char* text = lua_tolstring(_state, index, &length);
+    return std::string(text, length);
   }
 
   //! An optional field that is missing leaves out as it is.

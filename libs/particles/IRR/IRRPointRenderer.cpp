@@ -13,6 +13,10 @@
 #include <xmmintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace SPK {
 namespace IRR {
 
@@ -148,8 +152,8 @@ void IRRPointRenderer::fill(const Group& group, const SRenderContext& context) c
 namespace {
 
 //! Points of n particles as vertices: their places in the world and their colours.
-void writePoints(irr::video::S3DVertex* out, const SWorld& world, const float* px, const float* py, const float* pz,
-                 const irr::u32* colours, unsigned n) {
+void writePointsSse(irr::video::S3DVertex* out, const SWorld& world, const float* px, const float* py, const float* pz,
+                    const irr::u32* colours, unsigned n) {
   unsigned i = 0;
 #ifdef __SSE2__
   // Four at a time, with the arithmetic of SWorld::point; a place is stored with
@@ -169,8 +173,10 @@ void writePoints(irr::video::S3DVertex* out, const SWorld& world, const float* p
     _mm_storeu_ps(&out[1].Pos.X, wy);
     _mm_storeu_ps(&out[2].Pos.X, wz);
     _mm_storeu_ps(&out[3].Pos.X, zero);
-    for (int k = 0; k < 4; ++k)
-      out[k].Color = irr::video::SColor(colours[i + k]);
+    out[0].Color.color = colours[i];
+    out[1].Color.color = colours[i + 1];
+    out[2].Color.color = colours[i + 2];
+    out[3].Color.color = colours[i + 3];
   }
 #endif
   for (; i < n; ++i, ++out) {
@@ -178,6 +184,60 @@ void writePoints(irr::video::S3DVertex* out, const SWorld& world, const float* p
     out->Color = irr::video::SColor(colours[i]);
   }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+//! writePointsSse eight at a time, with the same arithmetic.
+__attribute__((target("avx2"))) void writePointsAvx2(irr::video::S3DVertex* out, const SWorld& world, const float* px,
+                                                     const float* py, const float* pz, const irr::u32* colours,
+                                                     unsigned n) {
+  const __m256 xx = _mm256_set1_ps(world.X.X), xy = _mm256_set1_ps(world.X.Y), xz = _mm256_set1_ps(world.X.Z);
+  const __m256 yx = _mm256_set1_ps(world.Y.X), yy = _mm256_set1_ps(world.Y.Y), yz = _mm256_set1_ps(world.Y.Z);
+  const __m256 zx = _mm256_set1_ps(world.Z.X), zy = _mm256_set1_ps(world.Z.Y), zz = _mm256_set1_ps(world.Z.Z);
+  const __m256 tx = _mm256_set1_ps(world.T.X), ty = _mm256_set1_ps(world.T.Y), tz = _mm256_set1_ps(world.T.Z);
+  const __m256 zero = _mm256_setzero_ps();
+  unsigned i = 0;
+  for (; i + 8 <= n; i += 8, out += 8) {
+    const __m256 x = _mm256_loadu_ps(px + i), y = _mm256_loadu_ps(py + i), z = _mm256_loadu_ps(pz + i);
+    const __m256 wx = _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(xx, x), _mm256_mul_ps(yx, y)), _mm256_mul_ps(zx, z)), tx);
+    const __m256 wy = _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(xy, x), _mm256_mul_ps(yy, y)), _mm256_mul_ps(zy, z)), ty);
+    const __m256 wz = _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(xz, x), _mm256_mul_ps(yz, y)), _mm256_mul_ps(zz, z)), tz);
+    // Lanes k and k + 4 of each half give points k and k + 4.
+    const __m256 xy01 = _mm256_unpacklo_ps(wx, wy), xy23 = _mm256_unpackhi_ps(wx, wy);
+    const __m256 z01 = _mm256_unpacklo_ps(wz, zero), z23 = _mm256_unpackhi_ps(wz, zero);
+    const __m256 p0 = _mm256_shuffle_ps(xy01, z01, 0x44), p1 = _mm256_shuffle_ps(xy01, z01, 0xEE);
+    const __m256 p2 = _mm256_shuffle_ps(xy23, z23, 0x44), p3 = _mm256_shuffle_ps(xy23, z23, 0xEE);
+    _mm_storeu_ps(&out[0].Pos.X, _mm256_castps256_ps128(p0));
+    _mm_storeu_ps(&out[1].Pos.X, _mm256_castps256_ps128(p1));
+    _mm_storeu_ps(&out[2].Pos.X, _mm256_castps256_ps128(p2));
+    _mm_storeu_ps(&out[3].Pos.X, _mm256_castps256_ps128(p3));
+    _mm_storeu_ps(&out[4].Pos.X, _mm256_extractf128_ps(p0, 1));
+    _mm_storeu_ps(&out[5].Pos.X, _mm256_extractf128_ps(p1, 1));
+    _mm_storeu_ps(&out[6].Pos.X, _mm256_extractf128_ps(p2, 1));
+    _mm_storeu_ps(&out[7].Pos.X, _mm256_extractf128_ps(p3, 1));
+    for (int k = 0; k < 8; ++k)
+      out[k].Color.color = colours[i + k];
+  }
+  writePointsSse(out, world, px + i, py + i, pz + i, colours + i, n - i);
+}
+
+const bool pointsAvx2 = __builtin_cpu_supports("avx2");
+
+inline void writePoints(irr::video::S3DVertex* out, const SWorld& world, const float* px, const float* py,
+                        const float* pz, const irr::u32* colours, unsigned n) {
+  if (pointsAvx2)
+    writePointsAvx2(out, world, px, py, pz, colours, n);
+  else
+    writePointsSse(out, world, px, py, pz, colours, n);
+}
+#else
+inline void writePoints(irr::video::S3DVertex* out, const SWorld& world, const float* px, const float* py,
+                        const float* pz, const irr::u32* colours, unsigned n) {
+  writePointsSse(out, world, px, py, pz, colours, n);
+}
+#endif
 
 } // namespace
 
@@ -198,35 +258,48 @@ void IRRPointRenderer::fillQueued(const SQueued* queued, size_t count) const {
       static_cast<irr::u32>(mip.b * 255.0f + 0.5f), static_cast<irr::u32>(mip.g * 255.0f + 0.5f),
       static_cast<irr::u32>(mip.r * 255.0f + 0.5f), static_cast<irr::u32>(mip.a * 255.0f + 0.5f)};
 
-  // Group by group, a chunk at a time from the values to the vertices, so that
+  // Group by group, a chunk at a time from the motion to the vertices, so that
   // the values stay in the cache.
-  for (size_t q = 0; q < count; ++q) {
-    const Group& group = *queued[q].Source;
-    const SRenderContext& context = queued[q].Context;
-    const unsigned n = group.getNbParticles();
-    const SRun whole{&group, group.getPoolPosition(), n, 0};
-    const SWorld world(context.World);
-    const SPointBatches batches = pointBatches(context, plainPoints);
-    for (unsigned from = 0; from < n; from += CHUNK) {
-      const unsigned m = std::min(CHUNK, n - from);
-      computeRatiosAndColors(whole, from, m, chunk, chunk.Colours);
-      const float* px = group.getPositionsX() + from;
-      const float* py = group.getPositionsY() + from;
-      const float* pz = group.getPositionsZ() + from;
-      if (context.PointSprites && !plainPoints) {
-        writePoints(extend(batchAt(batches.Sprites), m), world, px, py, pz, chunk.Colours, m);
-        continue;
-      }
-      // The places in the world, in rows the colours no longer need.
-      const SRows3 centres{chunk.Red, chunk.Green, chunk.Blue};
-      transformRows(world, px, py, pz, centres, m);
-      if (!context.PointSprites) {
-        fillQuads(context, centres, chunk.Colours, m);
-        continue;
-      }
-      modulateAll(chunk.Colours, factor, chunk.Plain, m);
-      fillPoints(context, batches, centres, chunk.Colours, chunk.Plain, chunk.Far, m);
+  struct SVisit {
+    const IRRPointRenderer* Renderer;
+    const Group* Source;
+    const SRenderContext* Context;
+    SWorld World;
+    SPointBatches Batches;
+    bool PlainPoints;
+    const irr::u32* Factor;
+  };
+  auto visit = [](void* state, unsigned from, unsigned m) {
+    const SVisit& v = *static_cast<const SVisit*>(state);
+    const Group& group = *v.Source;
+    const SRenderContext& context = *v.Context;
+    const GroupPool& pool = group.getPool();
+    const size_t position = group.getPoolPosition() + from;
+    const SRun whole{&group, group.getPoolPosition(), 0, 0};
+    computeRatiosAndColors(whole, from, m, chunk, chunk.Colours);
+    const float* px = pool.at(SChannelLayout::PX, position);
+    const float* py = pool.at(SChannelLayout::PY, position);
+    const float* pz = pool.at(SChannelLayout::PZ, position);
+    if (context.PointSprites && !v.PlainPoints) {
+      writePoints(v.Renderer->extend(v.Renderer->batchAt(v.Batches.Sprites), m), v.World, px, py, pz, chunk.Colours, m);
+      return;
     }
+    // The places in the world, in rows the colours no longer need.
+    const SRows3 centres{chunk.Red, chunk.Green, chunk.Blue};
+    transformRows(v.World, px, py, pz, centres, m);
+    if (!context.PointSprites) {
+      v.Renderer->fillQuads(context, centres, chunk.Colours, m);
+      return;
+    }
+    modulateAll(chunk.Colours, v.Factor, chunk.Plain, m);
+    v.Renderer->fillPoints(context, v.Batches, centres, chunk.Colours, chunk.Plain, chunk.Far, m);
+  };
+  for (size_t q = 0; q < count; ++q) {
+    const SRenderContext& context = queued[q].Context;
+    SVisit state{
+        this,  queued[q].Source, &context, SWorld(context.World), pointBatches(context, plainPoints), plainPoints,
+        factor};
+    queued[q].Source->visitParticles(CHUNK, visit, &state);
   }
 }
 

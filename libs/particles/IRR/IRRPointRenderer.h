@@ -33,6 +33,7 @@ public:
 
   void draw(irr::video::IVideoDriver* driver) const override;
   bool hasQueued() const override;
+  bool takesPendingSteps() const override { return true; }
 
   Object* clone(CopyContext& context) const override;
 

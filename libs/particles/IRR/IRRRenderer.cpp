@@ -378,7 +378,7 @@ const irr::video::S3DVertex* IRRRenderer::fillVertices(const Group& group, const
 }
 
 void IRRRenderer::queue(const Group& group, const SRenderContext& context) const {
-  if (group.getNbParticles() == 0)
+  if (!group.hasParticles())
     return;
   const bool first = !hasQueued();
   _queued.push_back(SQueued{&group, context});

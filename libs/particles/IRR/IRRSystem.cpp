@@ -100,7 +100,7 @@ void IRRSystem::updateBoundingBox() {
 }
 
 void IRRSystem::OnRegisterSceneNode() {
-  if (IsVisible && getNbParticles() > 0 && SceneManager->registerNodeForRendering(this, irr::scene::ESNRP_TRANSPARENT))
+  if (IsVisible && hasParticles() && SceneManager->registerNodeForRendering(this, irr::scene::ESNRP_TRANSPARENT))
     IRRRenderQueue::get().drawAfterTransparentPass(SceneManager);
   irr::scene::ISceneNode::OnRegisterSceneNode();
 }

@@ -1,6 +1,6 @@
 // The GUI font and the level's life-bar material, drawn on the OpenGL driver.
-#include "Pictures.h"
 #include "corvane/data/CheckedLoad.h"
+#include "Pictures.h"
 #include "support/DeviceFixtures.h"
 
 #include <gtest/gtest.h>

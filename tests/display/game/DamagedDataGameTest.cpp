@@ -48,7 +48,7 @@ protected:
 
 TEST_F(DamagedDataGameTest, TheGameNamesEachFileAndPlaysOn) {
   // Four seconds on the suite's display (it takes no input); "timeout" then ends it (status 124).
-  const test::SProcessResult run = _folder.run("timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game");
+  const test::SProcessResult run = _folder.run("timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game --verbose");
   EXPECT_EQ(run.ExitStatus, 124) << run.Output;
   expectNamed(run.Output);
   for (const char* face : {"dn", "up"})
@@ -62,7 +62,8 @@ TEST_F(DamagedDataGameTest, TheLevelPlaysWithItsHudInTheBuiltInFont) {
   // A craft to fly.
   ASSERT_TRUE(test::writeBytes((_folder.data() / "models/animated/yf19.b3d").string(),
                                test::readBytes(IVROMEL_DATA_DIR "/models/animated/yf19.b3d")));
-  const test::SProcessResult run = _folder.run("timeout -k 5 5 " IVROMEL_BINARY_DIR "/bin/ivromel-game --play");
+  const test::SProcessResult run =
+      _folder.run("timeout -k 5 5 " IVROMEL_BINARY_DIR "/bin/ivromel-game --play --verbose");
   EXPECT_EQ(run.ExitStatus, 124) << run.Output;
   EXPECT_THAT(run.Output, HasSubstr("Notice: \tLevel 1 \""));
   EXPECT_THAT(
@@ -78,7 +79,7 @@ TEST_F(DamagedDataGameTest, TheGamePlaysOnWithoutADamagedSound) {
   _folder.copyData("sounds");
   ASSERT_TRUE(test::writeBytes((_folder.data() / "sounds/explosion.ogg").string(), explosion));
   const test::SProcessResult run =
-      _folder.run("ALSOFT_DRIVERS=null timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game");
+      _folder.run("ALSOFT_DRIVERS=null timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game --verbose");
   EXPECT_EQ(run.ExitStatus, 124) << run.Output;
   EXPECT_THAT(run.Output, HasSubstr("Warning:\tCould not load the sound [sounds/explosion.ogg]: damaged header: it "
                                     "states 4611686018427387904 frames"));

@@ -47,7 +47,7 @@ TEST(FrontEndProgram, TheCraftChosenInOneRunFliesInTheNextAndADamagedScoreIsRepo
 </scores>
 )";
   const auto start = [&game](int run) {
-    game.start(test::GameExecutable, {}, {}, "run" + std::to_string(run) + ".log");
+    game.start(test::GameExecutable, {"--verbose"}, {}, "run" + std::to_string(run) + ".log");
     EXPECT_TRUE(game.awaitWindow());
     EXPECT_TRUE(game.awaitLog("State loaded, pushing it onto the stack"));
     test::pause(0.3);

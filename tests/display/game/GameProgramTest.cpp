@@ -37,7 +37,8 @@ protected:
   //! One run of the game with the settings file: opens the options, does what
   //! there, then saves, goes back and quits. The exit status.
   template <typename What> int play(const What& what, int run) {
-    _game.start(test::GameExecutable, {"--config", _settings.string()}, {}, "run" + std::to_string(run) + ".log");
+    _game.start(test::GameExecutable, {"--verbose", "--config", _settings.string()}, {},
+                "run" + std::to_string(run) + ".log");
     EXPECT_TRUE(_game.awaitWindow());
     EXPECT_TRUE(_game.awaitLog("State loaded, pushing it onto the stack"));
     _game.click(175, 298);
@@ -73,7 +74,7 @@ protected:
 // The 800 x 600 window opens in the top-left corner. The menu's tab starts at
 // (80, 240); Credits is at (15, 126)-(195, 158) on it and Quit at (20, 168)-(200, 200).
 TEST_F(GameProgram, CreditsAndBackThenQuitEndsTheGameNormally) {
-  _game.start(test::GameExecutable);
+  _game.start(test::GameExecutable, {"--verbose"});
   ASSERT_TRUE(_game.awaitWindow());
   ASSERT_TRUE(_game.awaitLog("State loaded, pushing it onto the stack"));
   _game.click(185, 382);
@@ -132,7 +133,7 @@ TEST_F(GameProgram, ABindingRebindInTheOptionsIsThereAfterARestart) {
 TEST_F(GameProgram, ABrokenSettingsFileIsReportedAndTheGameStarts) {
   const fs::path settings = _folder.root() / "config.xml";
   std::ofstream(settings) << R"(<ivromel><graphics mode="huge"/><bindings><bind action="Shoot" slot="0" inp)";
-  _game.start(test::GameExecutable, {"--config", settings.string()});
+  _game.start(test::GameExecutable, {"--verbose", "--config", settings.string()});
   ASSERT_TRUE(_game.awaitWindow());
   EXPECT_TRUE(_game.awaitLog("State loaded, pushing it onto the stack"));
   _game.click(190, 424);
@@ -163,11 +164,11 @@ unsigned countDark(irr::video::IImage* image) {
   return n;
 }
 
-// A game played from a folder of its own, so that its screenshots (F12) land
-// there. Play at (170, 256) on the menu; on the pause menu's tab at (320, 240):
+// A game played from a folder of its own, its screenshots (F12) in the
+// folder's pictures folder. Play at (170, 256) on the menu; on the pause menu's tab at (320, 240):
 // Back to game at (410, 256), Abort game at (420, 340).
 TEST_F(GameProgram, PlayMovePauseBackAbortToANewMenuThenQuit) {
-  _game.start(test::GameExecutable);
+  _game.start(test::GameExecutable, {"--verbose"});
   ASSERT_TRUE(_game.awaitWindow());
   ASSERT_TRUE(_game.awaitLog("State loaded, pushing it onto the stack"));
   test::pause(0.3);
@@ -201,6 +202,10 @@ TEST_F(GameProgram, PlayMovePauseBackAbortToANewMenuThenQuit) {
   EXPECT_TRUE(_game.endedByItself());
 
   const std::string output = _game.output();
+  // The pictures go to the user's pictures folder, never into the data folder.
+  EXPECT_THAT(output, HasSubstr("Screenshot (F12) into [" + (_folder.pictures() / "ivromel").string() + "]"));
+  for (const fs::path& shot : shotFiles)
+    EXPECT_EQ(shot.parent_path(), _folder.pictures() / "ivromel");
   const char* const inOrder[] = {"Trying to push state [Game level]",
                                  "push pause menu",
                                  "Trying to push state [Pause]",
@@ -245,8 +250,12 @@ TEST_F(GameProgram, PlayScriptRunsItOnAVirtualDisplayAndStopsIt) {
   const test::SProcessResult run = folder.run(
       "timeout 60 bash " IVROMEL_SOURCE_DIR "/scripts/play.sh --virtual --seconds 3 '" + folder.root().string() + "'");
   EXPECT_EQ(run.ExitStatus, 0) << run.Output;
-  EXPECT_THAT(run.Output, HasSubstr("State loaded, pushing it onto the stack"));
   EXPECT_THAT(run.Output, HasSubstr("play: stopped the game after 3 seconds"));
+  // The terminal shows warnings and errors only; the log file every record.
+  EXPECT_THAT(run.Output, Not(HasSubstr("State loaded, pushing it onto the stack")));
+  std::ostringstream log;
+  log << std::ifstream(folder.stateHome() / "ivromel" / "ivromel-game.log").rdbuf();
+  EXPECT_THAT(log.str(), HasSubstr("State loaded, pushing it onto the stack"));
 }
 
 } // namespace

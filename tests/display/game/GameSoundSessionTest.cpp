@@ -25,7 +25,7 @@ class GameSoundSession : public ::testing::Test {
 protected:
   //! Runs the session with these environment entries; the game's exit status.
   int play(const std::vector<std::string>& environment) {
-    _game.start(test::GameExecutable, {}, environment);
+    _game.start(test::GameExecutable, {"--verbose"}, environment);
     EXPECT_TRUE(_game.awaitWindow());
     EXPECT_TRUE(_game.awaitLog("State loaded, pushing it onto the stack"));
     test::pause(1.5);

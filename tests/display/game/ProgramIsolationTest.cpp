@@ -63,7 +63,7 @@ TEST(ProgramIsolation, AScreenshotLeftInTheBuildsDataAndADamagedUserConfigChange
   const test::CProgramFolder folder;
   const test::CVirtualDisplay display;
   test::CProgramSession game(folder, display);
-  game.start(test::GameExecutable);
+  game.start(test::GameExecutable, {"--verbose"});
   ASSERT_TRUE(game.awaitWindow());
   ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack"));
   test::pause(0.3);
@@ -72,10 +72,11 @@ TEST(ProgramIsolation, AScreenshotLeftInTheBuildsDataAndADamagedUserConfigChange
   EXPECT_EQ(game.end(), 0) << game.output();
 
   // The first screenshot of the run is number 1, a picture of its own; the leftover is untouched.
-  EXPECT_EQ(shot, folder.data() / "screenshot1.jpg");
+  EXPECT_EQ(shot, folder.pictures() / "ivromel" / "screenshot1.jpg");
   ASSERT_TRUE(fs::exists(shot)) << game.output();
   EXPECT_GT(fs::file_size(shot), 10000u);
-  EXPECT_FALSE(fs::exists(folder.data() / "screenshot2.jpg"));
+  EXPECT_FALSE(fs::exists(folder.pictures() / "ivromel" / "screenshot2.jpg"));
+  EXPECT_FALSE(fs::exists(folder.data() / "screenshot1.jpg")) << "never into the data folder";
   EXPECT_EQ(readFile(leftover.File), leftover.Bytes);
   // The user's files were neither read nor set aside.
   const std::string output = game.output();

@@ -65,7 +65,7 @@ protected:
     game.click(425, 382);
     EXPECT_EQ(game.end(), 0) << game.output();
     EXPECT_TRUE(game.endedByItself());
-    const std::string output = game.output();
+    std::string output = game.output();
     EXPECT_THAT(output, Not(HasSubstr("could not load mesh"))) << output;
     const char* const inOrder[] = {"Trying to push state [Main menu]",
                                    "Trying to push state [Turret yard]",

@@ -41,7 +41,7 @@ void writeTone(const std::filesystem::path& path, float frequency, float seconds
 }
 
 std::filesystem::path useWaveOutput(const std::filesystem::path& folder) {
-  const std::filesystem::path wave = writeWaveOutputConfig(folder);
+  std::filesystem::path wave = writeWaveOutputConfig(folder);
   ::setenv("ALSOFT_CONF", (folder / "alsoft.conf").c_str(), 1);
   ::setenv("ALSOFT_DRIVERS", "wave", 1);
   return wave;

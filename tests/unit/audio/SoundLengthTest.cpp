@@ -25,7 +25,7 @@ const char* const Explosion = IVROMEL_DATA_DIR "/sounds/explosion.ogg";
 class SoundLengthTest : public test::LoggedTest {
 protected:
   std::string damaged(std::uint64_t granule) const {
-    const std::string path = (_scratch.path() / ("granule" + std::to_string(granule) + ".ogg")).string();
+    std::string path = (_scratch.path() / ("granule" + std::to_string(granule) + ".ogg")).string();
     const std::vector<std::uint8_t> bytes = test::withLastGranule(test::readBytes(Explosion), granule);
     EXPECT_FALSE(bytes.empty());
     EXPECT_TRUE(test::writeBytes(path, bytes));

@@ -131,7 +131,7 @@ public:
   //! A node header: name, position, scale and rotation.
   CB3D& node(const char* name) { return begin("NODE").text(name).number(0, 3).number(1, 3).number(1).number(0, 3); }
   //! A mesh of three vertices (positions only) and the given triangle indices.
-  CB3D& mesh(std::vector<std::int32_t> indices) {
+  CB3D& mesh(const std::vector<std::int32_t>& indices) {
     begin("MESH").integer(-1).begin("VRTS").integer(0).integer(0).integer(0).number(0, 9).end();
     begin("TRIS").integer(-1);
     for (std::int32_t index : indices)
@@ -413,7 +413,7 @@ TEST(DataChecksTest, ProgramsAndScriptsAreTextThatCompiles) {
       {EDataKind::LuaScript, "#!/usr/bin/lua\nprint('ok')\n", ""},
       {EDataKind::LuaScript, "print('ok'\n",
        "does not compile: script:2: ')' expected (to close '(' at line 1) near <eof>"},
-      {EDataKind::LuaScript, "\x1bLua\x52\x00", "a precompiled Lua chunk; only source text is read"},
+      {EDataKind::LuaScript, std::string("\x1bLua\x52\x00", 6), "a precompiled Lua chunk; only source text is read"},
   };
   for (const SCase& c : cases)
     EXPECT_EQ(problemOf(c.Kind, bytesOf(c.Text)), c.Problem) << c.Text;

@@ -54,4 +54,24 @@ TEST(FrameOptions, RefusesWhatIsNotAWholeNumber) {
   }
 }
 
+TEST(DataAndLogOptions, DataNamesAFolderAndVerboseTurnsTheTerminalUp) {
+  const SParsed none = parse({});
+  ASSERT_TRUE(none.Ok);
+  EXPECT_TRUE(none.Options.DataFolder.empty());
+  EXPECT_FALSE(none.Options.Verbose);
+  const SParsed both = parse({"--data", "/usr/share/ivromel", "--verbose"});
+  ASSERT_TRUE(both.Ok) << both.Error;
+  EXPECT_EQ(both.Options.DataFolder, "/usr/share/ivromel");
+  EXPECT_TRUE(both.Options.Verbose);
+  EXPECT_EQ(parse({"--data=mine"}).Options.DataFolder, "mine");
+  for (const std::vector<const char*>& wrong : {std::vector<const char*>{"--data"}, {"--data="}}) {
+    const SParsed parsed = parse(wrong);
+    EXPECT_FALSE(parsed.Ok);
+    EXPECT_EQ(parsed.Error, "--data needs the path of the game's data folder");
+  }
+  const std::string usage = GameUsage;
+  for (const char* option : {"--data DIR", "--verbose", "IVROMEL_DATA_DIR", "ivromel-game.log"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
 } // namespace

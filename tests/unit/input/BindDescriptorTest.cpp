@@ -1,11 +1,11 @@
 #include "events/CBindDescriptor.h"
 
 #include "corvane/logging/ELogLevel.h"
+#include "events/EInputType.h"
 #include "InputNames.h"
 #include "platform/KeyState.h"
 #include "support/LogCapture.h"
 #include "unit/input/InputEvents.h"
-#include "events/EInputType.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -27,7 +27,7 @@ protected:
 //! Writes a script into a scratch folder of the test process's own and returns its path.
 inline std::string writeScript(const std::string& name, const std::string& code) {
   static const CScratchFolder folder(CScratchFolder::NotWorkingDirectory, "ivromel-lua");
-  const std::string path = (folder / name).string();
+  std::string path = (folder / name).string();
   std::ofstream(path) << code;
   return path;
 }

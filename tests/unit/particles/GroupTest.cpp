@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace SPK;
 
@@ -95,4 +96,76 @@ TEST_F(GroupTest, PointMassPullsTowardsItsZoneAndAABBFollowsParticles) {
   EXPECT_NEAR(group->getPosition(0).X, 2.0f - 0.01f, 1e-6f);
   EXPECT_NEAR(group->getAABBMin().X, 1.99f, 1e-6f);
   EXPECT_NEAR(group->getAABBMax().X, 1.99f, 1e-6f);
+}
+
+TEST_F(GroupTest, StepsLeftToThePointRendererGiveTheParticlesOfStepsTakenAtOnce) {
+  // The same burst three times: taken at once (no renderer), left pending and
+  // taken when looked at, left pending and taken chunk by chunk by a visit.
+  auto make = [](Renderer* renderer) {
+    Model* model = Model::create(FLAG_GREEN, FLAG_NONE, FLAG_GREEN);
+    model->setParam(PARAM_GREEN, 0.0f, 1.0f);
+    model->setLifeTime(0.05f, 0.6f);
+    Group* group = Group::create(model, 400);
+    group->addEmitter(burst(300, Vector3D(0, 1, 0), 2.0f, Sphere::create(Vector3D(), 1.0f)));
+    group->setGravity(Vector3D(0, -3, 1));
+    group->setFriction(0.4f);
+    group->setRenderer(renderer);
+    randomSeed = 77;
+    group->updateParticles(0.0f);
+    return group;
+  };
+  Group* atOnce = make(nullptr);
+  Group* looked = make(IRR::IRRPointRenderer::create(nullptr, 0.1f));
+  Group* visited = make(IRR::IRRPointRenderer::create(nullptr, 0.1f));
+  ASSERT_EQ(atOnce->getNbParticles(), 300u);
+
+  struct SSeen {
+    const Group* Source;
+    unsigned Next = 0;
+    bool Contiguous = true;
+    std::vector<Vector3D> Positions;
+    std::vector<float> Ages;
+  };
+  const Group::ChunkVisitor record = [](void* context, unsigned from, unsigned n) {
+    SSeen& seen = *static_cast<SSeen*>(context);
+    seen.Contiguous = seen.Contiguous && from == seen.Next && n > 0;
+    seen.Next = from + n;
+    for (unsigned i = from; i < from + n; ++i) {
+      seen.Positions.push_back(seen.Source->getPosition(i));
+      seen.Ages.push_back(seen.Source->getAge(i));
+    }
+  };
+  // Frames of (step, steps) until every particle is gone: deaths fall in every
+  // chunk, and the last particles taking their places lie in later chunks or
+  // in the same one.
+  const struct {
+    float Dt;
+    unsigned Steps;
+  } frames[] = {{0.008f, 2}, {0.01f, 1}, {0.004f, 3}, {0.03f, 2}, {0.016f, 1}};
+  unsigned deferred = 0;
+  for (int f = 0; f < 40 && atOnce->isAlive(); ++f) {
+    const auto& frame = frames[f % 5];
+    const bool alive = atOnce->updateParticles(frame.Dt, frame.Steps, nullptr);
+    EXPECT_EQ(looked->updateParticles(frame.Dt, frame.Steps, nullptr), alive);
+    EXPECT_EQ(visited->updateParticles(frame.Dt, frame.Steps, nullptr), alive);
+    EXPECT_EQ(visited->hasParticles(), atOnce->getNbParticles() > 0) << "frame " << f;
+    deferred += visited->hasPendingSteps();
+    SSeen seen{visited, 0, true, {}, {}};
+    visited->visitParticles(8, record, &seen);
+    EXPECT_TRUE(seen.Contiguous);
+    EXPECT_FALSE(visited->hasPendingSteps());
+    ASSERT_EQ(seen.Next, atOnce->getNbParticles()) << "frame " << f;
+    ASSERT_EQ(looked->getNbParticles(), atOnce->getNbParticles());
+    for (unsigned i = 0; i < atOnce->getNbParticles(); ++i) {
+      ASSERT_EQ(seen.Positions[i], atOnce->getPosition(i)) << "frame " << f << ", particle " << i;
+      ASSERT_EQ(seen.Ages[i], atOnce->getAge(i));
+      ASSERT_EQ(visited->getVelocity(i), atOnce->getVelocity(i));
+      ASSERT_EQ(visited->getParamValue(i, PARAM_GREEN), atOnce->getParamValue(i, PARAM_GREEN));
+      ASSERT_EQ(looked->getPosition(i), atOnce->getPosition(i));
+      ASSERT_EQ(looked->getLifeTime(i), atOnce->getLifeTime(i));
+    }
+  }
+  EXPECT_FALSE(atOnce->isAlive()) << "the burst should be over";
+  EXPECT_FALSE(visited->isAlive());
+  EXPECT_GT(deferred, 10u) << "the point renderer should have taken most frames' steps";
 }

@@ -1,4 +1,5 @@
 #include "particles/SPK.h"
+#include "support/DeviceFixtures.h"
 
 #include <EPrimitiveTypes.h>
 #include <gtest/gtest.h>
@@ -188,8 +189,9 @@ TEST_F(RendererTest, SpritesShrunkToAPixelBecomePlainPoints) {
 }
 
 TEST_F(RendererTest, PointSpritesOfManyParticlesKeepPositionsAndRoundedClampedColours) {
-  // Enough particles for whole runs of four and a remainder; components drawn
-  // beyond 0..1 on purpose.
+  // Enough particles for whole runs of eight and of four and a remainder,
+  // placed in the world by a turn, a scale and a move; components drawn beyond
+  // 0..1 on purpose.
   Model* model = Model::create(FLAG_RED | FLAG_GREEN | FLAG_BLUE | FLAG_ALPHA);
   model->setParam(PARAM_RED, -0.5f, 1.5f);
   model->setParam(PARAM_GREEN, 0.0f, 1.0f);
@@ -199,26 +201,55 @@ TEST_F(RendererTest, PointSpritesOfManyParticlesKeepPositionsAndRoundedClampedCo
   RandomEmitter* emitter = RandomEmitter::create();
   emitter->setZone(Sphere::create(Vector3D(1, 2, 3), 5.0f));
   emitter->setFlow(-1);
-  emitter->setTank(11);
-  Group* group = Group::create(model, 11);
+  emitter->setTank(21);
+  Group* group = Group::create(model, 21);
   group->addEmitter(emitter);
   group->updateParticles(0.0f);
-  ASSERT_EQ(group->getNbParticles(), 11u);
+  ASSERT_EQ(group->getNbParticles(), 21u);
 
   auto byte = [](float v) {
     return static_cast<irr::u32>(std::min(255.0f, std::max(0.0f, std::floor(v * 255.0f + 0.5f))));
   };
-  IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
   context.PointSprites = true;
-  const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
-  for (unsigned i = 0; i < 11; ++i) {
-    const irr::video::SColor expected(byte(group->getParamValue(i, PARAM_ALPHA)),
-                                      byte(group->getParamValue(i, PARAM_RED)),
-                                      byte(group->getParamValue(i, PARAM_GREEN)), byte(0.25f));
-    EXPECT_EQ(v[i].Color, expected) << "particle " << i;
-    expectNear(v[i].Pos, group->getPosition(i));
-    expectNear(v[i].Normal, Vector3D(0, 0, -1));
+  context.World.setRotationDegrees(irr::core::vector3df(30, -50, 10));
+  context.World.setScale(2.0f);
+  context.World.setTranslation(irr::core::vector3df(-4, 7, 1.5f));
+  // Untextured, they are plain points (white is their sprite's one-pixel
+  // colour); with a texture without mip-maps, sprites as they are.
+  irr::IrrlichtDevice* device = test::createQuietDevice(irr::video::EDT_NULL, irr::core::dimension2du(64, 64));
+  ASSERT_NE(device, nullptr);
+  irr::video::IImage* image =
+      device->getVideoDriver()->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
+  irr::video::ITexture* texture = device->getVideoDriver()->addTexture("sprite", image);
+  image->drop();
+  ASSERT_NE(texture, nullptr);
+  ASSERT_FALSE(texture->hasMipMaps());
+  const struct {
+    irr::video::ITexture* Texture;
+    irr::scene::E_PRIMITIVE_TYPE Drawn;
+  } cases[] = {{nullptr, irr::scene::EPT_POINTS}, {texture, irr::scene::EPT_POINT_SPRITES}};
+  for (const auto& c : cases) {
+    IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+    renderer->setTexture(c.Texture);
+    renderer->queue(*group, context);
+    EXPECT_EQ(renderer->getQueuedVertices(c.Drawn), 21u);
+    renderer->draw(nullptr);
+    const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+    for (unsigned i = 0; i < 21; ++i) {
+      const irr::video::SColor expected(byte(group->getParamValue(i, PARAM_ALPHA)),
+                                        byte(group->getParamValue(i, PARAM_RED)),
+                                        byte(group->getParamValue(i, PARAM_GREEN)), byte(0.25f));
+      EXPECT_EQ(v[i].Color, expected) << "particle " << i;
+      Vector3D placed = group->getPosition(i);
+      context.World.transformVect(placed);
+      EXPECT_NEAR(v[i].Pos.X, placed.X, 1e-4f) << "particle " << i;
+      EXPECT_NEAR(v[i].Pos.Y, placed.Y, 1e-4f);
+      EXPECT_NEAR(v[i].Pos.Z, placed.Z, 1e-4f);
+      expectNear(v[i].Normal, Vector3D(0, 0, -1));
+    }
   }
+  ObjectRegistry::get().destroyAll();
+  device->drop();
 }
 
 TEST_F(RendererTest, AtlasIndexPicksItsCellRowByRowClampedToTheAtlas) {

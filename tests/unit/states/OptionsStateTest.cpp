@@ -3,13 +3,13 @@
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/text/WideText.h"
 #include "events/CBindGenerator.h"
+#include "events/EInputType.h"
 #include "GuiIds.h"
 #include "InputNames.h"
 #include "states/CMenuState.h"
 #include "states/COptionsState.h"
 #include "support/EngineProbe.h"
 #include "support/RecordingSound.h"
-#include "events/EInputType.h"
 
 #include <EDriverTypes.h>
 #include <gmock/gmock.h>

@@ -1,0 +1,43 @@
+#include "game/GameScreenshots.h"
+
+#include "CGameEngine.h"
+#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/Logger.h"
+
+#include <IrrlichtDevice.h>
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+CGameScreenshots::CGameScreenshots(CGameEngine& engine, const fs::path& folder, const fs::path& fallback)
+    : _engine(engine), _folder(folder), _fallback(fallback) {}
+
+void CGameScreenshots::install() {
+  _engine.setScreenshotBaseName((_folder / "screenshot").wstring());
+  if (irr::IrrlichtDevice* device = _engine.getDevice())
+    device->setEventReceiver(this);
+}
+
+fs::path CGameScreenshots::prepare() {
+  std::error_code error;
+  for (const fs::path& folder : {_folder, _fallback}) {
+    fs::create_directories(folder, error);
+    if (!error) {
+      _engine.setScreenshotBaseName((folder / "screenshot").wstring());
+      return folder;
+    }
+    cvn::Logger::log(cvn::Warning) << "Could not make the screenshot folder [" << folder.string()
+                                   << "]: " << error.message();
+  }
+  return fs::path();
+}
+
+bool CGameScreenshots::OnEvent(const irr::SEvent& event) {
+  if (event.EventType == irr::EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown && event.KeyInput.Key == irr::KEY_F12) {
+    const fs::path folder = prepare();
+    if (!folder.empty())
+      cvn::Logger::log(cvn::Notice) << "Screenshot (F12) into [" << folder.string() << "]";
+  }
+  return _engine.OnEvent(event);
+}

@@ -1,0 +1,34 @@
+#ifndef IVROMEL_GAME_GAMESCREENSHOTS_H
+#define IVROMEL_GAME_GAMESCREENSHOTS_H
+
+#include <IEventReceiver.h>
+
+#include <filesystem>
+
+class CGameEngine;
+
+//! Puts the game's screenshots in the user's pictures folder, never in the
+//! data folder the game runs in: stands between the device and the engine,
+//! hands every event on, and before the engine takes the picture of an F12
+//! makes the folder, points the engine's screenshot base name into it and
+//! logs where the picture goes. When the folder cannot be made, the pictures
+//! go to the fallback folder (a Warning says so).
+class CGameScreenshots : public irr::IEventReceiver {
+public:
+  CGameScreenshots(CGameEngine& engine, const std::filesystem::path& folder, const std::filesystem::path& fallback);
+
+  //! Takes the engine's device's events from now on, and points engine.screenshot() there too.
+  void install();
+  bool OnEvent(const irr::SEvent& event) override;
+
+  //! Makes the folder the next screenshot goes to and points the engine into
+  //! it; the folder, or empty when neither could be made.
+  std::filesystem::path prepare();
+
+private:
+  CGameEngine& _engine;
+  std::filesystem::path _folder;
+  std::filesystem::path _fallback;
+};
+
+#endif
