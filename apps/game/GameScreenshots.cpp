@@ -13,10 +13,20 @@ namespace fs = std::filesystem;
 CGameScreenshots::CGameScreenshots(CGameEngine& engine, const fs::path& folder, const fs::path& fallback)
     : _engine(engine), _folder(folder), _fallback(fallback) {}
 
+CGameScreenshots::~CGameScreenshots() {
+  irr::IrrlichtDevice* device = _engine.getDevice();
+  if (device && device->getEventReceiver() == this)
+    device->setEventReceiver(_next);
+}
+
 void CGameScreenshots::install() {
   _engine.setScreenshotBaseName((_folder / "screenshot").wstring());
-  if (irr::IrrlichtDevice* device = _engine.getDevice())
+  if (irr::IrrlichtDevice* device = _engine.getDevice()) {
+    _next = device->getEventReceiver();
+    if (!_next)
+      _next = &_engine;
     device->setEventReceiver(this);
+  }
 }
 
 fs::path CGameScreenshots::prepare() {
@@ -39,5 +49,5 @@ bool CGameScreenshots::OnEvent(const irr::SEvent& event) {
     if (!folder.empty())
       cvn::Logger::log(cvn::Notice) << "Screenshot (F12) into [" << folder.string() << "]";
   }
-  return _engine.OnEvent(event);
+  return _next ? _next->OnEvent(event) : _engine.OnEvent(event);
 }

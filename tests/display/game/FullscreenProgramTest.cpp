@@ -34,7 +34,7 @@ TEST(FullscreenProgram, F5SwitchesTheWindowAndTheNextStartShowsItAsLeft) {
   test::CProgramSession game(folder, display);
 
   // Run 1: windowed at start, so nothing is asked; F5 asks for fullscreen and keeps it.
-  game.start(test::GameExecutable, {}, {}, "run1.log");
+  game.start(test::GameExecutable, {"--verbose"}, {}, "run1.log");
   ASSERT_TRUE(game.awaitWindow());
   ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack"));
   manager.serve(0, 1);
@@ -53,7 +53,7 @@ TEST(FullscreenProgram, F5SwitchesTheWindowAndTheNextStartShowsItAsLeft) {
 
   // Run 2: fullscreen from the start; F5 puts it back in a window, and that is kept.
   manager.Requests.clear();
-  game.start(test::GameExecutable, {}, {}, "run2.log");
+  game.start(test::GameExecutable, {"--verbose"}, {}, "run2.log");
   ASSERT_TRUE(game.awaitWindow());
   ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack"));
   manager.serve(0, 1);

@@ -59,7 +59,7 @@ protected:
   }
 
   //! The game's start on OpenGL, as its session makes it, up to the first menu.
-  void startGame(CGameFrontEnd::TFirstLevel firstLevel = {}, CGameFrontEnd::TLevelError levelError = {}) {
+  void startGame(const CGameFrontEnd::TFirstLevel& firstLevel = {}, const CGameFrontEnd::TLevelError& levelError = {}) {
     const SSettingsReading reading = loadSettings(_settingsFile, std::time(nullptr));
     _keeper = useSettings(*_engine, reading.Settings, _settingsFile);
     ASSERT_TRUE(startEngine(*_engine, reading.Settings.Config));

@@ -67,7 +67,7 @@ protected:
 
   //! The game's start: settings and scores from their files, the game's
   //! receiver on the device, the menu shown.
-  void startGame(CGameFrontEnd::TFirstLevel firstLevel = {}, CGameFrontEnd::TLevelError levelError = {}) {
+  void startGame(const CGameFrontEnd::TFirstLevel& firstLevel = {}, const CGameFrontEnd::TLevelError& levelError = {}) {
     const SSettingsReading reading = loadSettings(_settingsFile, std::time(nullptr));
     _keeper = useSettings(*_engine, reading.Settings, _settingsFile);
     _frontEnd = std::make_unique<CGameFrontEnd>(*_engine, *_keeper, _scoresFile, firstLevel, levelError);
@@ -216,7 +216,7 @@ TEST_F(GameScreensTest, AnyKeyMouseButtonOrJoystickButtonLeavesTheCreditsButAMov
 }
 
 TEST_F(GameScreensTest, ALevelThatCannotBeUsedIsToldInAnOpaqueBoxAndTheMenuStays) {
-  const std::string problem = "Level file not loaded: levels/01-reef.lua:12: waves: entry 2: no enemy kind \"drone\"";
+  const char* const problem = "Level file not loaded: levels/01-reef.lua:12: waves: entry 2: no enemy kind \"drone\"";
   int tries = 0;
   startGame(
       [&](const SGameRunHooks&) -> IGameState* {

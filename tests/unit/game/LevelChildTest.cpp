@@ -22,6 +22,7 @@
 
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -116,9 +117,11 @@ TEST(LevelChild, AHugeErrorIsCutToOneLine) {
   EXPECT_THAT(error, EndsWith("xxx..."));
 }
 
-// Within the length limit the budget's own pattern matcher gives up on a backtracking search.
+// Within the length limit the interpreter's budget stops a backtracking search: its matcher's
+// step limit or its clock, whichever comes first on a busy machine, never the process's limits.
 TEST(LevelChild, ASearchWithinTheLengthLimitIsGivenUpByTheBudget) {
-  EXPECT_THAT(failureOf(backtrackingSearch(4000)), HasSubstr("pattern too complex"));
+  EXPECT_THAT(failureOf(backtrackingSearch(4000)),
+              AnyOf(HasSubstr("pattern too complex"), HasSubstr("levels/attack.lua:2: the level file runs too long")));
 }
 
 // What the interpreter's budget cannot stop, the process's limits do: a child that never
