@@ -8,6 +8,8 @@
 #include "game/GameSound.h"
 #include "game/GameStartup.h"
 #include "game/RasterThreads.h"
+#include "game/screens/CGameOptionsState.h"
+#include "game/screens/PauseKey.h"
 #include "game/SettingsFile.h"
 #include "game/SettingsKeeper.h"
 #include "InputNames.h"
@@ -39,6 +41,8 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
   engine.setFrameRateLimit(frameRateLimit(options, vsyncOn, settings.User.FrameRate));
   engine.stopAfterFrames(options.Frames);
   startGameSound(engine);
+  CGameOptionsState::applyVolumes(engine, settings);
+  setGamePauseKey(settings.Pause);
   registerScriptBindings(engine.getInterpreter());
   runStartupScripts(*engine.getScriptConsole());
   if (!options.LevelFolder.empty())
