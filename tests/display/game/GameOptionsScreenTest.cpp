@@ -171,17 +171,12 @@ void visibleLeaves(IGUIElement* parent, std::vector<IGUIElement*>& out) {
   }
 }
 
-//! The width an element gives its text: a check box's box takes its height on the left.
+//! The width an element gives its text: a check box's box and a combo box's
+//! button take its height on one side.
 irr::s32 roomForText(IGUIElement* e) {
   const recti at = e->getAbsolutePosition();
-  switch (e->getType()) {
-  case irr::gui::EGUIET_CHECK_BOX:
-    return at.getWidth() - at.getHeight() - 4;
-  case irr::gui::EGUIET_COMBO_BOX:
-    return at.getWidth() - at.getHeight() - 4;
-  default:
-    return at.getWidth() - 4;
-  }
+  const bool squareAside = e->getType() == irr::gui::EGUIET_CHECK_BOX || e->getType() == irr::gui::EGUIET_COMBO_BOX;
+  return at.getWidth() - (squareAside ? at.getHeight() : 0) - 4;
 }
 
 std::wstring shownText(IGUIElement* e) {
