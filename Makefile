@@ -3,7 +3,7 @@
 #                       for 25 seconds among them) and each fuzzer for a few seconds
 #   make check          formatting (clang-format) and clang-tidy: what CI checks beside the tests
 #   make test-sanitize  the same suite under AddressSanitizer + UBSan (build-sanitize/)
-#   make soak           the monkey under the sanitizers: SOAK_FRAMES frames (100000)
+#   make soak           the monkey under the sanitizers, every attack (MONKEY_ATTACKS=all): SOAK_FRAMES frames (100000)
 #   make fuzz           each fuzzer for FUZZ_SECONDS (60), at most FUZZ_RUNS inputs, FUZZ_JOBS at once
 #                       (FUZZ_TARGETS="name ..." for some of them)
 #   make fuzz-long      each fuzzer for ten minutes (FUZZ_SECONDS=600)
@@ -57,7 +57,7 @@ test-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 # The monkey in the sanitizer build, on a virtual display of its own.
 soak: deps $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target ivromel-monkey
-	@cd $(SANITIZE_DIR)/data && $(SANITIZE_ENV) $(XVFB) ../bin/ivromel-monkey --frames $(SOAK_FRAMES) \
+	@cd $(SANITIZE_DIR)/data && $(SANITIZE_ENV) MONKEY_ATTACKS=$${MONKEY_ATTACKS:-all} $(XVFB) ../bin/ivromel-monkey --frames $(SOAK_FRAMES) \
 	  --seed $(SOAK_SEED) --findings $(CURDIR)/$(SANITIZE_DIR)/monkey-findings
 
 # The fuzz targets of fuzz/, built with clang and instrumented in $(FUZZ_DIR).

@@ -7,6 +7,9 @@
 // level's scene into its render target and that over the screen, the game level's scene straight
 // to the screen; then the HUD); glFinish closes it. The gameplay alone (one simulation tick:
 // fleets, aiming, homing, collisions) is timed on its own, beside the busy frame.
+//
+// Scaling: the same frame on levels that differ only in their number of enemies (10 to 300 turrets
+// that never fire) or of enemy bullets in flight (100 to 3000, one turret), framed in turn.
 #include "CEnemyFleet.h"
 #include "CGameEngine.h"
 #include "corvane/logging/ILogger.h"
@@ -104,14 +107,15 @@ void frame(CGameEngine& engine, IPlayableState& level) {
 //! Keeps the busy level busy: bullets and explosions back to their counts, the craft alive.
 class CBusyKeeper {
 public:
-  explicit CBusyKeeper(CLevelState& level) : _level(level) {}
+  explicit CBusyKeeper(CLevelState& level, std::size_t bullets = BulletsInFlight, std::size_t explosions = Explosions)
+      : _level(level), _bullets(bullets), _explosionCount(explosions) {}
 
   void keep() {
     CEnemyFleet& fleet = *_level.getEnemyFleet();
     std::size_t bullets = 0;
     for (IStaticBattery* battery : fleet.getBatteries())
       bullets += battery->getType() == Bullet ? 1 : 0;
-    for (; bullets < BulletsInFlight; ++bullets) {
+    for (; bullets < _bullets; ++bullets) {
       // Spread over the arena, drifting slowly sideways, clear of the craft.
       const irr::f32 x = static_cast<irr::f32>(static_cast<int>(_next * 7 % 37) - 18);
       const irr::f32 z = static_cast<irr::f32>(_next * 13 % 300) - 100.f;
@@ -126,7 +130,7 @@ public:
     _explosions.erase(std::remove_if(_explosions.begin(), _explosions.end(),
                                      [&registry](SPK::SPK_ID id) { return registry.findObject(id) == nullptr; }),
                       _explosions.end());
-    while (_explosions.size() < Explosions) {
+    while (_explosions.size() < _explosionCount) {
       const irr::core::vector3df at(static_cast<irr::f32>(_next % 5) * 8.f - 16.f, 0.f,
                                     static_cast<irr::f32>(_next % 4) * 40.f - 60.f);
       ++_next;
@@ -140,6 +144,7 @@ public:
 
 private:
   CLevelState& _level;
+  std::size_t _bullets, _explosionCount;
   std::size_t _next = 0;
   std::vector<SPK::SPK_ID> _explosions;
 };
@@ -189,6 +194,76 @@ void BM_BusiestWaveAgainstTestLevel(benchmark::State& state) {
   testLevel->unload();
 }
 BENCHMARK(BM_BusiestWaveAgainstTestLevel)->Iterations(600)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+//! One wave of n turrets of the last level's kind over a grid of the arena, out of range of the craft (they
+//! never fire), so that only their count changes from one level to the next.
+std::shared_ptr<CGameRun> turretField(CGameEngine& engine, std::size_t n) {
+  SLevel level;
+  std::string error;
+  if (!loadLevel(engine.getInterpreter(), LastLevel, level, error))
+    throw std::runtime_error(error);
+  SEnemySpec turret = level.Waves.back().Enemies.front();
+  turret.Range = 0.f;
+  turret.Life = 1000000;
+  SWaveSpec wave;
+  const std::size_t columns = 10;
+  const std::size_t rows = (n + columns - 1) / columns;
+  for (std::size_t i = 0; i < n; ++i) {
+    turret.X = -18.f + 36.f * static_cast<irr::f32>(i % columns) / static_cast<irr::f32>(columns - 1);
+    turret.Z = rows > 1 ? -80.f + 200.f * static_cast<irr::f32>(i / columns) / static_cast<irr::f32>(rows - 1) : 0.f;
+    wave.Enemies.push_back(turret);
+  }
+  level.Waves = {wave};
+  return std::make_shared<CGameRun>(std::vector<SLevel>{level}, SGameRunHooks());
+}
+
+//! Levels that differ only in what args says, framed in turn (every count each round, so that machine load
+//! falls on all alike): per count the mean frame and simulation tick; per step from one count to the next
+//! the frame's growth per item, in microseconds.
+void scaling(benchmark::State& state, const std::vector<std::size_t>& counts, bool bullets) {
+  CGameEngine& engine = startedEngine();
+  std::vector<std::unique_ptr<CLevelState>> levels;
+  std::vector<std::unique_ptr<CBusyKeeper>> keepers;
+  for (std::size_t n : counts) {
+    levels.emplace_back(loaded(engine, new CLevelState(turretField(engine, bullets ? 1 : n), 0)));
+    keepers.emplace_back(new CBusyKeeper(*levels.back(), bullets ? n : 0, 0));
+  }
+  for (int i = 0; i < 120; ++i)
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      keepers[l]->keep();
+      frame(engine, *levels[l]);
+    }
+  std::vector<Clock::duration> frameTime(levels.size()), tickTime(levels.size());
+  for (auto _ : state)
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      keepers[l]->keep();
+      const Clock::time_point t0 = Clock::now();
+      frame(engine, *levels[l]);
+      const Clock::time_point t1 = Clock::now();
+      keepers[l]->keep();
+      levels[l]->tick();
+      tickTime[l] += Clock::now() - t1;
+      frameTime[l] += t1 - t0;
+    }
+  const double n = static_cast<double>(state.iterations());
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    const std::string count = std::to_string(counts[l]);
+    state.counters["frame_ms_" + count] = millisecondsOf(frameTime[l]) / n;
+    state.counters["tick_ms_" + count] = millisecondsOf(tickTime[l]) / n;
+    if (l > 0)
+      state.counters["us_per_item_" + std::to_string(counts[l - 1]) + "_" + count] =
+          1000.0 * (millisecondsOf(frameTime[l]) - millisecondsOf(frameTime[l - 1])) / n /
+          static_cast<double>(counts[l] - counts[l - 1]);
+  }
+  for (auto& level : levels)
+    level->unload();
+}
+
+void BM_EnemyScaling(benchmark::State& state) { scaling(state, {10, 28, 100, 300}, false); }
+BENCHMARK(BM_EnemyScaling)->Iterations(300)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+void BM_BulletScaling(benchmark::State& state) { scaling(state, {100, 300, 1000, 3000}, true); }
+BENCHMARK(BM_BulletScaling)->Iterations(300)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

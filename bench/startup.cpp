@@ -4,9 +4,12 @@
 // BM_StartUp: the built-in suite ("ivromel") and the game up to its first
 // drawn menu frame ("ivromel-game --frames 1 --fps 0": start-up, the menu
 // loaded, one frame, and the way out), against bare_device, a program that
-// opens the same OpenGL device, draws one frame and closes. The three run in
-// turn, round after round, so that load from elsewhere falls on all alike; the
-// figures are the median wall times and their ratios to the bare program's.
+// opens the same OpenGL device, draws one frame and closes. The game runs three
+// ways: with no audio device (OpenAL given no output it can open), with a sound
+// device (OpenAL's null output), and with a sound device and Mesa's shader
+// cache off (every shader compiled anew). All run in turn, round after round,
+// so that load from elsewhere falls on all alike; the figures are the median
+// wall times and their ratios to the bare program's (run as it is, its cache on).
 //
 // BM_GameCpu: the game at its default cap of 60 frames a second and with no
 // cap (--fps 0), on its main menu, and in the level (Play clicked on the menu
@@ -39,8 +42,23 @@ using Clock = std::chrono::steady_clock;
 
 const int ROUNDS = 15;
 
-//! Starts a program with its output going nowhere; -1 when it cannot be started.
-pid_t start(const std::vector<std::string>& arguments) {
+//! Starts a program with its output going nowhere, the variables of settings
+//! (NAME=VALUE) replacing the environment's; -1 when it cannot be started.
+pid_t start(const std::vector<std::string>& arguments, const std::vector<std::string>& settings = {}) {
+  std::vector<std::string> variables;
+  for (char** e = environ; *e; ++e) {
+    const std::string variable = *e;
+    const bool replaced = std::any_of(settings.begin(), settings.end(), [&variable](const std::string& s) {
+      return variable.compare(0, s.find('=') + 1, s, 0, s.find('=') + 1) == 0;
+    });
+    if (!replaced)
+      variables.push_back(variable);
+  }
+  variables.insert(variables.end(), settings.begin(), settings.end());
+  std::vector<char*> envp;
+  for (std::string& v : variables)
+    envp.push_back(v.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -50,16 +68,16 @@ pid_t start(const std::vector<std::string>& arguments) {
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
     pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
 
 //! Runs a program to its end; its wall time in milliseconds, or -1 when it could not run.
-double wallMs(const std::vector<std::string>& arguments) {
+double wallMs(const std::vector<std::string>& arguments, const std::vector<std::string>& settings = {}) {
   const Clock::time_point begin = Clock::now();
-  const pid_t pid = start(arguments);
+  const pid_t pid = start(arguments, settings);
   if (pid < 0)
     return -1;
   int status = 0;
@@ -94,23 +112,36 @@ const std::string bin = IVROMEL_BINARY_DIR "/bin/";
 const std::string bare = IVROMEL_BINARY_DIR "/bench/bare_device";
 
 void BM_StartUp(benchmark::State& state) {
-  std::vector<double> bareMs, suiteMs, gameMs;
+  const std::vector<std::string> game = {bin + "ivromel-game", "--frames", "1", "--fps", "0"};
+  // No output OpenAL can open (no such back end), its null output, and that without Mesa's shader cache.
+  const std::vector<std::string> noDevice = {"ALSOFT_DRIVERS=none"};
+  const std::vector<std::string> nullDevice = {"ALSOFT_DRIVERS=null"};
+  const std::vector<std::string> coldCache = {"ALSOFT_DRIVERS=null", "MESA_SHADER_CACHE_DISABLE=true"};
+  std::vector<double> bareMs, suiteMs, gameMs, soundMs, coldMs;
   for (auto _ : state) {
     for (int r = 0; r < ROUNDS; ++r) {
       bareMs.push_back(wallMs({bare}));
       suiteMs.push_back(wallMs({bin + "ivromel"}));
-      gameMs.push_back(wallMs({bin + "ivromel-game", "--frames", "1", "--fps", "0"}));
+      gameMs.push_back(wallMs(game, noDevice));
+      soundMs.push_back(wallMs(game, nullDevice));
+      coldMs.push_back(wallMs(game, coldCache));
     }
   }
-  if (median(bareMs) < 0 || median(suiteMs) < 0 || median(gameMs) < 0) {
-    state.SkipWithError("a program could not be started");
-    return;
-  }
-  state.counters["bare_ms"] = median(bareMs);
+  for (const std::vector<double>* times : {&bareMs, &suiteMs, &gameMs, &soundMs, &coldMs})
+    if (median(*times) < 0) {
+      state.SkipWithError("a program could not be started");
+      return;
+    }
+  const double yardstick = median(bareMs);
+  state.counters["bare_ms"] = yardstick;
   state.counters["suite_ms"] = median(suiteMs);
   state.counters["game_ms"] = median(gameMs);
-  state.counters["suite_ratio"] = median(suiteMs) / median(bareMs);
-  state.counters["game_ratio"] = median(gameMs) / median(bareMs);
+  state.counters["sound_ms"] = median(soundMs);
+  state.counters["cold_ms"] = median(coldMs);
+  state.counters["suite_ratio"] = median(suiteMs) / yardstick;
+  state.counters["game_ratio"] = median(gameMs) / yardstick;
+  state.counters["sound_ratio"] = median(soundMs) / yardstick;
+  state.counters["cold_cache_ratio"] = median(coldMs) / yardstick;
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -251,7 +251,7 @@ void CGameEngine::openOptions() {
     else
       cvn::Logger::log(cvn::Warning) << "Could not capture state [" << top->getName() << "] for the options";
   }
-  pushState(new COptionState(_config, capture));
+  pushState(_optionsFactory ? _optionsFactory(_config, capture) : new COptionState(_config, capture));
 }
 
 void CGameEngine::setLogLevel(const cvn::ELogLevel& level) {

@@ -48,8 +48,9 @@ class ICameraSceneNode;
 class ISceneManager;
 } // namespace scene
 namespace video {
+class ITexture;
 class IVideoDriver;
-}
+} // namespace video
 } // namespace irr
 
 //! The one engine of the process: owns the device and the engine-wide services,
@@ -184,6 +185,10 @@ public:
   bool saveConfig(const SEngineConfig& config);
   //! Pushes the options screen over a picture of the top state.
   void openOptions();
+  //! What openOptions pushes in the place of the stock options screen: a
+  //! screen made from the record and the picture (which it takes over). None by default.
+  typedef std::function<IGameState*(const SEngineConfig&, irr::video::ITexture*)> TOptionsFactory;
+  void setOptionsFactory(const TOptionsFactory& factory) { _optionsFactory = factory; }
 
   //! Called by every saveConfig once the record is copied: a program that keeps
   //! its settings in a file writes them here. None by default.
@@ -252,6 +257,7 @@ private:
   unsigned _frameBudget = 0;
   SUserSettings _userSettings;
   TConfigSavedHandler _configSaved;
+  TOptionsFactory _optionsFactory;
   std::unique_ptr<CScriptConsole> _scriptConsole;
   //! Device time of the debug panel's last refresh.
   irr::u32 _debugPanelRefreshed = 0;

@@ -1,5 +1,6 @@
 // Event routing, message boxes and the debug hot keys of the engine.
 #include "CGameEngine.h"
+#include "DebugFlags.h"
 
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"

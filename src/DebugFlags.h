@@ -1,7 +1,7 @@
 #ifndef IVROMEL_DEBUGFLAGS_H
 #define IVROMEL_DEBUGFLAGS_H
 
-#include <cstddef>
+#include "DebugFlagCount.h"
 
 //! The engine's debug switches: indices into its flag set, toggled by the function keys.
 namespace NDebugFlag {
@@ -18,9 +18,6 @@ enum EFlag {
   //! F3.
   BulletTime = 9,
 };
-
-//! Size of the flag set; indices from Count on are out of range.
-inline constexpr std::size_t Count = 11;
 
 } // namespace NDebugFlag
 

@@ -1,7 +1,7 @@
 #ifndef IVROMEL_IGAMEENGINE_H
 #define IVROMEL_IGAMEENGINE_H
 
-#include "DebugFlags.h"
+#include "DebugFlagCount.h"
 
 #include <bitset>
 #include <memory>

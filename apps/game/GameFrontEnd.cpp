@@ -8,6 +8,7 @@
 #include "game/CGameEndState.h"
 #include "game/CScoresState.h"
 #include "game/MenuNotices.h"
+#include "game/screens/CGameOptionsState.h"
 #include "game/SettingsKeeper.h"
 #include "GuiIds.h"
 #include "states/CMenuState.h"
@@ -53,6 +54,7 @@ CGameFrontEnd::CGameFrontEnd(CGameEngine& engine, CSettingsKeeper& settings, con
 
 CGameFrontEnd::~CGameFrontEnd() {
   CMenuState::setHooks(SMenuHooks());
+  _engine.setOptionsFactory(nullptr);
   if (_notice)
     _notice->drop();
 }
@@ -95,6 +97,9 @@ void CGameFrontEnd::installMenuHooks() {
   hooks.Credits = []() -> IGameState* { return new CGameCreditsState; };
   hooks.Loaded = [this](irr::gui::IGUITab* menuTab) { showMenuNotice(menuTab); };
   CMenuState::setHooks(hooks);
+  _engine.setOptionsFactory([this](const SEngineConfig& config, irr::video::ITexture* background) -> IGameState* {
+    return new CGameOptionsState(config, background, _settings);
+  });
 }
 
 SGameRunHooks CGameFrontEnd::makeGameRunHooks() {

@@ -38,7 +38,8 @@ public:
   CGameFrontEnd& operator=(const CGameFrontEnd&) = delete;
 
   //! Every main menu from now on, the ones "Abort game" makes too, uses this
-  //! front end; "Credits" shows the game's credits.
+  //! front end; "Credits" shows the game's credits; the menu and the pause
+  //! screen open the game's options screen.
   void installMenuHooks();
 
   //! Notices for the player (a damaged file, entries replaced by defaults), shown

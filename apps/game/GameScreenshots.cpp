@@ -13,11 +13,18 @@ namespace fs = std::filesystem;
 CGameScreenshots::CGameScreenshots(CGameEngine& engine, const fs::path& folder, const fs::path& fallback)
     : _engine(engine), _folder(folder), _fallback(fallback) {}
 
+CGameScreenshots::~CGameScreenshots() {
+  irr::IrrlichtDevice* device = _engine.getDevice();
+  if (device && device->getEventReceiver() == this)
+    device->setEventReceiver(_next);
+}
+
 void CGameScreenshots::install() {
   _engine.setScreenshotBaseName((_folder / "screenshot").wstring());
   if (irr::IrrlichtDevice* device = _engine.getDevice()) {
-    if (device->getEventReceiver() != this)
-      _next = device->getEventReceiver();
+    _next = device->getEventReceiver();
+    if (!_next)
+      _next = &_engine;
     device->setEventReceiver(this);
   }
 }

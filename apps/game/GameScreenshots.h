@@ -8,17 +8,21 @@
 class CGameEngine;
 
 //! Puts the game's screenshots in the user's pictures folder, never in the
-//! data folder the game runs in: stands between the device and the engine,
-//! hands every event on, and before the engine takes the picture of an F12
+//! data folder the game runs in: stands in front of the device's receiver
+//! (the game's keys, the engine), hands every event on to it, and before the engine takes the picture of an F12
 //! makes the folder, points the engine's screenshot base name into it and
 //! logs where the picture goes. When the folder cannot be made, the pictures
 //! go to the fallback folder (a Warning says so).
 class CGameScreenshots : public irr::IEventReceiver {
 public:
   CGameScreenshots(CGameEngine& engine, const std::filesystem::path& folder, const std::filesystem::path& fallback);
+  //! Gives the device back the receiver it had, if this one still has its events.
+  ~CGameScreenshots() override;
+  CGameScreenshots(const CGameScreenshots&) = delete;
+  CGameScreenshots& operator=(const CGameScreenshots&) = delete;
 
-  //! Takes the engine's device's events from now on, handing them on to the
-  //! receiver the device had (the engine when none), and points engine.screenshot() there too.
+  //! Takes the engine's device's events from now on, before the receiver it
+  //! had, and points engine.screenshot() there too.
   void install();
   bool OnEvent(const irr::SEvent& event) override;
 
@@ -30,7 +34,6 @@ private:
   CGameEngine& _engine;
   std::filesystem::path _folder;
   std::filesystem::path _fallback;
-  //! Where events go next; the engine when null.
   irr::IEventReceiver* _next = nullptr;
 };
 

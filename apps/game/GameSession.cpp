@@ -7,6 +7,9 @@
 #include "game/GameRun.h"
 #include "game/GameSound.h"
 #include "game/GameStartup.h"
+#include "game/RasterThreads.h"
+#include "game/screens/CGameOptionsState.h"
+#include "game/screens/PauseKey.h"
 #include "game/SettingsFile.h"
 #include "game/SettingsKeeper.h"
 #include "InputNames.h"
@@ -30,11 +33,16 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
 
   CGameEngine& engine = CGameEngine::getInstance();
   _settings = useSettings(engine, settings, options.SettingsFile);
+  // Before the OpenGL context is made, which is when the rasteriser reads it.
+  chooseRasterThreads(engine.getCreationParameters().WindowSize,
+                      frameRateLimit(options, settings.User.Vsync, settings.User.FrameRate), settings.User.Vsync);
   bool vsyncOn = false;
   startEngine(engine, settings.Config, &vsyncOn);
   engine.setFrameRateLimit(frameRateLimit(options, vsyncOn, settings.User.FrameRate));
   engine.stopAfterFrames(options.Frames);
   startGameSound(engine);
+  CGameOptionsState::applyVolumes(engine, settings);
+  setGamePauseKey(settings.Pause);
   registerScriptBindings(engine.getInterpreter());
   runStartupScripts(*engine.getScriptConsole());
   if (!options.LevelFolder.empty())

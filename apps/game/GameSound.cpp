@@ -9,9 +9,12 @@ bool startGameSound(CGameEngine& engine) {
   audio::COpenALDriver* driver = audio::createOpenALDriver();
   if (!driver)
     return false;
-  // A missing effect is reported here, once, instead of at its first play.
+  // Decoded off the way to the first frame, the menu's sounds first; a missing
+  // effect is reported once, within the first frames, instead of at its first play.
+  driver->prefetch(audio::sounds::Click);
+  driver->prefetch(audio::sounds::Hover);
   for (const char* name : audio::sounds::Effects)
-    driver->preload(name);
+    driver->prefetch(name);
   engine.useSoundManager(driver);
 
   CGameEngine* owner = &engine;

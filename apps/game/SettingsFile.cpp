@@ -218,6 +218,10 @@ const std::vector<SSettingRow>& settingRows() {
                           [](SGameSettings& s) -> irr::u32& { return s.User.FrameRate; }),
       craftRow("game", "craft", 0),
       flagRow("window", "fullscreen", false, [](SGameSettings& s) -> bool& { return s.WindowFullscreen; }),
+      numberRow<irr::u32>("sound", "music", SUserSettings::MaxVolume, 0, SUserSettings::MaxVolume,
+                          [](SGameSettings& s) -> irr::u32& { return s.MusicVolume; }),
+      numberRow<irr::u32>("sound", "effects", SUserSettings::MaxVolume, 0, SUserSettings::MaxVolume,
+                          [](SGameSettings& s) -> irr::u32& { return s.EffectsVolume; }),
   };
   return rows;
 }
@@ -437,6 +441,8 @@ CBindCollectionPlayer readBindings(const pugi::xml_node& bindings, SWarnings& so
       warn(source, std::string("<") + bind.name() + "> in <bindings>", "unknown entry", "ignored");
       continue;
     }
+    if (std::string(bind.attribute("action").value()) == PauseActionName)
+      continue;
     const std::optional<TBindId> id = readBindId(bind, source);
     if (!id)
       continue;
@@ -489,6 +495,32 @@ CBindCollectionPlayer readBindings(const pugi::xml_node& bindings, SWarnings& so
   return result;
 }
 
+//! The pause binding: <bind action="Pause" slot="0" .../>, its default "p" when
+//! the entry is missing or unusable, none when an action holds that input.
+CBindDescriptor readPause(const pugi::xml_node& bindings, const CBindCollectionPlayer& actions, SWarnings& source) {
+  const std::string entry = std::string("bind ") + PauseActionName + " slot 0";
+  const CBindDescriptor byDefault(DefaultPauseKey);
+  CBindDescriptor pause = byDefault;
+  for (const pugi::xml_node& bind : bindings.children(BindElement)) {
+    if (std::string(bind.attribute("action").value()) != PauseActionName)
+      continue;
+    std::string problem;
+    CBindDescriptor desc;
+    if (paddedNumber(bind.attribute("slot").value(), 0, 0) && readInput(bind, desc, problem))
+      pause = desc;
+    else
+      warn(source, entry, problem.empty() ? "the pause key has slot 0 only" : problem,
+           "using the default " + inputText(byDefault));
+    break;
+  }
+  TBindId holder;
+  if (!pause.isUnknown() && actions.findId(pause, holder)) {
+    warn(source, entry, inputText(pause) + " is bound to " + bindName(holder), "left unbound");
+    pause.setUnknown();
+  }
+  return pause;
+}
+
 // ---------------------------------------------------------------------------
 
 void warnUnknownEntries(const pugi::xml_node& root, SWarnings& source) {
@@ -519,6 +551,7 @@ SGameSettings defaultSettings() {
   SGameSettings settings;
   for (const SSettingRow& row : settingRows())
     row.SetDefault(settings);
+  settings.Pause = CBindDescriptor(DefaultPauseKey);
   return settings;
 }
 
@@ -556,6 +589,7 @@ SGameSettings settingsOf(const std::string& text, SWarnings& source) {
   warnUnknownEntries(root, source);
 
   settings.Config.Bindings = readBindings(root.child(BindingsElement), source);
+  settings.Pause = readPause(root.child(BindingsElement), settings.Config.Bindings, source);
   const SGameSettings defaults = defaultSettings();
   for (const SSettingRow& row : settingRows()) {
     const pugi::xml_attribute attribute = root.child(row.Element).attribute(row.Attribute);
@@ -644,6 +678,10 @@ std::string settingsToXml(const SGameSettings& settings) {
     bind.append_attribute("slot") = entry.first.second;
     writeInput(bind, entry.second);
   }
+  pugi::xml_node pause = bindings.append_child(BindElement);
+  pause.append_attribute("action") = PauseActionName;
+  pause.append_attribute("slot") = 0;
+  writeInput(pause, settings.Pause);
 
   for (const SSettingRow& row : settingRows()) {
     pugi::xml_node element = root.child(row.Element);

@@ -1,6 +1,7 @@
 #ifndef IVROMEL_GAME_SETTINGSFILE_H
 #define IVROMEL_GAME_SETTINGSFILE_H
 
+#include "events/CBindDescriptor.h"
 #include "SEngineConfig.h"
 #include "SUserSettings.h"
 
@@ -12,7 +13,8 @@
 //! Everything the game keeps in its settings file ("config.xml"): the
 //! configuration record (every binding slot and the three option flags), the
 //! user settings (the device of the next start, the volume) and the game's own
-//! choices (the craft, the window shown fullscreen).
+//! choices (the craft, the window shown fullscreen, the pause key, the music
+//! and effects volumes).
 struct SGameSettings {
   SEngineConfig Config;
   SUserSettings User;
@@ -20,10 +22,16 @@ struct SGameSettings {
   irr::u32 Craft = 0;
   //! Whether the window is shown over the whole screen (F5 in the game).
   bool WindowFullscreen = false;
+  //! The game's pause key, beside the engine's actions (Escape pauses as well).
+  CBindDescriptor Pause;
+  //! Music and effects volumes, from 0 to SUserSettings::MaxVolume, under the master volume.
+  irr::u32 MusicVolume = SUserSettings::MaxVolume;
+  irr::u32 EffectsVolume = SUserSettings::MaxVolume;
 
   bool operator==(const SGameSettings& other) const {
     return Config == other.Config && User == other.User && Craft == other.Craft &&
-           WindowFullscreen == other.WindowFullscreen;
+           WindowFullscreen == other.WindowFullscreen && Pause == other.Pause && MusicVolume == other.MusicVolume &&
+           EffectsVolume == other.EffectsVolume;
   }
 };
 
@@ -66,6 +74,10 @@ std::string settingsToXml(const SGameSettings& settings);
 
 //! Replaces the settings file (see writeFileAtomically); false with the reason in error.
 bool writeSettings(const std::filesystem::path& file, const SGameSettings& settings, std::string& error);
+
+//! The action name of the pause binding in the settings file, and its default key.
+inline constexpr const char* PauseActionName = "Pause";
+inline constexpr const wchar_t* DefaultPauseKey = L"p";
 
 //! Files above this size are not read: a settings file is a few kilobytes.
 inline constexpr std::uintmax_t MaxSettingsFileSize = 1024 * 1024;

@@ -23,10 +23,6 @@ CParticleManager* createParticleManager(irr::IrrlichtDevice* device) {
   auto manager = std::make_unique<CParticleManager>(device);
   manager->buildExplosionPrototype();
   manager->buildFountainPrototype();
-  // The sparks' splat makes its shader and pictures now rather than at the
-  // first explosion, so that the driver's materials and textures stay as they
-  // are from here on.
-  SPK::IRR::IRRPointSplat::get().supports(device->getVideoDriver());
   particleManagerHolder() = std::move(manager);
   return particleManagerHolder().get();
 }
@@ -175,6 +171,10 @@ void CParticleManager::buildFountainPrototype() {
 SPK::IRR::IRRSystem* CParticleManager::copyOf(SPK::SPK_ID id, bool destroyable) {
   if (id == SPK::NO_ID)
     return nullptr;
+  // The sparks' splat makes its shader and pictures with the first copy, not
+  // on the way to the first frame; from then on the driver's materials and
+  // textures stay as they are.
+  SPK::IRR::IRRPointSplat::get().supports(_device->getVideoDriver());
   SPK::IRR::IRRSystem* copy = SPK_Copy(SPK::IRR::IRRSystem, id);
   if (copy && destroyable)
     copy->setDestroyable(true);

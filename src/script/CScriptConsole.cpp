@@ -9,11 +9,13 @@
 #include <utf8.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace {
 
@@ -72,15 +74,18 @@ private:
   lua_CFunction _saved;
 };
 
-//! The line number that a compiler message gives after its chunk name ("file:12: ..."), or 0.
+//! The line number that a compiler message gives after its chunk name ("file:12: ..."), or 0; a
+//! number too big for a line is none.
 int lineInMessage(const std::string& message) {
   for (std::string::size_type colon = message.find(':'); colon != std::string::npos;
        colon = message.find(':', colon + 1)) {
     std::string::size_type end = colon + 1;
     while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end])))
       ++end;
-    if (end > colon + 1 && end < message.size() && message[end] == ':')
-      return std::stoi(message.substr(colon + 1, end - colon - 1));
+    int line = 0;
+    if (end > colon + 1 && end < message.size() && message[end] == ':' &&
+        std::from_chars(message.data() + colon + 1, message.data() + end, line).ec == std::errc())
+      return line;
   }
   return 0;
 }

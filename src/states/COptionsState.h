@@ -57,6 +57,8 @@ public:
 protected:
   //! The video modes the graphics tab lists: the device's.
   virtual irr::video::IVideoModeList* getVideoModes() const;
+  //! Replaces the working copy's bindings; the captions are the caller's to refresh.
+  void setBindings(const CBindCollectionPlayer& bindings) { _config.Bindings = bindings; }
 
 private:
   void buildGui();

@@ -1,6 +1,7 @@
 #include "game/level/CLevelPauseState.h"
 
 #include "CGameEngine.h"
+#include "game/screens/PauseKey.h"
 
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
@@ -61,6 +62,13 @@ void CLevelPauseState::unload() {
     _engine->getVideoDriver()->removeTexture(_picture);
   _picture = nullptr;
   CIngamePauseState::unload();
+}
+
+bool CLevelPauseState::OnEvent(const irr::SEvent& event) {
+  if (!pressesPauseKey(event))
+    return CIngamePauseState::OnEvent(event);
+  _engine->popState();
+  return true;
 }
 
 void CLevelPauseState::draw() {

@@ -19,6 +19,8 @@ public:
   void unload() override;
   //! The picture over the whole screen, then the pause menu.
   void draw() override;
+  //! The player's pause key goes back to the game, as Escape does.
+  bool OnEvent(const irr::SEvent& event) override;
 
   irr::video::ITexture* getPicture() const { return _picture; }
   //! The colour the picture is multiplied by.

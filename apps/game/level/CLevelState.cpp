@@ -1,4 +1,5 @@
 #include "game/level/CLevelState.h"
+#include "DebugFlags.h"
 
 #include "audio/ISoundManager.h"
 #include "audio/SoundNames.h"
@@ -15,6 +16,7 @@
 #include "game/level/CFlushNode.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelPauseState.h"
+#include "game/screens/PauseKey.h"
 #include "platform/KeyState.h"
 
 #include <IAnimatedMeshSceneNode.h>
@@ -147,6 +149,13 @@ void CLevelState::releaseGame() {
 }
 
 bool CLevelState::OnEvent(const irr::SEvent& event) {
+  // The player's own pause key does what Escape does.
+  if (pressesPauseKey(event) &&
+      !(event.EventType == irr::EET_KEY_INPUT_EVENT && event.KeyInput.Key == irr::KEY_ESCAPE)) {
+    _engine->pushState(createPauseState());
+    onPause();
+    return true;
+  }
   if (!handleCommonKeys(event))
     return false;
   // Escape pushed the pause screen. The stack tells a state that it is covered only when the

@@ -75,6 +75,7 @@ void COpenALDriver::update() {
   // A long stall (a level loading) goes on with the fades where they were.
   const float elapsed = std::min(std::chrono::duration<float>(now - _lastUpdate).count(), 0.1f);
   _lastUpdate = now;
+  _sounds.collect();
   _music->update(elapsed, _musicVolume);
   _fading->update(elapsed, _musicVolume);
   // The engine updates twice a frame; looking at every voice once in a while is enough.

@@ -43,6 +43,9 @@ public:
   void stopAll() override;
 
   bool preload(const std::string& name) override;
+  //! Has an effect decoded on a worker thread, in the order asked; its buffer is
+  //! made (or its failure reported) by a later update, or at its first play.
+  void prefetch(const std::string& name) { _sounds.prefetch(name); }
   void playEffect(const std::string& name) override;
   void playEffect(const std::string& name, const irr::core::vector3df& position) override;
   void playMusic(const std::string& name) override;

@@ -45,9 +45,9 @@ protected:
     EXPECT_TRUE(_game.awaitLog("Trying to push state [Options menu]"));
     test::pause(0.5);
     what();
-    _game.click(210, 356);
+    _game.click(223, 457);
     EXPECT_TRUE(_game.awaitLog("Config saved"));
-    _game.click(420, 356);
+    _game.click(574, 457);
     EXPECT_TRUE(_game.awaitLog("Popping state [Options menu]"));
     test::pause(0.3);
     _game.click(190, 424);
@@ -62,9 +62,9 @@ protected:
   }
   //! A key another binding uses brings a box: closes it.
   void closeBox() {
-    EXPECT_TRUE(_game.awaitLog("caller text/!\\ Bind already in use"));
+    EXPECT_TRUE(_game.awaitLog("caller textKey already in use"));
     test::pause(0.3);
-    _game.click(400, 324);
+    _game.click(399, 333);
     test::pause(0.3);
   }
 
@@ -98,13 +98,13 @@ TEST_F(GameProgram, CreditsAndBackThenQuitEndsTheGameNormally) {
 }
 
 // The options screen is 480 x 360 in the middle of the window: Shoot's bindings
-// at (316, 233)-(466, 253) and (471, 233)-(621, 253), Save at (160, 340)-(260, 372),
-// Back at (370, 340)-(470, 372); the message box's OK about (400, 324).
+// at (278, 274)-(451, 300) and (457, 274)-(630, 300), Save at (168, 442)-(279, 472),
+// Back at (519, 442)-(630, 472); the message box's OK about (399, 333).
 TEST_F(GameProgram, ABindingRebindInTheOptionsIsThereAfterARestart) {
   EXPECT_EQ(play(
                 [this] {
-                  capture(391, 243, "space");
-                  capture(546, 243, "Left");
+                  capture(364, 287, "space");
+                  capture(543, 287, "Left");
                   closeBox();
                 },
                 1),
@@ -120,7 +120,7 @@ TEST_F(GameProgram, ABindingRebindInTheOptionsIsThereAfterARestart) {
   // Run 2 finds space taken (its box comes up) and saves the same file again.
   EXPECT_EQ(play(
                 [this] {
-                  capture(546, 243, "space");
+                  capture(543, 287, "space");
                   closeBox();
                 },
                 2),

@@ -9,9 +9,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -259,6 +261,33 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest,
                            std::string name = info.param.Name;
                            return name.substr(0, name.find('.'));
                          });
+
+// Decoded on the bank's worker: reported on the driver's own thread, once, by an
+// update or at the first play, whichever comes first.
+TEST_F(NullOutputTest, PrefetchedSoundsPlayAndAreReportedOnceOnTheDriversThread) {
+  const std::string bad = file("noise.ogg"), later = file("later.ogg");
+  std::ofstream(bad, std::ios::binary) << noise(tone());
+  std::ofstream(later, std::ios::binary) << noise(tone());
+  clearLog();
+  for (const std::string& name : {tone(), bad, later, tone(), bad})
+    _driver->prefetch(name);
+  EXPECT_TRUE(texts(cvn::Warning).empty()) << "nothing reported from the worker";
+
+  _driver->playEffect(tone());
+  EXPECT_EQ(_driver->busyVoices(), 1u);
+  _driver->playEffect(bad);
+  EXPECT_THAT(texts(cvn::Warning), ElementsAre("Could not load the sound [" + bad + "]: not an Ogg Vorbis file"));
+  // The last one comes in with an update once the worker is done with it.
+  for (int i = 0; i < 5000 && texts(cvn::Warning).size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    _driver->update();
+  }
+  _driver->playEffect(later);
+  _driver->playEffect(bad);
+  EXPECT_THAT(texts(cvn::Warning), ElementsAre("Could not load the sound [" + bad + "]: not an Ogg Vorbis file",
+                                               "Could not load the sound [" + later + "]: not an Ogg Vorbis file"));
+  EXPECT_EQ(_driver->busyVoices(), 1u);
+}
 
 TEST_F(NullOutputTest, ThirtyTwoEffectsSoundAtOnceAndTheOldestGiveWayBeyondTheVoices) {
   for (int i = 0; i < 32; ++i)

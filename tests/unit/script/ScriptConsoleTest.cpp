@@ -113,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         SLine{"HugeString", L"string.rep('x', 1e10)", {L"not enough memory: scripts may hold up to 256 MiB"}, false},
         SLine{"OwnHook", L"debug.sethook(error, 'c')", {L"debug.sethook is not available"}, false},
         SLine{"InvalidUtf8Output", L"print('\\255\\254')", {L"\uFFFD\uFFFD"}, true},
-        SLine{"PrecompiledChunk", L"\x1bLua", {L"not precompiled chunks"}, false}),
+        SLine{"PrecompiledChunk", L"\x1bLua", {L"not precompiled chunks"}, false},
+        // Found by the fuzzer: a number too big for a line once ended the game.
+        SLine{"LineNumberBeyondAnyLine",
+              L"error('x:446744073709551615:E')",
+              {L"[string \"error('x:446744073709551615:E')\"]:1: x:446744073709551615:E"},
+              false}),
     [](const testing::TestParamInfo<SLine>& info) { return info.param.Name; });
 
 TEST_F(ScriptConsoleTest, CommandsValuesAndFailuresShowInTheirOwnColours) {

@@ -1,0 +1,220 @@
+// The game's CPU at its frame cap, as a player runs it: the main menu, the
+// busiest wave (the last level's last wave, alone, from the first second; its
+// guns do no damage so that the craft lives through the window) and the pause
+// screen over it. Each case runs with the game's own choice of rasteriser
+// threads and with every thread (LP_NUM_THREADS set to the core count, as
+// llvmpipe does by itself), one after the other, round after round, so that
+// load from elsewhere falls on both alike.
+//
+// Over a window of WINDOW seconds (after start-up) the process's CPU time (every
+// thread) and its buffer swaps (counted by the preloaded swap_count library)
+// give cores and frames a second; the figures are medians over the rounds.
+// Arguments: [ROUNDS [WINDOW]], default 3 rounds of 30 s.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+const std::string game = IVROMEL_BINARY_DIR "/bin/ivromel-game";
+const std::string shim = IVROMEL_BINARY_DIR "/bench/libswap_count.so";
+
+double cpuSeconds(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (text.empty())
+    return 0;
+  std::istringstream rest(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double user = 0, system = 0;
+  for (int i = 1; i <= 13 && rest >> field; ++i) {
+    if (i == 12)
+      user = std::stod(field);
+    if (i == 13)
+      system = std::stod(field);
+  }
+  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+//! The last level with only its last wave, from the start, its guns harmless.
+bool writeBusiestLevel(const fs::path& folder) {
+  std::ifstream in(IVROMEL_SOURCE_DIR "/data/levels/03_fortress.lua");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  const auto waves = std::find(lines.begin(), lines.end(), "  waves = {");
+  auto last = std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find("-- The fortress") != std::string::npos; });
+  if (waves == lines.end() || last == lines.end())
+    return false;
+  std::ofstream out(folder / "01_busiest.lua");
+  auto write = [&out](std::string line) {
+    for (const char* from : {"start = 200", "damage = 6", "damage = 18"}) {
+      const size_t at = line.find(from);
+      if (at != std::string::npos)
+        line.replace(at, std::string(from).size(), std::string(from).substr(0, std::string(from).find('=') + 2) + "0");
+    }
+    out << line << "\n";
+  };
+  std::for_each(lines.begin(), waves + 1, write);
+  std::for_each(last, lines.end(), write);
+  return static_cast<bool>(out);
+}
+
+struct SWindow {
+  double Cores = -1, Fps = -1;
+};
+
+enum class EScreen { Menu, Busiest, Paused };
+const char* const ScreenNames[] = {"main menu", "busiest wave", "paused over it"};
+
+SWindow measure(EScreen screen, bool everyThread, const fs::path& scratch, double window) {
+  const fs::path counterFile = scratch / "swaps";
+  {
+    std::ofstream zero(counterFile, std::ios::binary);
+    const unsigned long long nothing = 0;
+    zero.write(reinterpret_cast<const char*>(&nothing), sizeof nothing);
+  }
+  const int fd = open(counterFile.c_str(), O_RDONLY);
+  auto* swaps = static_cast<volatile unsigned long long*>(
+      mmap(nullptr, sizeof(unsigned long long), PROT_READ, MAP_SHARED, fd, 0));
+  close(fd);
+  if (swaps == MAP_FAILED)
+    return {};
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("LP_NUM_THREADS=", 0) != 0)
+      env.push_back(*e);
+  env.push_back("LD_PRELOAD=" + shim);
+  env.push_back("IVROMEL_SWAP_COUNTER=" + counterFile.string());
+  env.push_back("ALSOFT_DRIVERS=null");
+  if (everyThread)
+    env.push_back("LP_NUM_THREADS=" + std::to_string(std::thread::hardware_concurrency()));
+  std::vector<std::string> args = {game,
+                                   "--fps",
+                                   "60",
+                                   "--config",
+                                   (scratch / "config.xml").string(),
+                                   "--scores",
+                                   (scratch / "scores.xml").string()};
+  if (screen != EScreen::Menu)
+    args.insert(args.end(), {"--levels", (scratch / "levels").string(), "--play"});
+  std::vector<char*> argv, envp;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const bool started = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  SWindow result;
+  if (started) {
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    if (screen == EScreen::Paused) {
+      std::system("w=$(timeout 10 xdotool search --sync --name 'Ivromel rocks your soul' | head -n 1) && "
+                  "[ -n \"$w\" ] && xdotool windowfocus --sync \"$w\" key --window \"$w\" Escape");
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    const unsigned long long swaps0 = *swaps;
+    const double cpu0 = cpuSeconds(pid);
+    const Clock::time_point t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(window));
+    const unsigned long long swaps1 = *swaps;
+    const double cpu1 = cpuSeconds(pid);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    const bool alive = waitpid(pid, nullptr, WNOHANG) == 0;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    if (alive && swaps1 > swaps0) {
+      result.Cores = (cpu1 - cpu0) / elapsed;
+      result.Fps = static_cast<double>(swaps1 - swaps0) / elapsed;
+    }
+  }
+  munmap(const_cast<unsigned long long*>(swaps), sizeof(unsigned long long));
+  return result;
+}
+
+std::string uptime() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (chdir(IVROMEL_BINARY_DIR "/data") != 0)
+    return 1;
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const double window = argc > 2 ? std::atof(argv[2]) : 30.0;
+  char folder[] = "/tmp/ivromel-cpu-XXXXXX";
+  if (!mkdtemp(folder))
+    return 1;
+  const fs::path scratch = folder;
+  fs::create_directory(scratch / "levels");
+  if (!writeBusiestLevel(scratch / "levels")) {
+    std::cerr << "could not make the busiest level\n";
+    return 1;
+  }
+  std::cout << "load average before: " << uptime() << "\n";
+  std::map<std::pair<int, bool>, std::vector<double>> cores, fps;
+  for (int r = 0; r < rounds; ++r)
+    for (EScreen screen : {EScreen::Menu, EScreen::Busiest, EScreen::Paused})
+      for (bool every : {false, true}) {
+        const SWindow w = measure(screen, every, scratch, window);
+        if (w.Fps < 0) {
+          std::cerr << ScreenNames[static_cast<int>(screen)] << ": the game did not run\n";
+          continue;
+        }
+        cores[{static_cast<int>(screen), every}].push_back(w.Cores);
+        fps[{static_cast<int>(screen), every}].push_back(w.Fps);
+      }
+  std::cout << "load average after: " << uptime() << "\n";
+  std::printf("%-16s %22s %22s %8s\n", "at 60 fps cap", "game's threads", "every thread", "ratio");
+  for (int s = 0; s < 3; ++s) {
+    const auto& mine = cores[{s, false}];
+    const auto& all = cores[{s, true}];
+    if (mine.empty() || all.empty())
+      continue;
+    std::printf("%-16s %8.2f cores %5.1f fps %8.2f cores %5.1f fps %8.2f\n", ScreenNames[s], median(mine),
+                median(fps[{s, false}]), median(all), median(fps[{s, true}]), median(mine) / median(all));
+  }
+  fs::remove_all(scratch);
+  return 0;
+}
