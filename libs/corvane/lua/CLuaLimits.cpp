@@ -36,7 +36,14 @@ lua_Alloc standardAllocator() {
   return allocator;
 }
 
+CLuaLimits::Clock& defaultClock() {
+  static CLuaLimits::Clock clock;
+  return clock;
+}
+
 } // namespace
+
+void CLuaLimits::setDefaultClock(Clock clock) { defaultClock() = std::move(clock); }
 
 CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
     : _state(state), _allocator(lua_getallocf(state, &_allocatorData)), _memoryLimit(memoryLimit),
@@ -44,6 +51,8 @@ CLuaLimits::CLuaLimits(lua_State* state, std::size_t memoryLimit)
              static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0))),
       _timing(false), _stopped(false), _budget(0), _deadline(0), _effects{}, _savedHook(lua_gethook(state)),
       _savedHookMask(lua_gethookmask(state)), _savedHookCount(lua_gethookcount(state)) {
+  const CLuaLimits* below = of(state);
+  _clock = below ? below->_clock : defaultClock();
   // Blocks keep being made and freed by the state's own allocator: only the
   // bookkeeping is added, so the allocator can be given back at any time.
   if (_allocator == standardAllocator())
@@ -67,9 +76,11 @@ void CLuaLimits::beginRun(std::chrono::milliseconds budget) {
   _timing = true;
   _stopped = false;
   _budget = budget;
-  _deadline = coarseNanoseconds() + std::chrono::duration_cast<std::chrono::nanoseconds>(budget).count();
+  _deadline = now() + std::chrono::duration_cast<std::chrono::nanoseconds>(budget).count();
   lua_sethook(_state, &hook, TimedMask, CheckInterval);
 }
+
+long long CLuaLimits::now() const { return _clock ? _clock().count() : coarseNanoseconds(); }
 
 void CLuaLimits::endRun() {
   _timing = false;
@@ -117,7 +128,7 @@ bool CLuaLimits::isStopped(lua_State* state) {
 
 void CLuaLimits::stopIfOverBudget(lua_State* state) {
   CLuaLimits* self = of(state);
-  if (self && self->_timing && (self->_stopped || coarseNanoseconds() >= self->_deadline))
+  if (self && self->_timing && self->overBudget())
     self->stop(state, 1);
 }
 
@@ -162,7 +173,7 @@ void CLuaLimits::hook(lua_State* state, lua_Debug*) {
       lua_sethook(state, &hook, LUA_MASKCOUNT, CheckInterval);
     return;
   }
-  if (!self->_stopped && coarseNanoseconds() < self->_deadline)
+  if (!self->overBudget())
     return;
   // Located at the running function (level 0), which is where the hook fired.
   self->stop(state, 0);

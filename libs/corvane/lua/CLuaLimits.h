@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace cvn {
 
@@ -27,7 +29,8 @@ namespace cvn {
 class CLuaLimits {
 public:
   //! A state that already has limits gets these on top for their life (the
-  //! memory counts against both).
+  //! memory counts against both); they read the clock of the limits below,
+  //! others the default clock (setDefaultClock).
   CLuaLimits(lua_State* state, std::size_t memoryLimit);
   //! Gives the state the allocator and the hook it had back.
   ~CLuaLimits();
@@ -47,6 +50,16 @@ public:
   void setStopMessage(const std::string& text) { _stopMessage = text; }
   //! Whether the run being timed, or the last one, was stopped.
   bool wasStopped() const { return _stopped; }
+
+  //! A monotonic time since any fixed point.
+  using Clock = std::function<std::chrono::nanoseconds()>;
+  //! The clock the budget reads, set between runs; an empty one gives the
+  //! default back: the coarse monotonic clock, a few milliseconds of
+  //! resolution at a fraction of the cost of the precise one.
+  void setClock(Clock clock) { _clock = std::move(clock); }
+  //! The clock of the limits made from now on in this process, and in the
+  //! processes it forks; an empty one for the coarse monotonic clock.
+  static void setDefaultClock(Clock clock);
 
   //! The limits attached to the state (or to the state whose thread it is), or null.
   static CLuaLimits* of(lua_State* state);
@@ -76,6 +89,9 @@ private:
   static void hook(lua_State* state, lua_Debug* record);
   //! Marks the run stopped and raises the budget's error in state, located at the function at level.
   [[noreturn]] void stop(lua_State* state, int level);
+  //! Nanoseconds on the budget's clock.
+  long long now() const;
+  bool overBudget() const { return _stopped || now() >= _deadline; }
 
   lua_State* _state;
   lua_Alloc _allocator;
@@ -85,8 +101,9 @@ private:
   bool _timing;
   bool _stopped;
   std::chrono::milliseconds _budget;
-  //! Nanoseconds of the coarse monotonic clock.
+  //! Nanoseconds on the budget's clock.
   long long _deadline;
+  Clock _clock;
   unsigned _effects[EffectKinds];
   std::string _stopMessage;
   lua_Hook _savedHook;

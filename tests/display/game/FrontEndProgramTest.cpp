@@ -61,16 +61,17 @@ TEST(FrontEndProgram, TheCraftChosenInOneRunFliesInTheNextAndADamagedScoreIsRepo
   game.key("space");
   ASSERT_TRUE(game.awaitLog("Popping state [High scores]"));
   test::pause(0.3);
+  // The menu and the scores were the first two states loaded.
   game.click(170, 256);
-  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 2));
+  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 3));
   test::pause(1);
   const std::filesystem::path yf19File = folder.root() / "yf19.jpg";
   std::filesystem::rename(game.screenshot(1), yf19File);
   game.key("Escape");
-  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 3));
+  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 4));
   test::pause(0.3);
   game.click(420, 340);
-  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 4));
+  ASSERT_TRUE(game.awaitLog("State loaded, pushing it onto the stack", 5));
   test::pause(0.5);
   game.click(500, 474);
   ASSERT_TRUE(game.awaitLog("Craft chosen for the next game: YF-21"));

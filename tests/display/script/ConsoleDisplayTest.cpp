@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 using testing::HasSubstr;
 
@@ -58,12 +60,18 @@ TEST_F(ConsoleDisplayTest, TheUserTypesACommandWithoutTheMouseAndReadsItsValue) 
 }
 
 TEST_F(ConsoleDisplayTest, ARunawayCommandIsStoppedAndTheGameDrawsOn) {
+  // The budget's clock moves on by 50 ms at every look.
+  auto looks = std::make_shared<std::vector<std::chrono::milliseconds>>();
+  _engine->getScriptConsole()->getLimits().setClock([looks] {
+    looks->push_back(std::chrono::milliseconds(50) * static_cast<int>(looks->size()));
+    return looks->back();
+  });
   input().tap(irr::KEY_F1, 0);
-  const auto before = std::chrono::steady_clock::now();
   enter(L"while true do end");
-  const auto stopped = std::chrono::steady_clock::now() - before;
   EXPECT_THAT(outputTexts().back(), HasSubstr(L"script stopped: it ran longer than 1000 ms"));
-  EXPECT_LT(stopped, std::chrono::seconds(3));
+  // Stopped at the first look that found the budget spent, and not looked at since.
+  ASSERT_FALSE(looks->empty());
+  EXPECT_EQ(looks->back() - looks->front(), std::chrono::milliseconds(1000));
 
   const int draws = _probe->Draws;
   for (int i = 0; i < 5; ++i)

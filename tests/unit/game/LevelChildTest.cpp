@@ -16,13 +16,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-using ::testing::AnyOf;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -117,11 +117,12 @@ TEST(LevelChild, AHugeErrorIsCutToOneLine) {
   EXPECT_THAT(error, EndsWith("xxx..."));
 }
 
-// Within the length limit the interpreter's budget stops a backtracking search: its matcher's
-// step limit or its clock, whichever comes first on a busy machine, never the process's limits.
+// Within the length limit the interpreter's budget stops a backtracking search, never the
+// process's limits: its matcher's step limit, which a stepped clock lets come first however
+// busy the machine is.
 TEST(LevelChild, ASearchWithinTheLengthLimitIsGivenUpByTheBudget) {
-  EXPECT_THAT(failureOf(backtrackingSearch(4000)),
-              AnyOf(HasSubstr("pattern too complex"), HasSubstr("levels/attack.lua:2: the level file runs too long")));
+  const test::CSteppedBudgetClock clock(std::chrono::microseconds(10));
+  EXPECT_THAT(failureOf(backtrackingSearch(4000)), HasSubstr("pattern too complex"));
 }
 
 // What the interpreter's budget cannot stop, the process's limits do: a child that never

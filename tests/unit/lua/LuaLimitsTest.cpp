@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <luabind/luabind.hpp>
 
+#include <chrono>
 #include <memory>
 
 using testing::HasSubstr;
@@ -91,12 +92,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SRunaway>& info) { return info.param.Name; });
 
 TEST_F(LuaLimitsTest, ALoopOfLongCallsIsStoppedAtTheNextCall) {
-  // A few instructions per turn, each turn a long call into C: counting
-  // instructions alone would let it run for seconds past its budget.
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(timedRun("while true do local s = string.rep('x', 2e7) end"));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-  EXPECT_THAT(vm.lastError(), HasSubstr("script stopped: it ran longer than 100 ms"));
+  // A few instructions per turn, each turn a long call into C (one that moves
+  // the budget's clock on by 30 ms): counting instructions alone would let
+  // it run for hundreds of turns past its budget.
+  long long now = 0;
+  limits->setClock([&now] { return std::chrono::nanoseconds(now); });
+  lua_pushlightuserdata(L, &now);
+  lua_pushcclosure(
+      L,
+      [](lua_State* state) {
+        *static_cast<long long*>(lua_touserdata(state, lua_upvalueindex(1))) +=
+            std::chrono::nanoseconds(milliseconds(luaL_checkinteger(state, 1))).count();
+        return 0;
+      },
+      1);
+  lua_setglobal(L, "longCall");
+
+  EXPECT_FALSE(timedRun("turns = 0 while true do turns = turns + 1 longCall(30) end"));
+  EXPECT_THAT(vm.lastError(), HasSubstr("]:1: script stopped: it ran longer than 100 ms"));
+  // The fourth call takes the clock past the budget; the fifth is stopped before it runs.
+  lua_getglobal(L, "turns");
+  EXPECT_EQ(lua_tointeger(L, -1), 5);
+  lua_pop(L, 1);
+  EXPECT_EQ(now, std::chrono::nanoseconds(milliseconds(120)).count());
+}
+
+TEST_F(LuaLimitsTest, LimitsOnTopReadTheClockOfTheLimitsBelow) {
+  long long looks = 0;
+  limits->setClock([&looks] { return std::chrono::nanoseconds(milliseconds(looks++)); });
+  {
+    cvn::CLuaLimits onTop(L, Limit);
+    const cvn::CTimedRun timed(onTop, milliseconds(50));
+    EXPECT_FALSE(run("while true do end"));
+  }
+  EXPECT_THAT(vm.lastError(), HasSubstr("script stopped: it ran longer than 50 ms"));
+  // One look as the run began, then one a millisecond later each time, up to the one that found 50 ms spent.
+  EXPECT_EQ(looks, 51);
 }
 
 TEST_F(LuaLimitsTest, DeepRecursionIsAnErrorNotACrash) {
@@ -170,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LuaLimitsTest, TheSandboxIsInstalledOnceWhateverTheLimitsOnTheState) {
   ASSERT_TRUE(run("setmetatable_before, find_before = setmetatable, string.find"));
-  limits.reset(new cvn::CLuaLimits(L, Limit));
+  // Limits on top of limits live within them: these go before the fixture's.
+  const cvn::CLuaLimits onTop(L, Limit);
   EXPECT_TRUE(run("assert(setmetatable == setmetatable_before and string.find == find_before)")) << vm.lastError();
   EXPECT_TRUE(run("assert(getmetatable(setmetatable({}, {__index = {}})).__index)")) << vm.lastError();
   EXPECT_TRUE(run("assert(select(2, xpcall(error, function(m) return 'handled ' .. m end, 'x')) == 'handled x')"))

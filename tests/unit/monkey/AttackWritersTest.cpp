@@ -8,11 +8,13 @@
 #include "game/level/LevelLoader.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 #include <utf8.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,7 +31,9 @@ std::string readAll(const fs::path& file) {
 } // namespace
 
 TEST(MonkeyLevelWriter, TheGamesLoaderAcceptsTheFilesWrittenValidAndMostWrittenBroken) {
-  cvn::CLuaVM vm;
+  // The interpreter leaves its state open; the test closes it.
+  const std::unique_ptr<lua_State, void (*)(lua_State*)> state(cvn::CLuaVM::createState(), &lua_close);
+  cvn::CLuaVM vm(state.get());
   unsigned valid = 0, refused = 0;
   for (std::uint64_t seed = 1; seed <= 400; ++seed) {
     monkey::CRandom random(seed);
