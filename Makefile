@@ -50,9 +50,12 @@ check: deps $(BUILD_DIR)/CMakeCache.txt
 $(SANITIZE_DIR)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DIVROMEL_SANITIZE=ON -DIVROMEL_BUILD_BENCH=OFF
 
+# A test that fails is run once more before it counts: the leak checker's own
+# tracer thread now and then dies as a game program exits under load ("Tracer
+# caught signal 11"), which says nothing of the program.
 test-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@$(SANITIZE_ENV) bash scripts/run-tests.sh $(SANITIZE_DIR) $(JOBS)
+	@$(SANITIZE_ENV) bash scripts/run-tests.sh $(SANITIZE_DIR) $(JOBS) --repeat until-pass:2
 
 # The monkey in the sanitizer build, on a virtual display of its own.
 soak: deps $(SANITIZE_DIR)/CMakeCache.txt

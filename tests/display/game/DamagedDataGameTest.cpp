@@ -47,9 +47,10 @@ protected:
 };
 
 TEST_F(DamagedDataGameTest, TheGameNamesEachFileAndPlaysOn) {
-  // Four seconds on the suite's display (it takes no input); "timeout" then ends it (status 124).
-  const test::SProcessResult run = _folder.run("timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game --verbose");
-  EXPECT_EQ(run.ExitStatus, 124) << run.Output;
+  // Thirty frames on the suite's display (it takes no input), then the game ends by itself.
+  const test::SProcessResult run =
+      _folder.run("timeout -k 5 120 " IVROMEL_BINARY_DIR "/bin/ivromel-game --verbose --frames 30");
+  EXPECT_EQ(run.ExitStatus, 0) << run.Output;
   expectNamed(run.Output);
   for (const char* face : {"dn", "up"})
     EXPECT_THAT(run.Output, HasSubstr(std::string("ERROR:  \tData file [images/irrSkyBox/irrlicht2_") + face +
@@ -63,8 +64,8 @@ TEST_F(DamagedDataGameTest, TheLevelPlaysWithItsHudInTheBuiltInFont) {
   ASSERT_TRUE(test::writeBytes((_folder.data() / "models/animated/yf19.b3d").string(),
                                test::readBytes(IVROMEL_DATA_DIR "/models/animated/yf19.b3d")));
   const test::SProcessResult run =
-      _folder.run("timeout -k 5 5 " IVROMEL_BINARY_DIR "/bin/ivromel-game --play --verbose");
-  EXPECT_EQ(run.ExitStatus, 124) << run.Output;
+      _folder.run("timeout -k 5 120 " IVROMEL_BINARY_DIR "/bin/ivromel-game --play --verbose --frames 30");
+  EXPECT_EQ(run.ExitStatus, 0) << run.Output;
   EXPECT_THAT(run.Output, HasSubstr("Notice: \tLevel 1 \""));
   EXPECT_THAT(
       run.Output,
@@ -79,8 +80,8 @@ TEST_F(DamagedDataGameTest, TheGamePlaysOnWithoutADamagedSound) {
   _folder.copyData("sounds");
   ASSERT_TRUE(test::writeBytes((_folder.data() / "sounds/explosion.ogg").string(), explosion));
   const test::SProcessResult run =
-      _folder.run("ALSOFT_DRIVERS=null timeout -k 5 4 " IVROMEL_BINARY_DIR "/bin/ivromel-game --verbose");
-  EXPECT_EQ(run.ExitStatus, 124) << run.Output;
+      _folder.run("ALSOFT_DRIVERS=null timeout -k 5 120 " IVROMEL_BINARY_DIR "/bin/ivromel-game --verbose --frames 30");
+  EXPECT_EQ(run.ExitStatus, 0) << run.Output;
   EXPECT_THAT(run.Output, HasSubstr("Warning:\tCould not load the sound [sounds/explosion.ogg]: damaged header: it "
                                     "states 4611686018427387904 frames"));
   EXPECT_THAT(run.Output, HasSubstr("State loaded, pushing it onto the stack")) << "the main menu is up";
