@@ -40,6 +40,7 @@ void CGameEvents::switchFullscreen() {
                                    << (settings.WindowFullscreen ? "fullscreen" : "windowed") << ": " << problem;
     return;
   }
-  cvn::Logger::log(cvn::Notice) << "Window " << (settings.WindowFullscreen ? "fullscreen" : "windowed");
+  // Kept first: the record says the switch is done, the settings file included.
   _settings.save(settings);
+  cvn::Logger::log(cvn::Notice) << "Window " << (settings.WindowFullscreen ? "fullscreen" : "windowed");
 }
