@@ -163,6 +163,19 @@ SFileText readFileText(const std::filesystem::path& file, std::uintmax_t maxSize
   return read;
 }
 
+std::string unreadableProblem(const SFileText& read, const std::string& kind) {
+  switch (read.State) {
+  case SFileText::Unreadable:
+    return read.Problem.empty() ? "cannot be read" : "cannot be read (" + read.Problem + ")";
+  case SFileText::TooLarge:
+    return std::to_string(read.Size) + " bytes is too large for a " + kind;
+  case SFileText::Missing:
+  case SFileText::Read:
+    break;
+  }
+  return std::string();
+}
+
 namespace {
 
 //! Whether the two files hold the same bytes.

@@ -38,6 +38,10 @@ struct SFileText {
 //! Reads file whole, unless it is above maxSize bytes.
 SFileText readFileText(const std::filesystem::path& file, std::uintmax_t maxSize);
 
+//! Why a read that was neither Read nor Missing gave nothing ("cannot be read
+//! (...)", "N bytes is too large for a KIND"); empty for those two.
+std::string unreadableProblem(const SFileText& read, const std::string& kind);
+
 //! Keeps file as it is now beside it, as "NAME.damaged-YYYY-MM-DDTHH-MM-SS"
 //! (when, local time), never replacing a file: "-2", "-3" and on follow the
 //! date when the name is taken. A copy with the same bytes already there is

@@ -179,19 +179,12 @@ SScoresReading readScoresFile(const std::filesystem::path& file) {
   const std::string source = file.string();
   const SFileText read = readFileText(file, MaxScoresFileSize);
   SScoresReading reading;
-  const auto unreadable = [&](const std::string& problem) {
-    reading.Warnings.push_back(source + ": the whole file: " + problem + "; no high scores");
+  if (read.State == SFileText::Missing)
     return reading;
-  };
-  switch (read.State) {
-  case SFileText::Missing:
+  if (read.State != SFileText::Read) {
+    reading.Warnings.push_back(source + ": the whole file: " + unreadableProblem(read, "high-score file") +
+                               "; no high scores");
     return reading;
-  case SFileText::Unreadable:
-    return unreadable(read.Problem.empty() ? "cannot be read" : "cannot be read (" + read.Problem + ")");
-  case SFileText::TooLarge:
-    return unreadable(std::to_string(read.Size) + " bytes is too large for a high-score file");
-  case SFileText::Read:
-    break;
   }
   return scoresFromXml(read.Text, source);
 }

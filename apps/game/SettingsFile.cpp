@@ -627,19 +627,12 @@ SSettingsReading readSettingsFile(const std::filesystem::path& file) {
   const SFileText read = readFileText(file, MaxSettingsFileSize);
   SSettingsReading reading;
   reading.Settings = defaultSettings();
-  const auto unreadable = [&](const std::string& problem) {
-    reading.Warnings.push_back(source + ": the whole file: " + problem + "; using the default settings");
+  if (read.State == SFileText::Missing)
     return reading;
-  };
-  switch (read.State) {
-  case SFileText::Missing:
+  if (read.State != SFileText::Read) {
+    reading.Warnings.push_back(source + ": the whole file: " + unreadableProblem(read, "settings file") +
+                               "; using the default settings");
     return reading;
-  case SFileText::Unreadable:
-    return unreadable(read.Problem.empty() ? "cannot be read" : "cannot be read (" + read.Problem + ")");
-  case SFileText::TooLarge:
-    return unreadable(std::to_string(read.Size) + " bytes is too large for a settings file");
-  case SFileText::Read:
-    break;
   }
   return settingsReading(read.Text, source);
 }
