@@ -136,12 +136,14 @@ bool CLuaVM::loadFile(const char* path, const char* mode) {
 bool CLuaVM::runFile(const char* path) { return loadFile(path, "t") && execute(); }
 
 void CLuaVM::appendError(const std::string& text) {
-  _errors << text;
+  _errors += text;
+  // Trimmed to half the limit, so that the log is not moved for every text once full.
+  if (_errors.size() > ErrorLogLimit)
+    _errors.erase(0, _errors.size() - ErrorLogLimit / 2);
   _lastError += text;
 }
 
 void CLuaVM::reportError(int status) {
-  _errors.clear();
   switch (status) {
   case LUA_ERRMEM:
     _lastMessage = "not enough memory";

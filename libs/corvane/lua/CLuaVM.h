@@ -7,6 +7,7 @@
 #include <luabind/object.hpp>
 #include <luabind/scope.hpp>
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -69,8 +70,10 @@ public:
   }
   bool inspectClassReps(const std::type_info& audioParameters);
 
-  //! Everything reported so far; the log is never emptied.
-  std::string errors() const { return _errors.str(); }
+  //! Everything reported so far, up to the latest ErrorLogLimit bytes: once the
+  //! log would grow past that, its oldest texts go.
+  std::string errors() const { return _errors; }
+  static constexpr std::size_t ErrorLogLimit = std::size_t(64) << 10;
   //! What the latest load or run added to the error log (empty after a success).
   const std::string& lastError() const { return _lastError; }
   //! Lua's own message for the latest failure, with its location: the
@@ -100,7 +103,7 @@ private:
   void appendError(const std::string& text);
 
   lua_State* _luaState;
-  std::ostringstream _errors;
+  std::string _errors;
   std::string _lastError;
   std::string _lastMessage;
 };

@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 using cvn::CLuaVM;
 using testing::ElementsAre;
@@ -34,6 +36,20 @@ TEST_F(CLuaVMTest, SyntaxErrorLeavesCompilerMessageInErrors) {
   EXPECT_EQ(vm.errors(), first +
                              "LUA_ERRSYNTAX: Syntax error during pre-compilation[string \"(\"]:1: unexpected symbol "
                              "near <eof>Error while luaL_loadstring( ()");
+}
+
+// A console that fails command after command must not hold every failure's text.
+TEST_F(CLuaVMTest, ErrorLogKeepsOnlyTheLatestTexts) {
+  const std::string last = "Error while luaL_loadstring( (9999)";
+  std::size_t longest = 0;
+  for (int i = 0; i < 10000; ++i) {
+    EXPECT_FALSE(vm.loadString(("(" + std::to_string(i)).c_str()));
+    longest = std::max(longest, vm.errors().size());
+  }
+  EXPECT_LE(longest, CLuaVM::ErrorLogLimit);
+  EXPECT_GE(vm.errors().size(), CLuaVM::ErrorLogLimit / 2);
+  EXPECT_EQ(vm.errors().compare(vm.errors().size() - last.size(), last.size(), last), 0) << "the newest text is kept";
+  EXPECT_EQ(vm.errors().find("( (0)"), std::string::npos) << "the oldest texts are gone";
 }
 
 TEST_F(CLuaVMTest, SuccessfulRunConsumesChunkAndHandler) {
