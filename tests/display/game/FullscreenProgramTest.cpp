@@ -2,6 +2,7 @@
 // display of the test's own, a stand-in window manager serving the requests
 // (Xvfb runs none), and the choice kept in config.xml for the next start.
 #include "StandInWindowManager.h"
+#include "support/FileText.h"
 #include "support/ProgramSession.h"
 
 #include <gmock/gmock.h>
@@ -18,11 +19,7 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string readFile(const std::filesystem::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
-}
+using test::readFile;
 
 TEST(FullscreenProgram, F5SwitchesTheWindowAndTheNextStartShowsItAsLeft) {
   const test::CProgramFolder folder;

@@ -2,6 +2,7 @@
 // mouse and keyboard input (XTEST through xdotool).
 #include "support/CraftPixels.h"
 #include "support/DeviceFixtures.h"
+#include "support/FileText.h"
 #include "support/ProcessRun.h"
 #include "support/ProgramSession.h"
 
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string readFile(const fs::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
-}
+using test::readFile;
 
 //! The game in a program folder of its own on a display of its own.
 class GameProgram : public ::testing::Test {

@@ -1,6 +1,7 @@
 // A program test's run owes nothing to the shared places other runs write to:
 // a screenshot that an F12 left in the build's data folder, or a damaged
 // settings file in the user's own folders, changes nothing in it.
+#include "support/FileText.h"
 #include "support/ProgramSession.h"
 #include "support/ScratchFolder.h"
 
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string readFile(const fs::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file, std::ios::binary).rdbuf();
-  return text.str();
-}
+using test::readFile;
 
 //! A screenshot1.jpg in the build's data folder for the test's length, unless
 //! one was there already, which is left as it is.

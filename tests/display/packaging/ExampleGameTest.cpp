@@ -3,6 +3,7 @@
 // cmake --install copies from this build, then played on a virtual display:
 // its menu, "Play" into its own level, the turret turning until the craft is
 // in its sights, Escape and "Quit game".
+#include "support/FileText.h"
 #include "support/ProcessRun.h"
 #include "support/ProgramSession.h"
 #include "support/ScratchFolder.h"
@@ -28,11 +29,7 @@ std::string buildJobs() {
   return level && *level ? level : "6";
 }
 
-std::string readFile(const fs::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
-}
+using test::readFile;
 
 class ExampleGame : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The game as a Linux user gets it: the Debian package that make package
 // builds, unpacked into a scratch root, and the game started from it in
 // another working folder with the user's folders in scratch places.
+#include "support/FileText.h"
 #include "support/ProcessRun.h"
 
 #include <gmock/gmock.h>
@@ -20,11 +21,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string readFile(const fs::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
-}
+using test::readFile;
 
 bool available(const std::string& program) {
   return test::runCommand("command -v " + program + " >/dev/null").ExitStatus == 0;

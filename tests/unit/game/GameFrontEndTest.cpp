@@ -13,6 +13,7 @@
 #include "GuiIds.h"
 #include "states/CMenuState.h"
 #include "support/EngineProbe.h"
+#include "support/FileText.h"
 #include "support/RecordingSound.h"
 #include "support/ScratchFolder.h"
 
@@ -34,10 +35,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 void writeFile(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;

@@ -3,6 +3,7 @@
 #include "corvane/logging/CFileLogger.h"
 #include "corvane/logging/CLevelFilter.h"
 #include "corvane/logging/ELogLevel.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -17,11 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 
-std::string readFile(const fs::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
-}
+using test::readFile;
 
 TEST(LevelFilterTest, PassesWholeRecordsAtOrAboveItsMinimumOnly) {
   test::CCapturingLogger* sink = new test::CCapturingLogger;

@@ -11,6 +11,7 @@
 #include "game/SettingsFile.h"
 #include "game/SettingsKeeper.h"
 #include "support/EngineFixtures.h"
+#include "support/FileText.h"
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
@@ -34,10 +35,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 void writeFile(const fs::path& file, const std::string& text) {
   if (file.has_parent_path())

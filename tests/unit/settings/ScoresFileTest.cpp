@@ -5,6 +5,7 @@
 #include "game/GameOptions.h"
 #include "game/HighScoreTable.h"
 #include "game/SettingsLocation.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -45,10 +46,7 @@ void writeFile(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 TEST(HighScoreTable, KeepsTheTenBestBestFirstTheOlderAheadOfAnEqualScore) {
   CHighScoreTable table;

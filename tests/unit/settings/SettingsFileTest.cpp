@@ -7,6 +7,7 @@
 #include "game/GameStartup.h"
 #include "game/SettingsLocation.h"
 #include "support/EngineFixtures.h"
+#include "support/FileText.h"
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
@@ -30,10 +31,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 void writeFile(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
