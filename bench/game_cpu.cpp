@@ -10,6 +10,8 @@
 // thread) and its buffer swaps (counted by the preloaded swap_count library)
 // give cores and frames a second; the figures are medians over the rounds.
 // Arguments: [ROUNDS [WINDOW]], default 3 rounds of 30 s.
+#include "ProcessCpu.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -39,23 +41,6 @@ namespace fs = std::filesystem;
 
 const std::string game = IVROMEL_BINARY_DIR "/bin/ivromel-game";
 const std::string shim = IVROMEL_BINARY_DIR "/bench/libswap_count.so";
-
-double cpuSeconds(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (text.empty())
-    return 0;
-  std::istringstream rest(text.substr(text.rfind(')') + 2));
-  std::string field;
-  double user = 0, system = 0;
-  for (int i = 1; i <= 13 && rest >> field; ++i) {
-    if (i == 12)
-      user = std::stod(field);
-    if (i == 13)
-      system = std::stod(field);
-  }
-  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

@@ -16,6 +16,8 @@
 // through xdotool, as a player clicks): after two seconds for start-up (and two
 // more in the level), the process's CPU time (every thread: the rasteriser's
 // too) over the next seconds, in cores.
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -89,23 +91,6 @@ double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
   return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
-
-//! User plus system CPU seconds of a process so far, every thread counted.
-double cpuSeconds(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // Fields after the command name, which is in parentheses: utime and stime are the 12th and 13th.
-  std::istringstream rest(text.substr(text.rfind(')') + 2));
-  std::string field;
-  double user = 0, system = 0;
-  for (int i = 1; i <= 13 && rest >> field; ++i) {
-    if (i == 12)
-      user = std::stod(field);
-    if (i == 13)
-      system = std::stod(field);
-  }
-  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 const std::string bin = IVROMEL_BINARY_DIR "/bin/";
