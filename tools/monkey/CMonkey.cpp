@@ -385,26 +385,29 @@ void CMonkey::attackWindow() {
     _restoreFrame = _frame + 5 + _attack.below(40);
 }
 
-void CMonkey::typeBytes(const std::string& bytes) {
-  std::string shownBytes;
+namespace {
+
+//! The bytes in hexadecimal, two digits each, for the journal.
+std::string hexOf(const std::string& bytes) {
+  std::string shown;
   for (unsigned char c : bytes) {
     char hex[4];
     std::snprintf(hex, sizeof hex, "%02x", c);
-    shownBytes += hex;
+    shown += hex;
   }
-  note("console types %s", shownBytes.c_str());
+  return shown;
+}
+
+} // namespace
+
+void CMonkey::typeBytes(const std::string& bytes) {
+  note("console types %s", hexOf(bytes).c_str());
   for (wchar_t c : wideOf(bytes, _attack))
     tap(irr::KEY_KEY_A, c);
 }
 
 void CMonkey::paste(const std::string& bytes) {
-  std::string shownBytes;
-  for (unsigned char c : bytes) {
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%02x", c);
-    shownBytes += hex;
-  }
-  note("console pastes %s", shownBytes.c_str());
+  note("console pastes %s", hexOf(bytes).c_str());
   _device->getOSOperator()->copyToClipboard(bytes.c_str());
   tap(irr::KEY_KEY_V, L'v', false, true);
 }
