@@ -17,6 +17,14 @@ public:
   static SSound hover();
   static SSound transformation();
   static SSound gameOver();
+  //! The player's craft struck: a heavy crunch under a short falling buzz, unlike an enemy's hit.
+  static SSound playerHit();
+  //! A pickup taken: a bright rising arpeggio.
+  static SSound pickup();
+  //! The boss coming: three rounds of a two-tone klaxon.
+  static SSound bossAlarm();
+  //! The boss destroyed: several booms rolling into one long rumble.
+  static SSound bigExplosion();
 };
 
 } // namespace assetgen
