@@ -217,7 +217,7 @@ TEST_P(GameLevelDrawTest, ADestroyedTurretExplodes) {
 TEST_P(GameLevelDrawTest, F9ShowsTheHitboxesAndF8TheWireframe) {
   play(WaveLevel);
   ASSERT_TRUE(runUntil([this] { return !_level->isShielded(); }, 3000));
-  _level->getPlayer().init(nullptr, 0.f, 10000, 0, 0);
+  _level->getCombat().player().Life = 10000;
   irr::video::IImage* plain = picture("plain");
   test::CUserInput(_engine->getDevice()).tap(irr::KEY_F9, 0);
   irr::video::IImage* hitboxes = picture("hitboxes");
@@ -239,7 +239,7 @@ TEST_P(GameLevelDrawTest, F9ShowsTheHitboxesAndF8TheWireframe) {
 TEST_P(GameLevelDrawTest, ThePauseMenuAndItsOptionsShowTheLevelDimmedAsItStoodAndLetItGoOn) {
   play(WaveLevel);
   ASSERT_TRUE(runUntil([this] { return !_level->isShielded(); }, 3000));
-  _level->getPlayer().init(nullptr, 0.f, 10000, 0, 0);
+  _level->getCombat().player().Life = 10000;
   const irr::u32 textures = _engine->getVideoDriver()->getTextureCount();
   irr::video::IImage* playing = picture("before-pause");
   const irr::u32 pausedAt = _level->getLevelTimeMs();

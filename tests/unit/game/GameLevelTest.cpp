@@ -3,10 +3,10 @@
 #include "audio/SoundNames.h"
 #include "CEnemyFleet.h"
 #include "corvane/logging/ELogLevel.h"
-#include "entities/CMissile.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/level/CGameRun.h"
 #include "GameLevelFixture.h"
+#include "levels/EnemyKinds.h"
 #include "particles/IRR/IRRSystem.h"
 #include "states/CDummyPlayState.h"
 #include "states/CIngamePauseState.h"
@@ -256,13 +256,14 @@ TEST_F(GameLevelTest, Shoot2LaunchesAHomingMissileAtTheNearestEnemyFromASmallSto
   EXPECT_EQ(_level->getMissilesLeft(), CLevelState::MissilesPerLife);
   tap(irr::KEY_KEY_D, L'd');
   EXPECT_EQ(_level->getMissilesLeft(), CLevelState::MissilesPerLife - 1);
-  CMissile* missile = nullptr;
-  for (IStaticBattery* battery : _level->getPlayerFleet()->getBatteries())
-    if (battery->getType() == Missile)
-      missile = static_cast<CMissile*>(battery);
+  const SProjectile* missile = nullptr;
+  for (const SProjectile& shot : _level->getCombat().projectiles())
+    if (shot.FromPlayer && shot.Kind == EPR_PLAYER_MISSILE)
+      missile = &shot;
   ASSERT_NE(missile, nullptr);
-  ASSERT_NE(missile->getTarget(), nullptr);
-  EXPECT_EQ(missile->getTarget()->getPosition(), irr::core::vector3df(15.f, 0.f, -60.f));
+  const SEnemy* target = _level->getCombat().enemy(missile->Target);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->Position, irr::core::vector3df(15.f, 0.f, -60.f));
   EXPECT_THAT(sounds("effect " + std::string(audio::sounds::MissileLaunch)), Not(IsEmpty()));
 
   for (int i = 0; i < 5; ++i)
@@ -280,7 +281,7 @@ TEST_F(GameLevelTest, TheModeKeysTransformTheCraftAndTheJetBanksToItsLimit) {
   press(irr::KEY_LEFT, 0);
   for (int i = 0; i < 40; ++i)
     frame(1000 / 60);
-  EXPECT_FLOAT_EQ(_level->getPlayer().getPlayerRotation().Z, 40.f) << "row 0's bank limit";
+  EXPECT_FLOAT_EQ(_level->getCombat().player().Bank, 40.f) << "row 0's bank limit";
   release(irr::KEY_LEFT, 0);
   frame();
 
