@@ -120,7 +120,11 @@ void CLevelState::unload() {
 
 void CLevelState::releaseGame() {
   _view.reset();
-  if (IWalkyrie* craft = _player.getWalkyrie()) {
+  IWalkyrie* craft = _player.getWalkyrie();
+  // The next level loads before this one goes, and has taken the craft already: it is its own
+  // to set up, and giving it back to the engine now would turn it into a walker there.
+  const bool ours = craft && craft->getNode() && _sceneManager && craft->getNode()->getSceneManager() == _sceneManager;
+  if (ours) {
     craft->useModes({EngineMode}, EngineMode);
     craft->clearLimits();
     if (craft->getNode()) {

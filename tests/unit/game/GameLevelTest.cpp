@@ -207,6 +207,43 @@ TEST_F(GameLevelTest, CompletingALevelStartsTheNextAndTheLastOneEndsInVictory) {
   EXPECT_EQ(_engine->getTopState()->getName(), "Victory");
 }
 
+// The first level ends with the craft a walker, on its way back to the engine's mode as the
+// level lets it go: the next one starts as a jet all the same, at rest, and stays one.
+TEST_F(GameLevelTest, EveryLevelStartsAsAJetAtRest) {
+  _levels.write("a.lua", test::turretLevel("First", {{0.f, -150.f}}));
+  _levels.write("b.lua", test::turretLevel("Second", {{20.f, 200.f}}));
+  ASSERT_NE(play(), nullptr);
+  CWalkyrieYF19* craft = _engine->getWalkyrie();
+  const irr::s32 jetFrame = craft->frameForMode(EWM_MODE_0);
+  const auto atRestAsAJet = [&] {
+    return craft->currentMode() == EWM_MODE_0 && craft->targetMode() == EWM_MODE_0 && !craft->isTransforming() &&
+           static_cast<irr::s32>(craft->getNode()->getFrameNr()) == jetFrame;
+  };
+  EXPECT_TRUE(atRestAsAJet()) << "the first level too";
+  tap(irr::KEY_KEY_Z, L'z');
+  ASSERT_TRUE(runUntil([&] { return !craft->isTransforming() && craft->currentMode() == EWM_MODE_1; }, 4000));
+  CLevelState* first = _level;
+  press(irr::KEY_KEY_Q, L'q');
+  ASSERT_TRUE(runUntil([&] { return _engine->getTopState() != first; }, 8000));
+  release(irr::KEY_KEY_Q, L'q');
+  frame();
+  _level = dynamic_cast<CLevelState*>(_engine->getTopState());
+  ASSERT_NE(_level, nullptr);
+  ASSERT_EQ(_level->getLevelIndex(), 1u);
+
+  tap(irr::KEY_F2, 0);
+  for (int i = 0; i < 180; ++i) {
+    ASSERT_TRUE(atRestAsAJet()) << "frame " << i << ": mode " << craft->currentMode() << " -> "
+                                << craft->targetMode() << " at frame " << craft->getNode()->getFrameNr();
+    frame();
+  }
+  const std::wstring panel = _engine->getDebugPanel()->getText();
+  EXPECT_THAT(panel, HasSubstr(L"Craft mode: 0\n"));
+  EXPECT_FLOAT_EQ(_level->getCombat().craft().handling().Sideways, IWalkyrie::_modeTable[0].getRate(0))
+      << "the jet's handling";
+  EXPECT_EQ(_level->getCombat().player().Position, CCombat::StartPosition) << "at rest";
+}
+
 TEST_F(GameLevelTest, AGameWithoutHooksEndsOnANewMainMenu) {
   _levels.write("a.lua", test::turretLevel("Only", {{0.f, -150.f}}));
   CGameRun run({}, SGameRunHooks());
