@@ -2,7 +2,7 @@
 #define IVROMEL_GAME_LEVEL_CLEVELSTATE_H
 
 #include "game/level/CLevelScenery.h"
-#include "game/level/CWalkyrieCraft.h"
+#include "levels/CWalkyrieCraft.h"
 #include "levels/CCombat.h"
 #include "levels/CCombatView.h"
 #include "levels/CLevelFlow.h"
