@@ -155,5 +155,6 @@ void CTurretYard::draw() {
   values.TimeMs = _flow->clock().LevelTimeMs;
   values.Banner = _flow->banner();
   values.BannerAlpha = _flow->bannerAlpha();
+  values.Enemies = enemiesByKind(combat.enemies());
   _hud.draw(values);
 }
