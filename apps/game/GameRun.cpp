@@ -5,7 +5,7 @@
 #include "corvane/logging/Logger.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
-#include "game/level/LevelLoader.h"
+#include "levels/LevelLoader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -71,5 +71,5 @@ IGameState* createFirstLevel(const SGameRunHooks& hooks, const std::string& fold
                                   << " waves";
     levels.push_back(level);
   }
-  return new CLevelState(std::make_shared<CGameRun>(std::move(levels), hooks), 0);
+  return new CLevelState(std::make_shared<CGameRun>(std::move(levels), hooks), 0, hooks.Difficulty);
 }
