@@ -18,7 +18,7 @@
 #include "entities/CWalkyrieYF19.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
-#include "game/level/LevelLoader.h"
+#include "levels/LevelLoader.h"
 #include "InputNames.h"
 #include "particles/IRR/IRRSystem.h"
 #include "particles/ObjectRegistry.h"

@@ -14,8 +14,9 @@
 #include "events/NPlayerInput.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
-#include "game/level/CProjectileBatch.h"
-#include "game/level/SweptContact.h"
+#include "levels/CProjectileBatch.h"
+#include "levels/EnemyKinds.h"
+#include "levels/SweptContact.h"
 
 #include <IAnimatedMeshSceneNode.h>
 
@@ -109,9 +110,10 @@ SSweptSphere CLevelState::sweepOf(IStaticBattery* battery) {
 
 void CLevelState::buildProjectileBatches() {
   // The bullets' own nodes stay without a mesh: the batches draw them.
-  for (CProjectileBatch* batch : {new CProjectileBatch(_sceneManager, _fleet, loadMesh(EnemyBulletMesh)),
-                                  new CProjectileBatch(_sceneManager, _playerFleet, loadMesh(PlayerBulletMesh))})
-    batch->drop();
+  _enemyBullets = new CProjectileBatch(_sceneManager, loadMesh(EnemyBulletMesh));
+  _playerBullets = new CProjectileBatch(_sceneManager, loadMesh(PlayerBulletMesh));
+  _enemyBullets->drop();
+  _playerBullets->drop();
 }
 
 void CLevelState::steerPlayer() {
@@ -172,12 +174,19 @@ void CLevelState::launchPlayerMissile() {
 void CLevelState::showEnemyDetail() {
   if (!_camera)
     return;
+  const std::pair<IFleet*, CProjectileBatch*> sides[] = {{_fleet, _enemyBullets}, {_playerFleet, _playerBullets}};
+  for (const auto& side : sides) {
+    side.second->placed().clear();
+    for (IStaticBattery* battery : side.first->getBatteries())
+      if (battery->getType() == Bullet && battery->getNode()->isVisible())
+        side.second->placed().push_back({battery->getPosition(), battery->getRotation()});
+  }
   // A software renderer pays for every triangle, and the enemies were a sixth of a busy frame.
   const irr::f32 height = static_cast<irr::f32>(getVideoDriver()->getScreenSize().Height);
   const irr::f32 distant = DistantFrom * height / DistantFromHeight;
   const irr::core::vector3df eye = _camera->getAbsolutePosition();
   for (const SEnemy& enemy : _enemies) {
-    const bool isTurret = enemy.Placed.Kind == EEK_TURRET;
+    const bool isTurret = enemy.Placed.Kind == EER_TURRET;
     const bool far = enemy.Battery->getPosition().getDistanceFromSQ(eye) > distant * distant;
     irr::scene::IAnimatedMesh* mesh = far ? (isTurret ? _distantTurret : _distantLauncher) : nullptr;
     useMesh(enemy.Battery, mesh ? mesh : (isTurret ? _turret : _launcher));
@@ -193,7 +202,7 @@ void CLevelState::spawnWave(const SWaveSpec& wave) {
   irr::scene::IAnimatedMesh* launcher = _launcher;
   for (const SEnemySpec& placed : wave.Enemies) {
     CStaticBattery* battery = _fleet->addStaticBattery();
-    const bool isTurret = placed.Kind == EEK_TURRET;
+    const bool isTurret = placed.Kind == EER_TURRET;
     battery->init(isTurret ? TurretRadius : LauncherRadius, placed.Life, placed.Damage, placed.Score);
     useMesh(battery, isTurret ? turret : launcher);
     battery->setPosition(irr::core::vector3df(placed.X, 0.f, placed.Z));
@@ -226,7 +235,7 @@ void CLevelState::fireEnemy(SEnemy& enemy) {
   CStaticBattery* battery = enemy.Battery;
   const irr::core::vector3df heading = headingOf(battery->getRotation().Y);
   const irr::core::vector3df muzzle = battery->getPosition() + heading * (battery->getRadius() + 1.f);
-  if (enemy.Placed.Kind == EEK_TURRET) {
+  if (enemy.Placed.Kind == EER_TURRET) {
     CBullet* bullet = _fleet->addBullet(EnemyBulletMesh, heading * (enemy.Placed.ShotSpeed / 1000.f));
     bullet->init(nullptr, EnemyBulletRadius, 0, enemy.Placed.Damage, 0);
     bullet->setPosition(muzzle);

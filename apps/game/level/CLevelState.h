@@ -1,10 +1,10 @@
 #ifndef IVROMEL_GAME_LEVEL_CLEVELSTATE_H
 #define IVROMEL_GAME_LEVEL_CLEVELSTATE_H
 
-#include "game/level/CLevelHud.h"
 #include "game/level/CLevelScenery.h"
 #include "game/level/CPlayerFleet.h"
-#include "game/level/SLevel.h"
+#include "levels/CLevelHud.h"
+#include "levels/SLevel.h"
 #include "states/IPlayableState.h"
 
 #include <ICameraSceneNode.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 class CBullet;
+class CProjectileBatch;
 class CGameRun;
 class CMissile;
 class CStaticBattery;
@@ -160,6 +161,8 @@ private:
   CLevelScenery _scenery;
   CLevelHud _hud;
   std::vector<SEnemy> _enemies;
+  CProjectileBatch* _enemyBullets = nullptr;
+  CProjectileBatch* _playerBullets = nullptr;
   irr::scene::IAnimatedMesh* _turret = nullptr;
   irr::scene::IAnimatedMesh* _launcher = nullptr;
   irr::scene::IAnimatedMesh* _distantTurret = nullptr;

@@ -1,5 +1,5 @@
-#ifndef IVROMEL_GAME_LEVEL_CLEVELHUD_H
-#define IVROMEL_GAME_LEVEL_CLEVELHUD_H
+#ifndef IVROMEL_LEVELS_CLEVELHUD_H
+#define IVROMEL_LEVELS_CLEVELHUD_H
 
 #include <IGUIFont.h>
 #include <IVideoDriver.h>

@@ -1,4 +1,4 @@
-#include "game/level/CLevelHud.h"
+#include "levels/CLevelHud.h"
 
 #include <IGUIFont.h>
 #include <IVideoDriver.h>
