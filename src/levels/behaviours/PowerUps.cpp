@@ -1,7 +1,5 @@
 #include "levels/behaviours/PowerUps.h"
 
-#include <algorithm>
-
 CDropRoller::CDropRoller(irr::u32 seed, irr::u32 weapon, irr::u32 repair, irr::u32 missile)
     : _state(0x9E3779B97F4A7C15ULL ^ seed), _weapon(weapon), _repair(repair), _missile(missile) {
   if (_weapon + _repair + _missile == 0)
@@ -28,19 +26,4 @@ std::optional<EPickup> CDropRoller::roll(irr::f32 chance) {
   if (kind < static_cast<irr::f32>(_weapon + _repair))
     return EPickup::Repair;
   return EPickup::Missile;
-}
-
-bool SPickup::update(irr::u32 tickMs) {
-  AgeMs += tickMs;
-  At.Z -= DriftSpeed * static_cast<irr::f32>(tickMs) / 1000.f;
-  return AgeMs < LifeMs;
-}
-
-bool SPickup::takenBy(const irr::core::vector3df& from, const irr::core::vector3df& to, irr::f32 radius) const {
-  // The point of the craft's way this tick closest to the pickup.
-  const irr::core::vector3df way = to - from;
-  const irr::f32 length = way.getLengthSQ();
-  const irr::f32 t = length > 1e-9f ? std::clamp((At - from).dotProduct(way) / length, 0.f, 1.f) : 0.f;
-  const irr::f32 reach = radius + Radius;
-  return (from + way * t).getDistanceFromSQ(At) <= reach * reach;
 }

@@ -2,7 +2,6 @@
 #define IVROMEL_LEVELS_BEHAVIOURS_POWERUPS_H
 
 #include <irrTypes.h>
-#include <vector3d.h>
 
 #include <optional>
 
@@ -25,22 +24,13 @@ private:
   irr::u32 _weapon, _repair, _missile;
 };
 
-//! A pickup in the arena: it drifts slowly towards the near end, where the player comes from,
-//! and is gone after LifeMs; the player takes it by flying through it.
-struct SPickup {
-  static constexpr irr::f32 DriftSpeed = 6.f;
-  static constexpr irr::u32 LifeMs = 12000;
-  static constexpr irr::f32 Radius = 3.f;
-
-  EPickup Kind = EPickup::Weapon;
-  irr::core::vector3df At;
-  irr::u32 AgeMs = 0;
-
-  //! Drifts on; false once it is gone.
-  bool update(irr::u32 tickMs);
-  //! The craft of that radius, swept from `from` to `to` this tick, flies through it.
-  bool takenBy(const irr::core::vector3df& from, const irr::core::vector3df& to, irr::f32 radius) const;
-};
+//! A dropped pickup drifts slowly towards the near end, where the player comes from, and is
+//! gone after LifeMs.
+namespace pickups {
+constexpr irr::f32 DriftSpeed = 6.f;
+constexpr irr::u32 LifeMs = 12000;
+constexpr irr::f32 Radius = 3.f;
+} // namespace pickups
 
 //! The player's gun: level 1 to MaxLevel. A weapon pickup raises it; losing a life lowers it by one.
 struct SWeaponLevel {

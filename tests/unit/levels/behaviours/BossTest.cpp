@@ -1,118 +1,129 @@
-#include "levels/behaviours/CBoss.h"
+#include "CombatFixture.h"
+#include "levels/behaviours/SBoss.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <memory>
 
 namespace {
 
-const irr::u32 Tick = 16;
-const irr::core::vector3df Player(0.f, 0.f, -170.f);
-
-//! A hull of 200 with two guns of 50 each (300 in all), and phases from two thirds and from a third.
-SBossSpec twoGuns() {
-  SBossSpec spec;
-  spec.HullLife = 200;
-  spec.Guns = {{irr::core::vector3df(-8.f, 0.f, 0.f), 50, 3.f, {SFirePattern::Aimed, 1, 0.f, 0}, 1000},
-               {irr::core::vector3df(8.f, 0.f, 0.f), 50, 3.f, {SFirePattern::Spread, 3, 30.f, 0}, 1000}};
+//! A hull of 200 with two guns of 50 each (300 in all), phases from two thirds and from a
+//! third, the last with a ring from the hull.
+SEnemySpec twoGunBoss() {
+  auto spec = std::make_shared<SBossSpec>();
+  spec->Guns = {{irr::core::vector3df(-8.f, 0.f, 0.f), 50, 200, {SFirePattern::Aimed, 1, 0.f, 0}, 1000},
+                {irr::core::vector3df(8.f, 0.f, 0.f), 50, 200, {SFirePattern::Spread, 3, 30.f, 0}, 1000}};
   SBossPhase calm, angry, desperate;
   angry.Below = 2.f / 3.f;
   angry.FireRate = 2.f;
   desperate.Below = 1.f / 3.f;
   desperate.HullPattern = {SFirePattern::Ring, 8, 0.f, 0};
   desperate.HullIntervalMs = 700;
-  // Given out of order: the boss takes them by threshold.
-  spec.Phases = {calm, desperate, angry};
-  return spec;
+  spec->Phases = {calm, angry, desperate};
+  SEnemySpec boss = test::placed(EER_BOSS, 0.f, boss::EntryZ);
+  boss.Life = 200;
+  boss.Boss = spec;
+  return boss;
 }
 
-std::vector<CBoss::SEvent::EKind> kinds(const std::vector<CBoss::SEvent>& events) {
-  std::vector<CBoss::SEvent::EKind> out;
-  for (const CBoss::SEvent& event : events)
-    out.push_back(event.Kind);
+std::vector<irr::s32> phases(const test::SCombatRun& run, irr::u32 id) {
+  std::vector<irr::s32> out;
+  for (const SCombatEvent& event : run.of(ECombatEvent::EnemyPhase))
+    if (event.Id == id)
+      out.push_back(event.Amount);
   return out;
 }
 
-//! Flies the boss until it has arrived.
-void arrive(CBoss& boss) {
-  for (int i = 0; i < 60 * 60 && !boss.hasArrived(); ++i)
-    EXPECT_TRUE(boss.update(Tick, Player).empty()) << "no shot before it arrives";
+TEST(BossTest, PhasesFollowTheLifeLeft) {
+  SBossSpec spec;
+  SBossPhase second, third;
+  second.Below = 0.6f;
+  third.Below = 0.2f;
+  spec.Phases = {SBossPhase(), second, third};
+  const std::pair<irr::f32, std::size_t> cases[] = {{1.f, 0}, {0.61f, 0}, {0.6f, 1}, {0.3f, 1}, {0.2f, 2}, {0.f, 2}};
+  for (const auto& [left, phase] : cases)
+    EXPECT_EQ(boss::phaseAt(spec, left), phase) << left;
 }
 
-TEST(BossTest, ItFliesInHoldsAheadOfThePlayerAndFiresFromItsGunsInsideTheArena) {
-  CBoss boss(twoGuns(), 0.f);
-  EXPECT_GT(boss.getPosition().Z, 200.f);
-  arrive(boss);
-  ASSERT_TRUE(boss.hasArrived());
-  EXPECT_EQ(kinds(boss.takeEvents()), std::vector<CBoss::SEvent::EKind>{CBoss::SEvent::Arrived});
-  std::size_t shots = 0;
+TEST(BossTest, ItFliesInThenHoldsAheadOfThePlayerFiringFromItsGunsInsideTheArena) {
+  test::SCombatRun run;
+  const irr::u32 id = run.Combat.spawn(twoGunBoss());
+  ASSERT_EQ(run.Combat.enemies().size(), 3u);
+  run.run(30000, [&] { return !phases(run, id).empty(); });
+  EXPECT_EQ(phases(run, id), std::vector<irr::s32>{1});
+  EXPECT_EQ(run.Events.front().Type, ECombatEvent::EnemyPhase) << "no shot before it arrives";
+  run.Events.clear();
   irr::f32 widest = 0.f;
-  for (int i = 0; i < 60 * 20; ++i) {
-    for (const CBoss::SShot& shot : boss.update(Tick, Player)) {
-      ++shots;
-      EXPECT_LT(shot.Direction.Z, 0.f) << "towards the player";
-    }
-    for (std::size_t part = 0; part < boss.getPartCount(); ++part)
-      widest = std::max(widest, std::fabs(boss.getPartPosition(part).X) + boss.getPartRadius(part));
-  }
+  run.run(20000, [&] {
+    for (const SEnemy& enemy : run.Combat.enemies())
+      widest = std::max(widest, std::fabs(enemy.Position.X) + enemyKind(enemy.Kind)->Radius);
+    return false;
+  });
   EXPECT_LE(widest, 20.f);
   EXPECT_GT(widest, 18.f) << "it swings from side to side";
-  // About 20 aimed shots and 20 spreads of 3 in 20 s.
-  EXPECT_GE(shots, 70u);
-  EXPECT_LE(shots, 90u);
-  EXPECT_NEAR(boss.getPosition().Z, Player.Z + 120.f, 1.f);
-  EXPECT_TRUE(boss.takeEvents().empty());
+  // About 20 aimed shots and 20 spreads of 3 in 20 s, all from the guns, the hull silent.
+  const std::vector<SCombatEvent> shots = run.of(ECombatEvent::EnemyShot);
+  EXPECT_GE(shots.size(), 70u);
+  EXPECT_LE(shots.size(), 90u);
+  for (const SCombatEvent& shot : shots)
+    EXPECT_NE(shot.Source, id);
+  EXPECT_NEAR(run.Combat.enemy(id)->Position.Z, CCombat::StartPosition.Z + 120.f, 1.f);
 }
 
-TEST(BossTest, ItsGunsGoOneByOneTheHullIsArmouredUntilThenAndItsPhasesFollowItsLife) {
-  CBoss boss(twoGuns(), 0.f);
-  arrive(boss);
-  boss.takeEvents();
-  EXPECT_EQ(boss.hit(0, 40), 40 / CBoss::ArmourDivisor);
-  EXPECT_EQ(boss.hit(1, 30), 30);
-  EXPECT_TRUE(boss.takeEvents().empty());
-  EXPECT_EQ(boss.getPhase(), 0u);
-  // 300 - 10 - 30 - 20 = 240 of 300: not yet two thirds.
-  EXPECT_EQ(boss.hit(1, 500), 20);
-  const std::vector<CBoss::SEvent> gunDown = boss.takeEvents();
-  ASSERT_EQ(kinds(gunDown), std::vector<CBoss::SEvent::EKind>{CBoss::SEvent::PartDestroyed});
-  EXPECT_EQ(gunDown[0].Index, 1u);
-  EXPECT_EQ(boss.hit(1, 10), 0) << "a part shot off takes nothing more";
-  EXPECT_EQ(boss.hit(2, 50), 50);
-  // 190 left, under two thirds: the second phase; the hull is bare now.
-  EXPECT_EQ(kinds(boss.takeEvents()),
-            (std::vector<CBoss::SEvent::EKind>{CBoss::SEvent::PartDestroyed, CBoss::SEvent::PhaseChanged}));
-  EXPECT_EQ(boss.getPhase(), 1u);
-  EXPECT_EQ(boss.hit(0, 100), 100);
-  const std::vector<CBoss::SEvent> third = boss.takeEvents();
-  ASSERT_EQ(kinds(third), std::vector<CBoss::SEvent::EKind>{CBoss::SEvent::PhaseChanged});
-  EXPECT_EQ(third[0].Index, 2u);
-  // The last phase's ring leaves from the hull, its guns being gone.
-  std::size_t shots = 0;
-  for (int i = 0; i < 60 * 3; ++i)
-    for (const CBoss::SShot& shot : boss.update(Tick, Player)) {
-      ++shots;
-      EXPECT_EQ(shot.From, boss.getPosition());
-    }
-  EXPECT_GE(shots, 8u * 3);
-  EXPECT_EQ(boss.hit(0, 1000), 90);
-  EXPECT_TRUE(boss.isDead());
-  EXPECT_EQ(kinds(boss.takeEvents()), std::vector<CBoss::SEvent::EKind>{CBoss::SEvent::Died});
-  EXPECT_TRUE(boss.update(Tick, Player).empty());
-  EXPECT_EQ(boss.hit(0, 5), 0);
+TEST(BossTest, ItsGunsGoOneByOneTheHullOnlyThenAndItsAttackChangesWithItsLife) {
+  test::SCombatRun run;
+  const irr::u32 id = run.Combat.spawn(twoGunBoss());
+  run.run(30000, [&] { return !phases(run, id).empty(); });
+  const irr::u32 left = id + 1, right = id + 2;
+  run.shoot(id, 40);
+  run.shoot(left, 50);
+  run.run(50);
+  const std::vector<SCombatEvent> hits = run.of(ECombatEvent::EnemyHit);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(run.Combat.enemy(id)->Life, 200) << "the hull is shielded while a gun stands";
+  const std::vector<SCombatEvent> down = run.of(ECombatEvent::EnemyDestroyed);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(down[0].Id, left);
+  EXPECT_EQ(down[0].Source, id);
+  // 250 of 300 left: still the first phase.
+  EXPECT_EQ(phases(run, id), std::vector<irr::s32>{1});
+
+  run.shoot(right, 50);
+  run.run(50);
+  // 200 of 300: under two thirds; the hull is bare now.
+  EXPECT_EQ(phases(run, id), (std::vector<irr::s32>{1, 2}));
+  EXPECT_TRUE(run.Combat.enemy(id)->Vulnerable);
+  run.shoot(id, 110);
+  run.run(50);
+  EXPECT_EQ(phases(run, id), (std::vector<irr::s32>{1, 2, 3}));
+  run.Events.clear();
+  run.run(3000);
+  // The last phase's rings, from the hull.
+  const std::vector<SCombatEvent> rings = run.of(ECombatEvent::EnemyShot);
+  EXPECT_GE(rings.size(), 8u * 4);
+  for (const SCombatEvent& shot : rings)
+    EXPECT_EQ(shot.Source, id);
+  run.shoot(id, 1000);
+  run.run(50);
+  const std::vector<SCombatEvent> dead = run.of(ECombatEvent::EnemyDestroyed);
+  ASSERT_EQ(dead.size(), 1u);
+  EXPECT_EQ(dead[0].Id, id);
+  EXPECT_EQ(dead[0].Amount, enemyKind(EER_BOSS)->Defaults.Score);
+  EXPECT_TRUE(run.Combat.enemies().empty());
 }
 
-TEST(BossTest, ABlowThatPassesTwoThresholdsEntersBothPhases) {
-  SBossSpec spec = twoGuns();
-  spec.Guns.clear();
-  spec.HullLife = 300;
-  CBoss boss(spec, 0.f);
-  EXPECT_EQ(boss.hit(0, 250), 250);
-  EXPECT_EQ(kinds(boss.takeEvents()),
-            (std::vector<CBoss::SEvent::EKind>{CBoss::SEvent::PhaseChanged, CBoss::SEvent::PhaseChanged}));
-  EXPECT_EQ(boss.getPhase(), 2u);
+TEST(BossTest, ItsGunsTakeTheDifficultyAsItsHullDoes) {
+  for (const EDifficulty difficulty : {EDifficulty::Easy, EDifficulty::Hard}) {
+    test::SCombatRun run(difficulty);
+    run.Combat.spawn(twoGunBoss());
+    const SDifficultyScale scale = scaleOf(difficulty);
+    EXPECT_EQ(run.Combat.enemies()[0].Life, std::lround(200 * scale.Life));
+    EXPECT_EQ(run.Combat.enemies()[1].Life, std::lround(50 * scale.Life));
+    EXPECT_EQ(run.Combat.enemies()[1].Placed.FireIntervalMs, std::lround(1000 / scale.FireRate));
+    EXPECT_EQ(run.Combat.enemies()[1].Placed.Damage, run.Combat.enemies()[0].Placed.Damage);
+  }
 }
 
 } // namespace

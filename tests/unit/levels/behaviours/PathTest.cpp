@@ -1,4 +1,4 @@
-#include "levels/behaviours/CPathFollower.h"
+#include "levels/behaviours/PathFlight.h"
 #include "levels/behaviours/SPath.h"
 
 #include <gtest/gtest.h>
@@ -6,10 +6,36 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
 const irr::u32 Tick = 16;
+
+//! One enemy on its path, as its kind flies it.
+class CPathFollower {
+public:
+  CPathFollower(SPath path, const irr::core::vector3df& offset, irr::u32 delayMs)
+      : _path(std::move(path)), _offset(offset), _delayMs(delayMs) {
+    flyPathAfter(_path, _offset, _delayMs, 0, _state, _position, _heading, 0, irr::core::vector3df());
+  }
+  void update(irr::u32 tickMs, const irr::core::vector3df& player) {
+    _ageMs += tickMs;
+    flyPathAfter(_path, _offset, _delayMs, _ageMs, _state, _position, _heading, tickMs, player);
+  }
+  const irr::core::vector3df& getPosition() const { return _position; }
+  const irr::core::vector3df& getHeading() const { return _heading; }
+  bool isFlying() const { return _ageMs >= _delayMs && !_state.Done; }
+  bool isDone() const { return _state.Done; }
+  irr::u32 getRounds() const { return _state.Rounds; }
+
+private:
+  SPath _path;
+  irr::core::vector3df _offset;
+  irr::u32 _delayMs, _ageMs = 0;
+  SPathState _state;
+  irr::core::vector3df _position, _heading;
+};
 
 //! Flies a follower until it is done or has flown a round (at most a few minutes), and gives
 //! its closest approach to a still player.

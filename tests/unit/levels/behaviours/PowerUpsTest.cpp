@@ -36,18 +36,6 @@ TEST(PowerUpsTest, DropsFollowTheSeedAndComeAtTheirChanceInTheirProportions) {
     EXPECT_NE(drop, -1);
 }
 
-TEST(PowerUpsTest, APickupDriftsToTheNearEndIsTakenByACraftFlyingThroughItAndGoesInTime) {
-  SPickup pickup{EPickup::Repair, irr::core::vector3df(0.f, 0.f, 0.f), 0};
-  EXPECT_TRUE(pickup.update(1000));
-  EXPECT_FLOAT_EQ(pickup.At.Z, -SPickup::DriftSpeed);
-  // A fast craft passes it between two ticks.
-  EXPECT_TRUE(pickup.takenBy(irr::core::vector3df(-10.f, 0.f, -6.f), irr::core::vector3df(10.f, 0.f, -6.f), 1.f));
-  EXPECT_FALSE(pickup.takenBy(irr::core::vector3df(-10.f, 0.f, 0.f), irr::core::vector3df(10.f, 0.f, 0.f), 1.f));
-  EXPECT_FALSE(pickup.takenBy(irr::core::vector3df(5.f, 0.f, -6.f), irr::core::vector3df(10.f, 0.f, -6.f), 1.f));
-  EXPECT_TRUE(pickup.update(SPickup::LifeMs - 1001));
-  EXPECT_FALSE(pickup.update(1));
-}
-
 TEST(PowerUpsTest, TheWeaponLevelRisesToItsMostAndFallsToOne) {
   SWeaponLevel weapon;
   for (irr::u32 i = 0; i < SWeaponLevel::MaxLevel + 2; ++i)
