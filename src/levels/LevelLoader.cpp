@@ -168,10 +168,10 @@ private:
     std::vector<const char*> fields{"life", "score", "interval", "range", "damage", "speed", "drop"};
     if (flies)
       fields.insert(fields.end(), {"path", "side", "formation", "count", "spacing", "delay", "pace"});
+    else if (isBoss)
+      fields.insert(fields.end(), {"x", "guns", "phases"});
     else
       fields.insert(fields.end(), {"x", "z"});
-    if (isBoss)
-      fields.insert(fields.end(), {"guns", "phases"});
     if (kind.Fire)
       fields.insert(fields.end(), {"fire", "shots", "angle", "gap"});
     for (const SKindParam& param : kind.Params)
