@@ -22,6 +22,7 @@ struct SCombatRun {
         Combat.player().Life = 100000;
       Combat.tick(input);
       Events.insert(Events.end(), Combat.events().begin(), Combat.events().end());
+      Times.insert(Times.end(), Combat.events().size(), Combat.getTimeMs());
       if (stop && stop())
         return;
     }
@@ -46,8 +47,18 @@ struct SCombatRun {
     Combat.fire(shot, true);
   }
 
+  //! When the tick of each event ended.
+  std::vector<irr::u32> times(ECombatEvent type, irr::u32 source) const {
+    std::vector<irr::u32> found;
+    for (std::size_t i = 0; i < Events.size(); ++i)
+      if (Events[i].Type == type && Events[i].Source == source)
+        found.push_back(Times[i]);
+    return found;
+  }
+
   CCombat Combat;
   std::vector<SCombatEvent> Events;
+  std::vector<irr::u32> Times;
 };
 
 //! An enemy of that kind with its row's defaults, at x and z.
