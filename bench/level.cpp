@@ -10,16 +10,15 @@
 //
 // Scaling: the same frame on levels that differ only in their number of enemies (10 to 300 turrets
 // that never fire) or of enemy bullets in flight (100 to 3000, one turret), framed in turn.
-#include "CEnemyFleet.h"
 #include "CGameEngine.h"
 #include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"
-#include "entities/CBullet.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
-#include "levels/LevelLoader.h"
 #include "InputNames.h"
+#include "levels/EnemyKinds.h"
+#include "levels/LevelLoader.h"
 #include "particles/IRR/IRRSystem.h"
 #include "particles/ObjectRegistry.h"
 #include "SEngineConfig.h"
@@ -104,6 +103,13 @@ void frame(CGameEngine& engine, IPlayableState& level) {
   glFinish();
 }
 
+std::size_t enemyBullets(const CLevelState& level) {
+  std::size_t bullets = 0;
+  for (const SProjectile& shot : level.getCombat().projectiles())
+    bullets += shot.Kind == EPR_ENEMY_BULLET ? 1 : 0;
+  return bullets;
+}
+
 //! Keeps the busy level busy: bullets and explosions back to their counts, the craft alive.
 class CBusyKeeper {
 public:
@@ -111,18 +117,18 @@ public:
       : _level(level), _bullets(bullets), _explosionCount(explosions) {}
 
   void keep() {
-    CEnemyFleet& fleet = *_level.getEnemyFleet();
-    std::size_t bullets = 0;
-    for (IStaticBattery* battery : fleet.getBatteries())
-      bullets += battery->getType() == Bullet ? 1 : 0;
+    CCombat& combat = _level.getCombat();
+    std::size_t bullets = enemyBullets(_level);
     for (; bullets < _bullets; ++bullets) {
       // Spread over the arena, drifting slowly sideways, clear of the craft.
-      const irr::f32 x = static_cast<irr::f32>(static_cast<int>(_next * 7 % 37) - 18);
-      const irr::f32 z = static_cast<irr::f32>(_next * 13 % 300) - 100.f;
-      CBullet* bullet = fleet.addBullet("", irr::core::vector3df((_next % 2 ? 1.f : -1.f) * 0.002f, 0.f, 0.f));
-      bullet->init(nullptr, 1.f, 0, 1, 0);
-      bullet->setPosition(irr::core::vector3df(x, 0.f, z));
-      bullet->setPosition(irr::core::vector3df(x, 0.f, z));
+      SShot shot;
+      shot.Projectile = EPR_ENEMY_BULLET;
+      shot.From.X = static_cast<irr::f32>(static_cast<int>(_next * 7 % 37) - 18);
+      shot.From.Z = static_cast<irr::f32>(_next * 13 % 300) - 100.f;
+      shot.Direction.set(_next % 2 ? 1.f : -1.f, 0.f, 0.f);
+      shot.Speed = 2.f;
+      shot.Damage = 1;
+      combat.fire(shot, false);
       ++_next;
     }
     // A burnt-out explosion leaves the scene and the registry; another takes its place.
@@ -139,7 +145,7 @@ public:
       if (auto* system = dynamic_cast<SPK::IRR::IRRSystem*>(last))
         _explosions.push_back(system->getSPKID());
     }
-    _level.getPlayer().init(nullptr, 0.f, CLevelState::PlayerLife, 0, 0);
+    combat.player().Life = CLevelState::PlayerLife;
   }
 
 private:
@@ -178,9 +184,7 @@ void BM_BusiestWaveAgainstTestLevel(benchmark::State& state) {
     busy->tick();
     updateTime += Clock::now() - u0;
     enemies = busy->getEnemiesAlive();
-    bullets = 0;
-    for (IStaticBattery* battery : busy->getEnemyFleet()->getBatteries())
-      bullets += battery->getType() == Bullet ? 1 : 0;
+    bullets = enemyBullets(*busy);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["busy_ms"] = millisecondsOf(busyTime) / n;

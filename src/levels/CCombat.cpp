@@ -391,14 +391,14 @@ void CCombat::resolveShots() {
       const auto hit = std::find_if(_projectiles.begin(), _projectiles.end(),
                                     [missileHit](const SProjectile& p) { return p.Id == missileHit; });
       hit->Life -= damage;
-      SCombatEvent event{hit->Life > 0 ? ECombatEvent::ProjectileHit : ECombatEvent::ProjectileDestroyed,
-                         hit->Life > 0 ? at : hit->Position};
+      SCombatEvent event{ECombatEvent::ProjectileHit, at, hit->Position};
       event.Id = hit->Id;
       event.Kind = hit->Kind;
       event.Amount = damage;
-      event.Position = hit->Position;
       emit(event);
       if (hit->Life <= 0) {
+        event.Type = ECombatEvent::ProjectileDestroyed;
+        emit(event);
         const std::size_t index = static_cast<std::size_t>(hit - _projectiles.begin());
         removeProjectile(index);
         if (index < s)

@@ -104,11 +104,13 @@ enum class ECombatEvent {
   PlayerMissile,
   //! An enemy fired (Id: the projectile, Kind: its projectile row, Source: the enemy).
   EnemyShot,
-  //! A shot of the player hit an enemy that stands (Id: the enemy, Amount: the damage).
+  //! A shot of the player hit an enemy (Id: the enemy, Amount: the damage, 0 when it cannot be
+  //! hurt); EnemyDestroyed follows when that was its end.
   EnemyHit,
   //! An enemy was destroyed (Id, Kind: its row, Amount: its score; Source: the whole of a part).
   EnemyDestroyed,
-  //! A shot of the player hit a shootable projectile that flies on (Id: the projectile).
+  //! A shot of the player hit a shootable projectile (Id: the projectile, Amount: the damage);
+  //! ProjectileDestroyed follows when that was its end.
   ProjectileHit,
   //! A missile went up: shot down, out of fuel, or with the craft (Id, Kind).
   ProjectileDestroyed,

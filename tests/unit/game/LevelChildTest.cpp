@@ -3,8 +3,8 @@
 #include "levels/LevelChild.h"
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/lua/CLuaVM.h"
-#include "levels/LevelLoader.h"
 #include "GameLevelFixture.h"
+#include "levels/LevelLoader.h"
 #include "TestInterpreter.h"
 
 #include <gmock/gmock.h>
