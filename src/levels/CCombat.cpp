@@ -218,10 +218,10 @@ void CCombat::tick(const SPilotInput& input) {
 
 void CCombat::steer(const SPilotInput& input) {
   ICombatCraft::SHandling handling = _craft->handling();
-  // The jet flies faster than the craft's own handling, the robot slower.
-  const irr::f32 factor = ModeWeapons[std::min<irr::u32>(_craft->mode(), 2)].MoveFactor;
-  handling.Sideways *= factor;
-  handling.Ahead *= factor;
+  // The jet flies fastest along the arena, the walker from side to side, the robot slowest.
+  const SModeWeapon& mode = ModeWeapons[std::min<irr::u32>(_craft->mode(), 2)];
+  handling.Sideways *= mode.SideFactor;
+  handling.Ahead *= mode.AheadFactor;
   // Without a key held the craft levels out this many times as fast as it banks.
   const irr::f32 levelling = 3.f;
   irr::f32& bank = _player.Bank;

@@ -173,7 +173,7 @@ private:
     else
       fields.insert(fields.end(), {"x", "z"});
     if (kind.Fire)
-      fields.insert(fields.end(), {"fire", "shots", "angle", "gap"});
+      fields.insert(fields.end(), {"fire", "shots", "angle", "gap", "lead"});
     for (const SKindParam& param : kind.Params)
       if (param.Name)
         fields.push_back(param.Name);
@@ -278,6 +278,12 @@ private:
         !within(table, path, "angle", 0, 360, angle, " degrees") ||
         !within(table, path, "gap", 0.02, 5, gap, " seconds"))
       return false;
+    const int lead = field(table, "lead");
+    if (lead == LUA_TBOOLEAN)
+      pattern.Lead = lua_toboolean(_state, -1) != 0;
+    lua_pop(_state, 1);
+    if (lead != LUA_TNIL && lead != LUA_TBOOLEAN)
+      return fail(join(path, "lead"), std::string("true or false expected, got a ") + lua_typename(_state, lead));
     pattern.Shots = static_cast<irr::u32>(shots);
     pattern.Angle = static_cast<irr::f32>(angle);
     pattern.GapMs = static_cast<irr::u32>(std::lround(gap * 1000));
@@ -398,7 +404,7 @@ private:
       const std::string at = path + ".guns[" + std::to_string(i) + "]";
       if (!lua_istable(_state, entry))
         return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, entry));
-      if (!onlyFields(entry, at, {"x", "z", "life", "score", "interval", "fire", "shots", "angle", "gap"}))
+      if (!onlyFields(entry, at, {"x", "z", "life", "score", "interval", "fire", "shots", "angle", "gap", "lead"}))
         return false;
       SBossGun gun;
       double x = 0, z = 0, life = gun.Life, score = gun.Score, interval = gun.IntervalMs / 1000.0;
@@ -438,7 +444,7 @@ private:
       const std::string at = path + ".phases[" + std::to_string(i) + "]";
       if (!lua_istable(_state, entry))
         return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, entry));
-      if (!onlyFields(entry, at, {"below", "rate", "pace", "hold", "interval", "fire", "shots", "angle", "gap"}))
+      if (!onlyFields(entry, at, {"below", "rate", "pace", "hold", "interval", "fire", "shots", "angle", "gap", "lead"}))
         return false;
       SBossPhase phase;
       double below = 1, rate = phase.FireRate, pace = phase.Speed, hold = phase.Hold, interval = 0;

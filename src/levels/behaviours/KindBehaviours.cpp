@@ -40,7 +40,11 @@ bool volley(SEnemy& enemy, const SCombatContext& context, const SFirePattern& pa
   const SEnemyKind* kind = enemyKind(enemy.Kind);
   if (!kind || !inArena(enemy.Position))
     return false;
-  for (const irr::core::vector3df& direction : volleyOf(pattern, enemy.Position, context.Player)) {
+  const irr::core::vector3df target =
+      pattern.Lead ? leadOf(enemy.Position, context.Player, context.PlayerVelocity, enemy.Placed.ShotSpeed,
+                            1000.f / static_cast<irr::f32>(std::max<irr::u32>(1, context.TickMs)))
+                   : context.Player;
+  for (const irr::core::vector3df& direction : volleyOf(pattern, enemy.Position, target)) {
     SShot shot;
     shot.Projectile = kind->Projectile;
     shot.Direction = direction;
@@ -217,10 +221,11 @@ void spawnBoss(const SEnemy& whole, std::vector<SEnemy>& parts) {
     part.Placed.X = whole.Placed.X + gun.Offset.X;
     part.Placed.Z = whole.Placed.Z + gun.Offset.Z;
     part.Life = gun.Life;
+    // The file gives the guns as the player sees the boss (x to the right, z away from the
+    // player); the combat turns a part's offset by its whole's heading.
     part.Offset = gun.Offset;
-    irr::core::vector3df offset = gun.Offset;
-    offset.rotateXZBy(-whole.Yaw);
-    part.Position = part.From = whole.Position + offset;
+    part.Offset.rotateXZBy(whole.Yaw);
+    part.Position = part.From = whole.Position + gun.Offset;
     part.Yaw = whole.Yaw;
     // Its guns do not all fire at once.
     part.ReloadMs = static_cast<irr::s32>(600 + parts.size() * gun.IntervalMs / 3);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-// Mode, move, interval, speed, damage, spacing, fan, heat, front shield, shield angle, bullets.
+// Mode, sideways and ahead, interval, speed, damage, spacing, fan, heat, front shield, shield angle, bullets.
 const SModeWeapon ModeWeapons[3] = {
-    {"jet", 1.5f, 90, 1000.f, 5, 1.4f, 0.f, 9.f, 1.f, 0.f, 1},
-    {"walker", 1.15f, 120, 800.f, 4, 0.6f, 7.f, 10.f, 1.f, 0.f, 2},
-    {"robot", 0.7f, 260, 600.f, 16, 1.f, 3.f, 20.f, 0.35f, 50.f, 1},
+    {"jet", 1.2f, 1.5f, 90, 1000.f, 5, 1.4f, 0.f, 9.f, 1.f, 0.f, 1},
+    {"walker", 1.3f, 0.9f, 120, 800.f, 4, 0.6f, 7.f, 10.f, 1.f, 0.f, 2},
+    {"robot", 0.55f, 0.6f, 260, 600.f, 16, 1.f, 3.f, 20.f, 0.35f, 50.f, 1},
 };
 
 std::vector<SGunShot> gunVolley(std::size_t mode, irr::u32 weaponLevel) {

@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <vector>
 
-//! What each of the craft's three modes is in a fight: the jet fast, with a narrow gun that
-//! fires straight ahead; the walker strafing, with a wider spread; the robot slow, with a heavy
-//! shot and a shield in front that stops part of what comes at it from ahead.
+//! What each of the craft's three modes is in a fight: the jet fast up and down the arena, with
+//! a narrow gun that fires straight ahead; the walker quickest from side to side, with a wider
+//! spread; the robot slow, with a heavy shot and a shield in front that stops part of what comes
+//! at it from ahead.
 struct SModeWeapon {
   const char* Mode;
-  //! Times the mode's own movement speed.
-  irr::f32 MoveFactor;
+  //! Times the mode's own speed, sideways and along the arena.
+  irr::f32 SideFactor;
+  irr::f32 AheadFactor;
   irr::u32 IntervalMs;
   irr::f32 ShotSpeed;
   irr::s32 Damage;

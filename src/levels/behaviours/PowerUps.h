@@ -9,6 +9,10 @@
 //! for a while when the life is full), a missile more.
 enum class EPickup { Weapon = 0, Repair = 1, Missile = 2 };
 
+//! The model of each pickup, relative to the data folder, in the order of EPickup.
+constexpr const char* PickupMeshes[3] = {"models/pickup_weapon.b3d", "models/pickup_repair.b3d",
+                                         "models/pickup_missile.b3d"};
+
 //! Which pickups destroyed enemies drop: the same seed gives the same drops in the same order,
 //! whatever the machine. Of the drops, Weapon, Repair and Missile come in the proportions given.
 class CDropRoller {

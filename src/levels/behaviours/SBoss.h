@@ -11,7 +11,7 @@
 
 //! A gun of a boss: a part of it that is shot off on its own.
 struct SBossGun {
-  //! From the hull's centre.
+  //! From the hull's centre, as the player sees it: x to the right, z away from the player.
   irr::core::vector3df Offset;
   irr::s32 Life = 60;
   irr::s32 Score = 200;

@@ -74,3 +74,17 @@ void CFireClock::setInterval(irr::u32 intervalMs) {
     _untilMs += static_cast<irr::s32>(intervalMs) - static_cast<irr::s32>(_intervalMs);
   _intervalMs = intervalMs;
 }
+
+irr::core::vector3df leadOf(const irr::core::vector3df& from, const irr::core::vector3df& at,
+                            const irr::core::vector3df& step, irr::f32 shotSpeed, irr::f32 ticksPerSecond) {
+  irr::core::vector3df aim = at;
+  if (shotSpeed <= 0.f)
+    return aim;
+  // The time to the target and the target's place then, twice over: close enough for the speeds
+  // of a fight.
+  for (int i = 0; i < 3; ++i) {
+    const irr::f32 seconds = (aim - from).getLength() / shotSpeed;
+    aim = at + step * (seconds * ticksPerSecond);
+  }
+  return aim;
+}

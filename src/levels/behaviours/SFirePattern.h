@@ -19,7 +19,14 @@ struct SFirePattern {
   irr::u32 Shots = 1;
   irr::f32 Angle = 0.f;
   irr::u32 GapMs = 150;
+  //! Aimed where the player will be if it flies on as it does, rather than where it is.
+  bool Lead = false;
 };
+
+//! Where to aim a shot of that speed (units a second) from `from` to meet a target at `at`
+//! moving by step each tick of ticksPerSecond.
+irr::core::vector3df leadOf(const irr::core::vector3df& from, const irr::core::vector3df& at,
+                            const irr::core::vector3df& step, irr::f32 shotSpeed, irr::f32 ticksPerSecond);
 
 //! The pattern of that name ("aimed", "spread", "burst", "ring").
 std::optional<SFirePattern::EKind> firePatternNamed(std::string_view name);

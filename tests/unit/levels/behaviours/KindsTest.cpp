@@ -147,9 +147,10 @@ TEST(KindsTest, ADropIsPickedUpByFlyingThroughItAndAWeaponLevelIsLostWithTheCraf
   EXPECT_EQ(loser.Combat.player().Weapon.Level, 2u);
 }
 
-TEST(KindsTest, TheJetIsFastWithANarrowGunTheWalkerSpreadsTheRobotIsSlowHitsHardAndShieldsItsFront) {
+TEST(KindsTest, TheJetIsFastAheadWithANarrowGunTheWalkerStrafesAndSpreadsTheRobotIsSlowAndShieldsItsFront) {
   struct SFlown {
     irr::f32 Sideways = 0.f;
+    irr::f32 Ahead = 0.f;
     std::size_t Bullets = 0;
     irr::s32 Damage = 0;
     irr::f32 Widest = 0.f;
@@ -162,19 +163,23 @@ TEST(KindsTest, TheJetIsFastWithANarrowGunTheWalkerSpreadsTheRobotIsSlowHitsHard
     run.Combat.player().Weapon.Level = 2;
     SPilotInput input;
     input.Right = true;
+    input.Forward = true;
     input.Shoot = true;
     park(run, -20.f, -170.f);
     run.run(500, nullptr, input);
     SFlown flown;
     flown.Sideways = run.Combat.player().Position.X + 20.f;
+    flown.Ahead = run.Combat.player().Position.Z + 170.f;
     for (const SProjectile& shot : run.Combat.projectiles())
       flown.Widest = std::max(flown.Widest, std::fabs(shot.Direction.X));
     flown.Bullets = run.of(ECombatEvent::PlayerShot).size();
     flown.Damage = ModeWeapons[mode].Damage;
     modes.push_back(flown);
   }
-  EXPECT_GT(modes[0].Sideways, modes[1].Sideways);
-  EXPECT_GT(modes[1].Sideways, modes[2].Sideways);
+  EXPECT_GT(modes[0].Ahead, modes[1].Ahead);
+  EXPECT_GT(modes[1].Ahead, modes[2].Ahead);
+  EXPECT_GT(modes[1].Sideways, modes[0].Sideways);
+  EXPECT_GT(modes[0].Sideways, modes[2].Sideways);
   EXPECT_FLOAT_EQ(modes[0].Widest, 0.f) << "the jet fires straight ahead";
   EXPECT_GT(modes[1].Widest, modes[2].Widest);
   EXPECT_GT(modes[0].Bullets, modes[2].Bullets);

@@ -37,8 +37,10 @@ TEST(ModeWeaponsTest, TheJetFiresNarrowAndFastTheWalkerSpreadsTheRobotHitsHardAn
       EXPECT_NEAR(sideways, 0.f, 1e-4f) << "centred on the muzzle";
     }
   }
-  EXPECT_GT(ModeWeapons[Jet].MoveFactor, ModeWeapons[Walker].MoveFactor);
-  EXPECT_GT(ModeWeapons[Walker].MoveFactor, ModeWeapons[Robot].MoveFactor);
+  EXPECT_GT(ModeWeapons[Jet].AheadFactor, ModeWeapons[Walker].AheadFactor);
+  EXPECT_GT(ModeWeapons[Walker].AheadFactor, ModeWeapons[Robot].AheadFactor);
+  EXPECT_GT(ModeWeapons[Walker].SideFactor, ModeWeapons[Jet].SideFactor);
+  EXPECT_GT(ModeWeapons[Jet].SideFactor, ModeWeapons[Robot].SideFactor);
   EXPECT_GT(ModeWeapons[Jet].ShotSpeed, ModeWeapons[Robot].ShotSpeed);
   EXPECT_LT(ModeWeapons[Jet].IntervalMs, ModeWeapons[Robot].IntervalMs);
   EXPECT_GT(ModeWeapons[Robot].Damage, 2 * ModeWeapons[Jet].Damage);
