@@ -33,19 +33,49 @@
 -- angle degrees), "burst" (shots, gap seconds apart) or "ring" (shots all round). The file is
 -- Lua: functions and loops may build the lists.
 
-local function turret(x, z)
-  return { x = x, z = z, life = 15, score = 100, interval = 2.2, range = 230, speed = 30, damage = 6 }
-end
+-- How hard this level is: every enemy below takes these.
+local TUNE = { level = 1, life = 1.0, interval = 1.25, speed = 0.9, damage = 1.0, lead = false,
+               fighterFire = "aimed", fighterShots = 1, spread = 3 }
 
+local T = TUNE
+
+-- How hard this level is: every enemy below takes these.
+local TUNE = { level = 1, life = 1.0, interval = 1.25, speed = 0.9, damage = 1.0, lead = false,
+               fighterFire = "aimed", fighterShots = 1, spread = 3 }
+
+local T = TUNE
+
+local function turret(x, z)
+  return { x = x, z = z, life = math.floor(20 * T.life), score = 40, interval = 2.0 * T.interval, range = 260,
+           speed = 34 * T.speed, damage = math.floor(6 * T.damage) }
+end
 local function row(z, xs)
   local list = {}
   for _, x in ipairs(xs) do list[#list + 1] = turret(x, z) end
   return list
 end
-
-local function flight(path, side, count, formation)
-  return { path = path, side = side, count = count, formation = formation, spacing = 5, pace = 35,
-           interval = 2.5, speed = 35, damage = 5 }
+local function launcher(x, z)
+  return { x = x, z = z, life = math.floor(45 * T.life), score = 100, interval = 4.5 * T.interval, range = 300,
+           speed = 26 * T.speed, damage = math.floor(12 * T.damage) }
+end
+local function flight(path, side, count, formation, delay)
+  return { path = path, side = side, count = count, formation = formation, spacing = 5, pace = 36 + 3 * T.level,
+           delay = delay, life = math.floor(10 * T.life), score = 25, interval = 2.2 * T.interval,
+           speed = 38 * T.speed, damage = math.floor(6 * T.damage), lead = T.lead, fire = T.fighterFire,
+           shots = T.fighterShots, gap = 0.15 }
+end
+local function gunboat(x, z, strafe)
+  return { x = x, z = z, life = math.floor(60 * T.life), score = 100, interval = 2.4 * T.interval,
+           speed = 34 * T.speed, damage = math.floor(7 * T.damage), strafe = strafe, shots = T.spread,
+           angle = 8 * T.spread, lead = T.lead }
+end
+local function drones(z, xs)
+  local list = {}
+  for _, x in ipairs(xs) do
+    list[#list + 1] = { x = x, z = z, life = math.floor(8 * T.life), score = 20, pace = 13 + T.level,
+                        damage = math.floor(15 * T.damage) }
+  end
+  return list
 end
 
 return {
@@ -54,20 +84,24 @@ return {
   waves = {
     { start = 0, turrets = row(-30, { -8, 8 }) },
     { start = 12, fighters = { flight("sweep", 1, 3, "column") } },
-    { start = 30, turrets = row(-10, { -14, 0, 14 }),
-      gunboats = { { x = 0, z = 150, life = 50, interval = 2.6, speed = 30, damage = 6 } } },
-    { start = 55, fighters = { flight("dive", -1, 3, "vee"), flight("dive", 1, 3, "vee") } },
-    { start = 80, drones = { { x = -12, z = 120 }, { x = 12, z = 120 } }, turrets = row(20, { -6, 6 }) },
-    { start = 100, fighters = { flight("loop", 1, 4, "column") },
-      launchers = { { x = 0, z = 60, life = 40, score = 300, interval = 5, range = 240, speed = 24, damage = 12 } } },
-    { start = 125, gunboats = { { x = -10, z = 160, life = 50, interval = 2.6, speed = 30, damage = 6 },
-                                { x = 10, z = 160, life = 50, interval = 2.6, speed = 30, damage = 6, strafe = 1 } } },
-    -- The harbour's guardian: two guns, then a ring from the hull.
-    { start = 150,
-      bosses = { { x = 0, life = 220, score = 3000, speed = 30, damage = 6,
-                   guns = { { x = -9, life = 70, interval = 2.2, fire = "aimed" },
-                            { x = 9, life = 70, interval = 2.6, fire = "spread", shots = 3, angle = 24 } },
-                   phases = { { below = 1, pace = 5 },
-                              { below = 0.5, rate = 1.3, pace = 8, interval = 3, fire = "ring", shots = 10 } } } } },
+    { start = 28, turrets = row(-10, { -14, 0, 14 }), gunboats = { gunboat(0, 150) } },
+    { start = 50, fighters = { flight("dive", -1, 3, "vee"), flight("dive", 1, 3, "vee", 4) } },
+    { start = 72, drones = drones(120, { -12, 12 }), turrets = row(20, { -6, 6 }) },
+    { start = 92, fighters = { flight("loop", 1, 4, "column") }, launchers = { launcher(0, 60) } },
+    { start = 115, gunboats = { gunboat(-10, 160), gunboat(10, 160, 1) } },
+    { start = 138, fighters = { flight("snake", -1, 3, "column"), flight("flank", 1, 3, "echelon", 3) } },
+    { start = 160, turrets = row(0, { -16, -6, 6, 16 }), drones = drones(150, { 0 }) },
+    -- The boss: its guns one by one, then its hull.
+    { start = 185,
+      bosses = { { x = 0, life = math.floor(220 * TUNE.life), score = 800, speed = 36 * TUNE.speed,
+                   damage = math.floor(6 * TUNE.damage),
+                   guns = {
+                     { x = -9, life = 70, score = 60, interval = 2.2 * TUNE.interval, fire = "aimed" },
+                     { x = 9, life = 70, score = 60, interval = 2.6 * TUNE.interval, fire = "spread", shots = 3, angle = 24 },
+                   },
+                   phases = {
+                     { below = 1, pace = 5 },
+                     { below = 0.5, rate = 1.3, pace = 8, interval = 3 * TUNE.interval, fire = "ring", shots = 10 },
+                   } } } },
   },
 }

@@ -3,9 +3,9 @@
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "levels/behaviours/PowerUps.h"
 #include "levels/CProjectileBatch.h"
 #include "levels/EnemyKinds.h"
-#include "levels/behaviours/PowerUps.h"
 
 #include <IFileSystem.h>
 

@@ -444,7 +444,8 @@ private:
       const std::string at = path + ".phases[" + std::to_string(i) + "]";
       if (!lua_istable(_state, entry))
         return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, entry));
-      if (!onlyFields(entry, at, {"below", "rate", "pace", "hold", "interval", "fire", "shots", "angle", "gap", "lead"}))
+      if (!onlyFields(entry, at,
+                      {"below", "rate", "pace", "hold", "interval", "fire", "shots", "angle", "gap", "lead"}))
         return false;
       SBossPhase phase;
       double below = 1, rate = phase.FireRate, pace = phase.Speed, hold = phase.Hold, interval = 0;

@@ -5,10 +5,10 @@
 // prints how long it lasted, level by level.
 #include "corvane/lua/CLuaVM.h"
 #include "game/level/CGameRun.h"
+#include "levels/behaviours/ModeWeapons.h"
 #include "levels/CLevelFlow.h"
 #include "levels/EnemyKinds.h"
 #include "levels/LevelLoader.h"
-#include "levels/behaviours/ModeWeapons.h"
 #include "support/LogCapture.h"
 #include "TestInterpreter.h"
 
@@ -48,6 +48,9 @@ using TPilot = std::function<SPilotInput(const CCombat&)>;
 struct SLevelFlown {
   double Seconds = 0;
   bool Completed = false;
+  //! Life the craft lost in it (a lost craft's whole life with it), and lives at its end.
+  irr::s32 Damage = 0;
+  irr::s32 Lives = 0;
 };
 
 struct SGameFlown {
@@ -76,16 +79,11 @@ SGameFlown playGame(const std::vector<SLevel>& levels, const std::function<TPilo
         if (e.Type == ECombatEvent::PlayerHit)
           damage += e.Amount;
     }
-    if (getenv("PILOT_DEBUG") && outcome == ELevelOutcome::None)
-      for (const SEnemy& e : flow.combat().enemies())
-        std::printf("left: kind %u at %.1f %.1f life %d vulnerable %d phase %u\n", e.Kind, e.Position.X, e.Position.Z,
-                    e.Life, e.Vulnerable, e.Phase);
-    if (getenv("PILOT_DEBUG"))
-      std::printf("level %zu: lives %d -> %d, %d points, %d damage\n", i + 1, lives, flow.lives(), flow.points(),
-                  damage);
     SLevelFlown flown;
     flown.Seconds = flow.clock().LevelTimeMs / 1000.0;
     flown.Completed = outcome == ELevelOutcome::NextLevel || outcome == ELevelOutcome::Won;
+    flown.Damage = damage;
+    flown.Lives = flow.lives();
     game.Levels.push_back(flown);
     lives = flow.lives();
     points = flow.points();
@@ -98,11 +96,12 @@ SGameFlown playGame(const std::vector<SLevel>& levels, const std::function<TPilo
 }
 
 void print(const char* pilot, const SGameFlown& game) {
-  std::printf("%-8s", pilot);
-  for (std::size_t i = 0; i < game.Levels.size(); ++i)
-    std::printf("  level %zu: %6.1f s %s", i + 1, game.Levels[i].Seconds,
-                game.Levels[i].Completed ? "done" : "lost");
-  std::printf("%s\n", game.Won ? "  - game won" : "");
+  for (std::size_t i = 0; i < game.Levels.size(); ++i) {
+    const SLevelFlown& level = game.Levels[i];
+    std::printf("%-8s level %zu: %6.1f s, %s, %4d damage taken, %d lives left\n", pilot, i + 1, level.Seconds,
+                level.Completed ? "complete" : "lost", level.Damage, level.Lives);
+  }
+  std::printf("%-8s %s\n", pilot, game.Won ? "won the game" : "did not win the game");
   std::fflush(stdout);
 }
 
@@ -201,8 +200,7 @@ TPilot dodgingPilot() {
           for (const SThreat& threat : threats) {
             const irr::core::vector3df there = threat.At + threat.Step * static_cast<irr::f32>(t);
             // Nearer moments count for more: they cannot be dodged later.
-            const irr::f32 gap = there.getDistanceFrom(at) - radius - threat.Radius +
-                                 static_cast<irr::f32>(t) * 0.05f;
+            const irr::f32 gap = there.getDistanceFrom(at) - radius - threat.Radius + static_cast<irr::f32>(t) * 0.05f;
             clearance = std::min(clearance, gap);
           }
         }
