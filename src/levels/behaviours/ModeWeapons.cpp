@@ -5,7 +5,7 @@
 
 // Mode, sideways and ahead, interval, speed, damage, spacing, fan, heat, front shield, shield angle, bullets.
 const SModeWeapon ModeWeapons[3] = {
-    {"jet", 1.2f, 1.5f, 90, 1000.f, 5, 1.4f, 0.f, 9.f, 1.f, 0.f, 1},
+    {"jet", 1.2f, 1.5f, 100, 1000.f, 5, 1.4f, 0.f, 10.f, 1.f, 0.f, 1},
     {"walker", 1.3f, 0.9f, 120, 800.f, 4, 0.6f, 7.f, 10.f, 1.f, 0.f, 2},
     {"robot", 0.55f, 0.6f, 260, 600.f, 16, 1.f, 3.f, 20.f, 0.35f, 50.f, 1},
 };
