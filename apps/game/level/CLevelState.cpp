@@ -397,6 +397,7 @@ void CLevelState::drawInto(irr::video::ITexture* target) {
   values.TimeMs = clock.LevelTimeMs;
   values.Banner = _flow->banner();
   values.BannerAlpha = _flow->bannerAlpha();
+  values.Enemies = enemiesByKind(combat.enemies());
   _hud.draw(values);
   if (target)
     driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, false, false);

@@ -207,6 +207,11 @@ TEST_P(GameLevelDrawTest, ADestroyedTurretExplodes) {
   ASSERT_NE(before, nullptr);
   ASSERT_NE(explosion, nullptr);
   const irr::s32 width = static_cast<irr::s32>(GetParam().Width), height = static_cast<irr::s32>(GetParam().Height);
+  // "TURRET 1" at the bottom right goes with it.
+  const auto label = [](const SColor& c) { return c.getRed() > 150 && c.getGreen() > 170 && c.getBlue() > 190; };
+  const recti left(width - 300, height - 30, width - 12, height - 6);
+  EXPECT_GT(count(before, left, label), 30u);
+  EXPECT_LT(count(explosion, left, label), 10u);
   // Fire and smoke over the dark sea where the turret stood, in the middle above the craft.
   const recti around(width / 3, height / 3, width * 2 / 3, height * 3 / 5);
   const auto fire = [](const SColor& c) { return c.getRed() > 140 && c.getRed() > c.getBlue() + 50; };

@@ -233,8 +233,8 @@ TEST_F(GameLevelTest, EveryLevelStartsAsAJetAtRest) {
 
   tap(irr::KEY_F2, 0);
   for (int i = 0; i < 180; ++i) {
-    ASSERT_TRUE(atRestAsAJet()) << "frame " << i << ": mode " << craft->currentMode() << " -> "
-                                << craft->targetMode() << " at frame " << craft->getNode()->getFrameNr();
+    ASSERT_TRUE(atRestAsAJet()) << "frame " << i << ": mode " << craft->currentMode() << " -> " << craft->targetMode()
+                                << " at frame " << craft->getNode()->getFrameNr();
     frame();
   }
   const std::wstring panel = _engine->getDebugPanel()->getText();

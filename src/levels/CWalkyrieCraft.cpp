@@ -1,4 +1,4 @@
-#include "game/level/CWalkyrieCraft.h"
+#include "levels/CWalkyrieCraft.h"
 
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
