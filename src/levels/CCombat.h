@@ -1,6 +1,7 @@
 #ifndef IVROMEL_LEVELS_CCOMBAT_H
 #define IVROMEL_LEVELS_CCOMBAT_H
 
+#include "levels/behaviours/PowerUps.h"
 #include "levels/CombatTypes.h"
 #include "levels/Difficulty.h"
 #include "levels/SLevel.h"
@@ -49,20 +50,29 @@ public:
   virtual bool changeMode(int direction) = 0;
   //! Back in its first mode, not transforming: the craft at a level's start and after a loss.
   virtual void reset() = 0;
+  //! The mode it flies in (or is changing to), in the order of ModeWeapons: 0 the jet, 1 the
+  //! walker, 2 the robot. It moves, fires and shields as that mode does.
+  virtual irr::u32 mode() const { return 0; }
 };
 
-//! A craft that always handles the same: the game's jet by default.
+//! A craft that always handles the same: the game's jet by default. Its mode changes at once,
+//! its handling staying the same (the mode's own speed, gun and shield apply all the same).
 class CPlainCraft : public ICombatCraft {
 public:
   CPlainCraft() = default;
   explicit CPlainCraft(const SHandling& handling) : _handling(handling) {}
   void step() override {}
   SHandling handling() const override { return _handling; }
-  bool changeMode(int) override { return false; }
-  void reset() override {}
+  bool changeMode(int direction) override {
+    _mode = static_cast<irr::u32>((static_cast<int>(_mode) + 3 + (direction > 0 ? 1 : -1)) % 3);
+    return true;
+  }
+  void reset() override { _mode = 0; }
+  irr::u32 mode() const override { return _mode; }
 
 private:
   SHandling _handling{0.4f, 2.f, 2.f, 40.f, 3.f, false};
+  irr::u32 _mode = 0;
 };
 
 //! The player's side of the fight.
@@ -80,6 +90,8 @@ struct SCombatPlayer {
   //! It cannot be hurt while this is above 0.
   irr::s32 ShieldMs = 0;
   irr::u32 GunReloadMs = 0;
+  //! Its gun's level: a weapon pickup raises it, a loss lowers it.
+  SWeaponLevel Weapon;
   //! It flies, fires and can be hurt; false once it is lost and while the level is over.
   bool InPlay = false;
 };
@@ -108,8 +120,13 @@ enum class ECombatEvent {
   PlayerHit,
   //! The craft's life ran out: it exploded.
   PlayerLost,
-  //! The player flew through a pickup (Id, Kind: the pickup's).
-  PickupTaken
+  //! The player flew through a pickup (Id, Kind: the pickup's EPickup).
+  PickupTaken,
+  //! A destroyed enemy left a pickup (Id: the pickup, Kind: its EPickup, Source: the enemy).
+  PickupDropped,
+  //! An enemy's stage changed (Id, Kind: its row, Amount: its new Phase): a boss arrives
+  //! (phase 1) and changes its attack (2 and up).
+  EnemyPhase
 };
 
 struct SCombatEvent {
@@ -142,6 +159,12 @@ public:
   static constexpr irr::s32 MissilesPerLife = 3;
   //! The craft cannot be hurt for this long after coming in.
   static constexpr irr::u32 ShieldMs = 2000;
+  //! No enemy fires in the first seconds of a level.
+  static constexpr irr::u32 EaseInMs = 4000;
+  //! What a repair pickup gives back, and the shield it gives instead to a craft of full life.
+  static constexpr irr::s32 RepairLife = 35;
+  static constexpr irr::u32 RepairShieldMs = 5000;
+  static constexpr irr::s32 MostMissiles = 9;
   //! Where the craft starts and comes back: the near end of the arena, in the middle.
   static const irr::core::vector3df StartPosition;
 
@@ -150,6 +173,8 @@ public:
   CCombat(const CCombat&) = delete;
   CCombat& operator=(const CCombat&) = delete;
 
+  //! The drops of destroyed enemies follow the seed: the same seed, the same drops.
+  void seedDrops(irr::u32 seed) { _drops = CDropRoller(seed); }
   //! The enemies of a wave come, the difficulty applied to them.
   void spawnWave(const SWaveSpec& wave);
   //! One enemy (and its parts, when its kind has some); gives the whole's id.
@@ -201,6 +226,9 @@ private:
   void launchMissile();
   void hurtPlayer(irr::s32 damage, const irr::core::vector3df& at, bool heard);
   void destroyEnemy(std::size_t index, const irr::core::vector3df& at);
+  void takePickup(const SPickup& pickup);
+  //! The difficulty on a placed enemy.
+  void scale(SEnemy& enemy) const;
   void removeProjectile(std::size_t index);
   void emit(const SCombatEvent& event) { _events.push_back(event); }
   SCombatContext context() const;
@@ -222,6 +250,7 @@ private:
   irr::u32 _lastId = NoId;
   //! Enemies spawned so far, which staggers their first shots.
   irr::u32 _spawned = 0;
+  CDropRoller _drops{1};
 };
 
 #endif

@@ -48,6 +48,8 @@ private:
   irr::scene::ISceneManager* _scene;
   //! Row by row of the kind tables.
   std::vector<irr::scene::IAnimatedMesh*> _near, _far, _projectileMeshes;
+  //! In the order of EPickup.
+  std::vector<irr::scene::IAnimatedMesh*> _pickups;
   std::vector<CProjectileBatch*> _batches;
   std::unordered_map<irr::u32, irr::scene::IAnimatedMeshSceneNode*> _nodes;
   //! Ids seen in this sync: the nodes of the others go.

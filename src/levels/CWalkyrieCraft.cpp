@@ -57,3 +57,5 @@ void CWalkyrieCraft::reset() {
   _craft->updateDescription();
   _craft->blendLimits();
 }
+
+irr::u32 CWalkyrieCraft::mode() const { return static_cast<irr::u32>(_craft->targetMode()); }

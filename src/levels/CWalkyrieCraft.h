@@ -18,6 +18,8 @@ public:
   //! Every mode, the jet current and shown at its key frame, whatever the craft was doing: no
   //! transformation goes on and none ends later.
   void reset() override;
+  //! The mode it is in or changing to: the game's modes are the jet, the walker and the robot.
+  irr::u32 mode() const override;
 
 private:
   IWalkyrie* _craft;

@@ -2,11 +2,11 @@
 #define IVROMEL_GAME_LEVEL_CLEVELSTATE_H
 
 #include "game/level/CLevelScenery.h"
-#include "levels/CWalkyrieCraft.h"
 #include "levels/CCombat.h"
 #include "levels/CCombatView.h"
 #include "levels/CLevelFlow.h"
 #include "levels/CLevelHud.h"
+#include "levels/CWalkyrieCraft.h"
 #include "levels/Difficulty.h"
 #include "levels/SLevel.h"
 #include "states/IPlayableState.h"
