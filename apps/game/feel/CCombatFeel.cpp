@@ -14,8 +14,8 @@ const irr::f32 LeastShake = 0.35f, MostShake = 1.4f;
 
 } // namespace
 
-CCombatFeel::CCombatFeel(irr::IrrlichtDevice* device)
-    : _root(device->getSceneManager()->getRootSceneNode()), _particles(device) {}
+CCombatFeel::CCombatFeel(irr::IrrlichtDevice* device, irr::scene::ISceneManager* scene)
+    : _root(scene->getRootSceneNode()), _particles(device) {}
 
 void CCombatFeel::onPlayerHit(irr::s32 damage, audio::ISoundManager* sound) {
   if (damage <= 0) {

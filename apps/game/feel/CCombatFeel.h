@@ -8,6 +8,7 @@
 #include "game/feel/CWhiteFlash.h"
 
 #include <IrrlichtDevice.h>
+#include <ISceneManager.h>
 #include <ISceneNode.h>
 #include <IVideoDriver.h>
 
@@ -20,7 +21,8 @@ public:
   //! The damage of a hit that glows and shakes the most; weaker hits less.
   static constexpr irr::s32 HardestHit = 25;
 
-  explicit CCombatFeel(irr::IrrlichtDevice* device);
+  //! Its effects go into the scene (a level's own scene manager).
+  CCombatFeel(irr::IrrlichtDevice* device, irr::scene::ISceneManager* scene);
 
   //! The craft took damage (0 when its shield kept the hit off: then only a little shake).
   void onPlayerHit(irr::s32 damage, audio::ISoundManager* sound);

@@ -104,6 +104,7 @@ SPK::IRR::IRRSystem* CFeelParticles::sparks(irr::scene::ISceneNode* root, const 
   SPK::IRR::IRRSystem* copy = _sparksId ? SPK_Copy(SPK::IRR::IRRSystem, _sparksId) : nullptr;
   if (!copy)
     return nullptr;
+  copy->setName("Sparks");
   copy->setDestroyable(true);
   copy->setPosition(at);
   copy->setParent(root);
@@ -116,6 +117,7 @@ SPK::IRR::IRRSystem* CFeelParticles::attachTrail(irr::scene::ISceneNode* missile
   SPK::IRR::IRRSystem* copy = _trailId && missile ? SPK_Copy(SPK::IRR::IRRSystem, _trailId) : nullptr;
   if (!copy)
     return nullptr;
+  copy->setName("Smoke trail");
   copy->setParent(missile);
   _copies.push_back(copy->getSPKID());
   return copy;

@@ -71,7 +71,7 @@ TEST_F(CombatFeelDrawTest, AHitEnemyShowsWhiteAndThrowsSparks) {
   ASSERT_NE(mesh, nullptr);
   const core::vector3df at(0, 0, 10);
   scene::IAnimatedMeshSceneNode* turret = _smgr->addAnimatedMeshSceneNode(mesh, nullptr, -1, at, {0, 180, 0});
-  CCombatFeel feel(_device);
+  CCombatFeel feel(_device, _smgr);
   video::IImage* plain = frame(1000);
   save(plain, "enemy-plain.png");
 
@@ -111,7 +111,7 @@ TEST_F(CombatFeelDrawTest, AHitEnemyShowsWhiteAndThrowsSparks) {
 }
 
 TEST_F(CombatFeelDrawTest, TheCraftsHitGlowsRedAtTheEdgesAndLeavesTheMiddle) {
-  CCombatFeel feel(_device);
+  CCombatFeel feel(_device, _smgr);
   video::IImage* plain = frame(1000, &feel);
   feel.onPlayerHit(20, nullptr);
   feel.update(40);
@@ -137,7 +137,7 @@ TEST_F(CombatFeelDrawTest, AMissileLeavesATrailOfSmokeBehindIt) {
   scene::IAnimatedMesh* mesh = _smgr->getMesh("models/missile.b3d");
   ASSERT_NE(mesh, nullptr);
   scene::IAnimatedMeshSceneNode* missile = _smgr->addAnimatedMeshSceneNode(mesh);
-  CCombatFeel feel(_device);
+  CCombatFeel feel(_device, _smgr);
   SPK::IRR::IRRSystem* trail = feel.onMissileLaunched(missile);
   ASSERT_NE(trail, nullptr);
   // Across the view from left to right, 30 units a second.

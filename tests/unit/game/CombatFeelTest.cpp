@@ -110,7 +110,7 @@ protected:
 TEST_F(CombatFeelTest, AHitOnTheCraftGlowsShakesAndSoundsHarderForMoreDamage) {
   std::vector<std::string> heard;
   test::CRecordingSound sound(&heard);
-  CCombatFeel weak(_device), hard(_device);
+  CCombatFeel weak(_device, _smgr), hard(_device, _smgr);
   weak.onPlayerHit(5, &sound);
   hard.onPlayerHit(40, &sound);
   EXPECT_THAT(heard, ElementsAre("effect sounds/player_hit.ogg", "effect sounds/player_hit.ogg"));
@@ -121,7 +121,7 @@ TEST_F(CombatFeelTest, AHitOnTheCraftGlowsShakesAndSoundsHarderForMoreDamage) {
 
   // The shield kept it off: a nudge, no glow, no sound.
   heard.clear();
-  CCombatFeel shielded(_device);
+  CCombatFeel shielded(_device, _smgr);
   shielded.onPlayerHit(0, &sound);
   EXPECT_TRUE(heard.empty());
   EXPECT_FALSE(shielded.hitFlash().isShown());
@@ -143,7 +143,7 @@ TEST_F(CombatFeelTest, AnEnemyHitFlashesWhiteForAMomentAndItsMaterialsComeBackAs
   const irr::video::SMaterial before = node->getMaterial(0);
   ASSERT_FALSE(before.Lighting);
 
-  CCombatFeel feel(_device);
+  CCombatFeel feel(_device, _smgr);
   feel.onEnemyHit(node, {1, 2, 3});
   EXPECT_TRUE(feel.whiteFlash().isFlashing(node));
   EXPECT_TRUE(node->getMaterial(0).Lighting);
@@ -167,7 +167,7 @@ TEST_F(CombatFeelTest, AnEnemyHitFlashesWhiteForAMomentAndItsMaterialsComeBackAs
 }
 
 TEST_F(CombatFeelTest, SparksFlyOutFallAndLeaveTheSceneByThemselves) {
-  CCombatFeel feel(_device);
+  CCombatFeel feel(_device, _smgr);
   irr::scene::ISceneNode* root = _smgr->getRootSceneNode();
   const irr::u32 children = root->getChildren().size();
   const irr::core::vector3df at(5, 0, 40);
@@ -195,7 +195,7 @@ TEST_F(CombatFeelTest, SparksFlyOutFallAndLeaveTheSceneByThemselves) {
 }
 
 TEST_F(CombatFeelTest, AMissilesTrailStaysWhereItWasLeftAndFadesOnceTheMissileIsGone) {
-  CCombatFeel feel(_device);
+  CCombatFeel feel(_device, _smgr);
   irr::scene::ISceneNode* root = _smgr->getRootSceneNode();
   irr::scene::ISceneNode* missile = _smgr->addEmptySceneNode();
   SPK::IRR::IRRSystem* trail = feel.onMissileLaunched(missile);
@@ -230,7 +230,7 @@ TEST_F(CombatFeelTest, AMissilesTrailStaysWhereItWasLeftAndFadesOnceTheMissileIs
 
 TEST_F(CombatFeelTest, WhatIsStillBurningGoesWithItsHolder) {
   {
-    CCombatFeel feel(_device);
+    CCombatFeel feel(_device, _smgr);
     irr::scene::ISceneNode* missile = _smgr->addEmptySceneNode();
     feel.particles().sparks(_smgr->getRootSceneNode(), {0, 0, 0});
     feel.onMissileLaunched(missile);

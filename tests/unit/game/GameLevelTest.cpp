@@ -72,7 +72,7 @@ TEST_F(GameLevelTest, ATurretHitsThePlayerStandingInItsLine) {
   EXPECT_EQ(before, CLevelState::PlayerLife);
   ASSERT_TRUE(runUntil([&] { return life() < before; }, 3000));
   EXPECT_EQ(life(), before - 10);
-  EXPECT_THAT(sounds("effect " + std::string(audio::sounds::Hit)), Not(IsEmpty()));
+  EXPECT_THAT(sounds("effect " + std::string(audio::sounds::PlayerHit)), Not(IsEmpty())) << "the craft's own hit";
   EXPECT_EQ(_level->getPhase(), CLevelState::Playing);
 }
 
