@@ -30,7 +30,8 @@ protected:
   int explosions() const {
     int n = 0;
     for (irr::scene::ISceneNode* node : _level->getSceneManager()->getRootSceneNode()->getChildren())
-      n += dynamic_cast<SPK::IRR::IRRSystem*>(node) && node->isVisible() ? 1 : 0;
+      // The explosions, not the sparks of hits nor the missiles' trails (named).
+      n += dynamic_cast<SPK::IRR::IRRSystem*>(node) && node->isVisible() && !*node->getName() ? 1 : 0;
     return n;
   }
   irr::s32 life() { return _level->getPlayer().getLife(); }
