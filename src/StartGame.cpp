@@ -1,0 +1,73 @@
+#include "StartGame.h"
+
+#include "audio/openal/COpenALDriver.h"
+#include "CGameEngine.h"
+#include "corvane/text/Locale.h"
+#include "InputNames.h"
+#include "script/CScriptConsole.h"
+#include "script/ScriptBindings.h"
+#include "script/StartupScripts.h"
+
+#include <IrrlichtDevice.h>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace ivromel {
+
+void prepareProcess() {
+  cvn::useUtf8Locale();
+  // The tables keep the first entry of a name: filling them twice changes nothing.
+  fillKeyNames();
+  fillInputTypeNames();
+}
+
+bool openEngine(CGameEngine& engine, const SEngineConfig& config) {
+  try {
+    return engine.init(config);
+  } catch (const std::runtime_error& e) {
+    if (std::string(e.what()) != "Driver not supported")
+      throw;
+  }
+  return engine.init(config);
+}
+
+bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch) {
+  audio::COpenALDriver* driver = audio::createOpenALDriver();
+  if (!driver)
+    return false;
+  for (const std::string& name : prefetch)
+    driver->prefetch(name);
+  engine.useSoundManager(driver);
+  return true;
+}
+
+void startScripting(CGameEngine& engine, bool runScripts) {
+  registerScriptBindings(engine.getInterpreter());
+  if (runScripts && engine.getScriptConsole())
+    runStartupScripts(*engine.getScriptConsole());
+}
+
+CGameEngine& startGame(const SGameStart& start) {
+  prepareProcess();
+  if (!start.DataFolder.empty()) {
+    std::error_code error;
+    std::filesystem::current_path(start.DataFolder, error);
+    if (error)
+      throw std::runtime_error("could not enter the data folder " + start.DataFolder.string() + ": " + error.message());
+  }
+  CGameEngine& engine = CGameEngine::getInstance();
+  if (start.Device)
+    engine.setCreationParameters(*start.Device);
+  if (!start.Caption.empty())
+    engine.setWindowCaption(start.Caption);
+  engine.setConsoleEnabled(start.Console);
+  engine.setDebugKeysEnabled(start.DebugKeys);
+  openEngine(engine, start.Config ? *start.Config : SEngineConfig());
+  if (start.Sound)
+    startSound(engine, start.Prefetch);
+  startScripting(engine, start.StartupScripts);
+  return engine;
+}
+
+} // namespace ivromel
