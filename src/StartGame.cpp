@@ -42,8 +42,10 @@ bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch) {
   return true;
 }
 
-void startScripting(CGameEngine& engine, bool runScripts) {
+void startScripting(CGameEngine& engine, bool runScripts, const std::function<void(cvn::CLuaVM&)>& gameBindings) {
   registerScriptBindings(engine.getInterpreter());
+  if (gameBindings)
+    gameBindings(engine.getInterpreter());
   if (runScripts && engine.getScriptConsole())
     runStartupScripts(*engine.getScriptConsole());
 }
@@ -66,7 +68,7 @@ CGameEngine& startGame(const SGameStart& start) {
   openEngine(engine, start.Config ? *start.Config : SEngineConfig());
   if (start.Sound)
     startSound(engine, start.Prefetch);
-  startScripting(engine, start.StartupScripts);
+  startScripting(engine, start.StartupScripts, start.Bindings);
   return engine;
 }
 

@@ -6,11 +6,15 @@
 #include <SIrrCreationParameters.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CGameEngine;
+namespace cvn {
+class CLuaVM;
+}
 
 //! A game's start-up in one call (startGame), and the steps it is made of for
 //! a program that needs its own work between them.
@@ -42,6 +46,10 @@ struct SGameStart {
   //! The debug keys work: F2 (debug panel), F3 (bullet time), F6 to F9, and
   //! in a playable state B, M and R. False: they go to the states as any other key.
   bool DebugKeys = true;
+  //! The game's own Lua bindings: registers them (CLuaVM::registerScope)
+  //! after the engine's and before the start-up scripts run, so that the
+  //! scripts can use them. None by default.
+  std::function<void(cvn::CLuaVM&)> Bindings;
   //! The start-up scripts (findStartupScripts) run once the bindings are registered.
   bool StartupScripts = true;
 };
@@ -64,14 +72,16 @@ bool openEngine(CGameEngine& engine, const SEngineConfig& config);
 //! device: the engine keeps its silent driver.
 bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch = {});
 
-//! Registers the engine's Lua bindings (engine, player) with its interpreter
-//! and, when runScripts is set, runs the start-up scripts.
-void startScripting(CGameEngine& engine, bool runScripts = true);
+//! Registers the engine's Lua bindings (engine, player) with its interpreter,
+//! then the game's (when given), and, when runScripts is set, runs the
+//! start-up scripts.
+void startScripting(CGameEngine& engine, bool runScripts = true,
+                    const std::function<void(cvn::CLuaVM&)>& gameBindings = nullptr);
 
 //! Everything a game does before its first frame, once a log sink is
 //! registered (cvn::Logger::addLogger): prepareProcess, the data folder,
 //! openEngine, the caption, the console and debug keys as asked, the sound,
-//! the Lua bindings and the start-up scripts. Returns the engine, ready for
+//! the engine's and the game's Lua bindings and the start-up scripts. Returns the engine, ready for
 //! CGameEngine::run. Throws std::runtime_error when the data folder cannot be
 //! entered or no device opens.
 CGameEngine& startGame(const SGameStart& start = SGameStart());

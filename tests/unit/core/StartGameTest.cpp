@@ -20,6 +20,7 @@
 #include <IGUIStaticText.h>
 #include <IrrlichtDevice.h>
 #include <lua.hpp>
+#include <luabind/luabind.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,7 +69,8 @@ TEST_F(StartGameTest, OneCallGivesTheNameTablesTheDataFolderTheBindingsTheScript
   const test::CScratchFolder scratch(test::CScratchFolder::MadeWorkingDirectory, "ivromel-start");
   const fs::path script = scratch.path() / "config/ivromel/scripts/init_engine.lua";
   fs::create_directories(script.parent_path());
-  std::ofstream(script) << "seen = type(engine) .. ' ' .. type(player) .. ' ' .. tostring(engine.state())\n";
+  std::ofstream(script) << "seen = type(engine) .. ' ' .. type(player) .. ' ' .. tostring(engine.state()) .. ' ' .. "
+                           "yard.turrets()\n";
   ::setenv("XDG_CONFIG_HOME", (scratch.path() / "config").c_str(), 1);
   ::setenv("ALSOFT_DRIVERS", "null", 1);
 
@@ -77,6 +79,10 @@ TEST_F(StartGameTest, OneCallGivesTheNameTablesTheDataFolderTheBindingsTheScript
   start.Caption = L"Turret yard";
   start.Sound = true;
   start.Prefetch = {"sounds/click.ogg"};
+  start.Bindings = [](cvn::CLuaVM& lua) {
+    lua.registerScope(luabind::namespace_("yard")[luabind::def(
+        "turrets", +[] { return 3; })]);
+  };
   CGameEngine& engine = ivromel::startGame(start);
 
   EXPECT_EQ(&engine, &CGameEngine::getInstance());
@@ -88,9 +94,9 @@ TEST_F(StartGameTest, OneCallGivesTheNameTablesTheDataFolderTheBindingsTheScript
   EXPECT_THAT(texts(), Not(testing::Contains(HasSubstr("Descriptor already registered"))));
   EXPECT_EQ(engine.getConfig(), SEngineConfig());
   EXPECT_NE(dynamic_cast<audio::COpenALDriver*>(engine.getSoundManager()), nullptr);
-  // Both start-up scripts ran, the user's with the bindings in place.
+  // Both start-up scripts ran, the user's with the engine's and the game's bindings in place.
   EXPECT_TRUE(logged(cvn::Notice, "Running script scripts/init_engine.lua"));
-  EXPECT_EQ(global(engine, "seen"), "table table nil") << "no state before run";
+  EXPECT_EQ(global(engine, "seen"), "table table nil 3") << "no state before run";
   EXPECT_TRUE(engine.getScriptConsole()->runLine(std::string("return type(fps)")));
 }
 
