@@ -50,8 +50,8 @@ protected:
     const test::CProgramFolder folder;
     const test::CVirtualDisplay display;
     test::CProgramSession game(folder, display);
-    game.start((_folder / program).string());
-    EXPECT_TRUE(game.awaitWindow());
+    game.start((_folder / program).string(), {}, {"ALSOFT_DRIVERS=null"});
+    EXPECT_TRUE(game.awaitWindow("Turret yard")) << "the game's own caption";
     EXPECT_TRUE(game.awaitLog("State loaded, pushing it onto the stack"));
     test::pause(0.3);
     game.click(170, 256);
@@ -64,6 +64,9 @@ protected:
     EXPECT_TRUE(game.endedByItself());
     std::string output = game.output();
     EXPECT_THAT(output, Not(HasSubstr("could not load mesh"))) << output;
+    // The one start-up call: the sound on (OpenAL's null output here), the start-up script run with the bindings.
+    EXPECT_THAT(output, Not(HasSubstr("Could not open the audio device"))) << output;
+    EXPECT_THAT(output, HasSubstr("Lua output: init_engine.lua: F1 opens the console")) << output;
     const char* const inOrder[] = {"Trying to push state [Main menu]",
                                    "Trying to push state [Turret yard]",
                                    "Loaded mesh: models/turret.b3d",
