@@ -57,7 +57,7 @@ protected:
     lua_State* lua = engine.getInterpreter().getState();
     lua_getglobal(lua, name);
     const char* value = lua_tostring(lua, -1);
-    const std::string text = value ? value : "(not a string)";
+    std::string text = value ? value : "(not a string)";
     lua_pop(lua, 1);
     return text;
   }
