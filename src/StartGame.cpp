@@ -10,6 +10,7 @@
 
 #include <IrrlichtDevice.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
@@ -32,6 +33,14 @@ bool openEngine(CGameEngine& engine, const SEngineConfig& config) {
   return engine.init(config);
 }
 
+namespace {
+
+//! The engine is never destroyed: the audio device is closed at exit, before
+//! the OpenAL library's own clean-up would find it open.
+void closeSoundAtExit() { CGameEngine::getInstance().useSoundManager(nullptr); }
+
+} // namespace
+
 bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch) {
   audio::COpenALDriver* driver = audio::createOpenALDriver();
   if (!driver)
@@ -39,6 +48,8 @@ bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch) {
   for (const std::string& name : prefetch)
     driver->prefetch(name);
   engine.useSoundManager(driver);
+  static const bool closedAtExit = std::atexit(closeSoundAtExit) == 0;
+  (void)closedAtExit;
   return true;
 }
 

@@ -68,8 +68,9 @@ void prepareProcess();
 bool openEngine(CGameEngine& engine, const SEngineConfig& config);
 
 //! Puts the OpenAL driver in the place of the engine's silent one, with the
-//! files of prefetch decoded. False (after one Warning) without an audio
-//! device: the engine keeps its silent driver.
+//! files of prefetch decoded; the audio device is closed when the program
+//! exits. False (after one Warning) without an audio device: the engine keeps
+//! its silent driver.
 bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch = {});
 
 //! Registers the engine's Lua bindings (engine, player) with its interpreter,

@@ -66,6 +66,7 @@ protected:
     EXPECT_THAT(output, Not(HasSubstr("could not load mesh"))) << output;
     // The one start-up call: the sound on (OpenAL's null output here), the start-up script run with the bindings.
     EXPECT_THAT(output, Not(HasSubstr("Could not open the audio device"))) << output;
+    EXPECT_THAT(output, Not(HasSubstr("device not closed"))) << "OpenAL's own clean-up found the device open";
     EXPECT_THAT(output, HasSubstr("Lua output: init_engine.lua: F1 opens the console")) << output;
     const char* const inOrder[] = {"Trying to push state [Main menu]",
                                    "Trying to push state [Turret yard]",
