@@ -1,9 +1,15 @@
 #include "game/GameSound.h"
 
+#include "audio/ISoundManager.h"
 #include "audio/openal/COpenALDriver.h"
 #include "audio/SoundNames.h"
 #include "CGameEngine.h"
 #include "entities/CWalkyrieYF19.h"
+#include "StartGame.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
 
 audio::SMix gameMix() {
   using namespace audio::sounds;
@@ -27,17 +33,14 @@ audio::SMix gameMix() {
 }
 
 bool startGameSound(CGameEngine& engine) {
-  audio::COpenALDriver* driver = audio::createOpenALDriver();
-  if (!driver)
-    return false;
-  driver->setMix(gameMix());
   // Decoded off the way to the first frame, the menu's sounds first; a missing
   // effect is reported once, within the first frames, instead of at its first play.
-  driver->prefetch(audio::sounds::Click);
-  driver->prefetch(audio::sounds::Hover);
-  for (const char* name : audio::sounds::Effects)
-    driver->prefetch(name);
-  engine.useSoundManager(driver);
+  std::vector<std::string> prefetch = {audio::sounds::Click, audio::sounds::Hover};
+  prefetch.insert(prefetch.end(), std::begin(audio::sounds::Effects), std::end(audio::sounds::Effects));
+  if (!ivromel::startSound(engine, prefetch))
+    return false;
+  if (audio::COpenALDriver* driver = dynamic_cast<audio::COpenALDriver*>(engine.getSoundManager()))
+    driver->setMix(gameMix());
 
   CGameEngine* owner = &engine;
   if (CWalkyrieYF19* craft = engine.getWalkyrie())

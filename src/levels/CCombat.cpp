@@ -274,7 +274,7 @@ void CCombat::moveEnemies() {
 }
 
 void CCombat::fireEnemies() {
-  if (!_player.InPlay || _timeMs <= EaseInMs)
+  if (!_player.InPlay || _timeMs <= _holdFireMs)
     return;
   const SCombatContext now = context();
   for (std::size_t i = 0; i < _enemies.size(); ++i) {

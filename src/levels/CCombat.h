@@ -159,8 +159,6 @@ public:
   static constexpr irr::s32 MissilesPerLife = 3;
   //! The craft cannot be hurt for this long after coming in.
   static constexpr irr::u32 ShieldMs = 2000;
-  //! No enemy fires in the first seconds of a level.
-  static constexpr irr::u32 EaseInMs = 4000;
   //! What a repair pickup gives back, and the shield it gives instead to a craft of full life.
   static constexpr irr::s32 RepairLife = 35;
   static constexpr irr::u32 RepairShieldMs = 5000;
@@ -175,6 +173,8 @@ public:
 
   //! The drops of destroyed enemies follow the seed: the same seed, the same drops.
   void seedDrops(irr::u32 seed) { _drops = CDropRoller(seed); }
+  //! No enemy fires until the combat's time is past untilMs (a level's quiet start).
+  void holdFire(irr::u32 untilMs) { _holdFireMs = untilMs; }
   //! The enemies of a wave come, the difficulty applied to them.
   void spawnWave(const SWaveSpec& wave);
   //! One enemy (and its parts, when its kind has some); gives the whole's id.
@@ -251,6 +251,7 @@ private:
   //! Enemies spawned so far, which staggers their first shots.
   irr::u32 _spawned = 0;
   CDropRoller _drops{1};
+  irr::u32 _holdFireMs = 0;
 };
 
 #endif

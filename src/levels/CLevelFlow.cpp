@@ -16,6 +16,7 @@ void CLevelFlow::start() {
   _flowEvents.clear();
   // The craft comes in shielded, as after a loss: the first wave may already be firing.
   _combat.respawnPlayer();
+  _combat.holdFire(_combat.getTimeMs() + EaseInMs);
   setPhase(ELevelPhase::Playing);
   startWaves();
 }

@@ -3,6 +3,8 @@
 #include "CombatFixture.h"
 #include "levels/behaviours/ModeWeapons.h"
 #include "levels/behaviours/PowerUps.h"
+#include "levels/CLevelFlow.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +52,31 @@ TEST(KindsTest, NoCornerIsSafeFromFightersGunboatsDronesAndTurrets) {
   }
 }
 
-TEST(KindsTest, NobodyFiresInTheFirstSecondsThenEachKindInItsPattern) {
+class LevelStartTest : public test::LoggedTest {};
+
+TEST_F(LevelStartTest, ALevelStartsQuietlyForTheFirstSeconds) {
+  SLevel level;
+  level.Waves.push_back({0, {test::placed(EER_GUNBOAT, 0.f, -120.f)}});
+  CLevelFlow flow(level, 1, true, 3, 0, 0);
+  flow.start();
+  irr::u32 firstShotMs = 0;
+  for (int i = 0; i < 60 * 10 && firstShotMs == 0; ++i) {
+    flow.tick(SPilotInput());
+    for (const SCombatEvent& event : flow.combat().events())
+      if (event.Type == ECombatEvent::EnemyShot)
+        firstShotMs = flow.combat().getTimeMs();
+  }
+  EXPECT_GT(firstShotMs, CLevelFlow::EaseInMs);
+  EXPECT_LT(firstShotMs, CLevelFlow::EaseInMs + 100);
+}
+
+TEST(KindsTest, EachKindFiresInItsPattern) {
   test::SCombatRun run;
   const irr::u32 gunboat = run.Combat.spawn(test::placed(EER_GUNBOAT, 0.f, 0.f));
   SEnemySpec fighter = test::placed(EER_FIGHTER, 0.f, 0.f);
   fighter.Path = std::make_shared<SPath>(*pathOfShape("snake", 1.f));
   fighter.Pattern = {SFirePattern::Burst, 3, 0.f, 150};
   const irr::u32 flying = run.Combat.spawn(fighter);
-  run.run(CCombat::EaseInMs);
-  EXPECT_TRUE(run.of(ECombatEvent::EnemyShot).empty());
   run.run(30000);
   // A gunboat's spread of three leaves at once.
   const std::vector<irr::u32> spreads = run.times(ECombatEvent::EnemyShot, gunboat);
