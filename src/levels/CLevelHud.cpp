@@ -202,18 +202,24 @@ void CLevelHud::drawBossLife(const SHudValues& values) {
   if (values.BossLife < 0.f)
     return;
   const irr::s32 width = static_cast<irr::s32>(_driver->getScreenSize().Width);
-  // Across the top middle, between the life bar's block and the score's.
-  const irr::s32 half = std::min(width / 5, 220), top = Margin + 22;
-  const irr::core::recti whole(width / 2 - half, top, width / 2 + half, top + 14);
+  // In the gap between the life bar's block and the score's; under them on a narrow screen.
+  irr::s32 from = lifeBarRect().LowerRightCorner.X + Margin + 12, to = width - 230 - 12, top = Margin + 22;
+  if (to - from < 160) {
+    from = width / 4;
+    to = width - width / 4;
+    top = lifeBarRect().LowerRightCorner.Y + HeatHeight + 110;
+  }
+  const irr::s32 span = std::min(to - from, 440), left = (from + to - span) / 2;
+  const irr::core::recti whole(left, top, left + span, top + 14);
   _driver->draw2DRectangle(Panel, irr::core::recti(whole.UpperLeftCorner - irr::core::position2di(8, 28),
                                                    whole.LowerRightCorner + irr::core::position2di(8, 6)));
   _driver->draw2DRectangle(SColor(255, 30, 30, 36), whole);
-  const irr::f32 left = std::clamp(values.BossLife, 0.f, 1.f);
-  const irr::s32 filled = static_cast<irr::s32>(static_cast<irr::f32>(whole.getWidth()) * left);
+  const irr::f32 life = std::clamp(values.BossLife, 0.f, 1.f);
+  const irr::s32 filled = static_cast<irr::s32>(static_cast<irr::f32>(whole.getWidth()) * life);
   if (filled > 0)
-    _driver->draw2DRectangle(mix(BossLow, BossFull, left),
+    _driver->draw2DRectangle(mix(BossLow, BossFull, life),
                              irr::core::recti(whole.UpperLeftCorner, irr::core::dimension2di(filled, 14)));
-  text(L"BOSS", width / 2, top - 24, SColor(255, 255, 120, 110), false, true);
+  text(L"BOSS", left + span / 2, top - 24, SColor(255, 255, 120, 110), false, true);
 }
 
 void CLevelHud::text(const std::wstring& text, irr::s32 x, irr::s32 y, SColor colour, bool alignRight, bool centre) {

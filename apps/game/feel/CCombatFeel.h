@@ -34,7 +34,7 @@ public:
   void onMissileGone(SPK::IRR::IRRSystem* trail);
 
   void update(irr::u32 elapsedMs);
-  //! The red glow, over everything else of the frame (the HUD's text included).
+  //! The red glow, over the scene (a level draws its HUD over it).
   void draw(irr::video::IVideoDriver* driver) const { _hitFlash.draw(driver); }
   //! To add to the camera's position and target.
   irr::core::vector3df cameraOffset() const { return _shake.offset(); }

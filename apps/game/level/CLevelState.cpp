@@ -512,9 +512,10 @@ void CLevelState::drawInto(irr::video::ITexture* target) {
     values.Banner = CBossMoments::Banner;
     values.BannerAlpha = _boss.bannerAlpha();
   }
-  _hud.draw(values);
+  // The red glow of a hit under the HUD, which stays readable through it.
   if (_feel)
     _feel->draw(driver);
+  _hud.draw(values);
   if (target)
     driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, false, false);
 }
