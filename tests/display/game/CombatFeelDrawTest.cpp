@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <IAnimatedMeshSceneNode.h>
 #include <ICameraSceneNode.h>
+#include <ISceneCollisionManager.h>
 
 #include <string>
 
