@@ -263,6 +263,56 @@ void scaling(benchmark::State& state, const std::vector<std::size_t>& counts, bo
     level->unload();
 }
 
+//! Waves of state.range(0) turrets and state.range(1) enemy bullets in flight, each frame beside a frame of
+//! the engine's test level (in alternation, so that machine load falls on both alike): the level's frame, the
+//! test level's, their ratio, and the level's simulation tick alone. With state.range(2) at 0 the enemies are
+//! drawn as a node each instead of in their kind's batch.
+void BM_WaveAgainstTestLevel(benchmark::State& state) {
+  CGameEngine& engine = startedEngine();
+  std::unique_ptr<CDummyPlayState> testLevel(loaded(engine, new CDummyPlayState()));
+  const std::size_t enemies = static_cast<std::size_t>(state.range(0));
+  const std::size_t bullets = static_cast<std::size_t>(state.range(1));
+  std::unique_ptr<CLevelState> wave(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
+  wave->getView()->setBatchedEnemies(state.range(2) != 0);
+  CBusyKeeper keeper(*wave, bullets, 0);
+  for (int i = 0; i < 120; ++i) {
+    keeper.keep();
+    frame(engine, *wave);
+    frame(engine, *testLevel);
+  }
+  Clock::duration waveTime{}, testTime{}, tickTime{};
+  for (auto _ : state) {
+    keeper.keep();
+    const Clock::time_point t0 = Clock::now();
+    frame(engine, *wave);
+    const Clock::time_point t1 = Clock::now();
+    frame(engine, *testLevel);
+    const Clock::time_point t2 = Clock::now();
+    keeper.keep();
+    wave->tick();
+    tickTime += Clock::now() - t2;
+    waveTime += t1 - t0;
+    testTime += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["wave_ms"] = millisecondsOf(waveTime) / n;
+  state.counters["test_level_ms"] = millisecondsOf(testTime) / n;
+  state.counters["ratio"] = millisecondsOf(waveTime) / millisecondsOf(testTime);
+  state.counters["tick_ms"] = millisecondsOf(tickTime) / n;
+  state.counters["enemies"] = static_cast<double>(wave->getEnemiesAlive());
+  state.counters["bullets"] = static_cast<double>(enemyBullets(*wave));
+  wave->unload();
+  testLevel->unload();
+}
+BENCHMARK(BM_WaveAgainstTestLevel)
+    ->Args({40, 500, 1})
+    ->Args({40, 500, 0})
+    ->Args({300, 3000, 1})
+    ->Args({300, 3000, 0})
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_EnemyScaling(benchmark::State& state) { scaling(state, {10, 28, 100, 300}, false); }
 BENCHMARK(BM_EnemyScaling)->Iterations(300)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
