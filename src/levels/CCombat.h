@@ -248,8 +248,6 @@ private:
   irr::u32 _timeMs = 0;
   irr::u32 _tickMs = 0;
   irr::u32 _lastId = NoId;
-  //! Enemies spawned so far, which staggers their first shots.
-  irr::u32 _spawned = 0;
   CDropRoller _drops{1};
   irr::u32 _holdFireMs = 0;
 };

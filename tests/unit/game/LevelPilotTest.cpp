@@ -68,7 +68,6 @@ SGameFlown playGame(const std::vector<SLevel>& levels, const std::function<TPilo
   for (std::size_t i = 0; i < levels.size(); ++i) {
     CLevelFlow flow(levels[i], static_cast<irr::u32>(i + 1), i + 1 == levels.size(), lives, points, kills,
                     EDifficulty::Normal);
-    flow.combat().seedDrops(static_cast<irr::u32>(i + 1));
     const TPilot pilot = makePilot();
     flow.start();
     ELevelOutcome outcome = ELevelOutcome::None;
