@@ -421,7 +421,7 @@ void CCombat::resolveShots() {
   }
 }
 
-void CCombat::destroyEnemy(std::size_t index, const irr::core::vector3df& at) {
+void CCombat::destroyEnemy(std::size_t index, const irr::core::vector3df& at, bool burst) {
   const SEnemy gone = _enemies[index];
   SCombatEvent event{ECombatEvent::EnemyDestroyed, at};
   event.Id = gone.Id;
@@ -429,6 +429,7 @@ void CCombat::destroyEnemy(std::size_t index, const irr::core::vector3df& at) {
   event.Amount = gone.Placed.Score;
   event.Source = gone.Parent;
   event.Position = gone.Position;
+  event.Target = burst ? SProjectile::PlayerTarget : NoId;
   emit(event);
   if (const std::optional<EPickup> drop = _drops.roll(gone.Placed.DropChance)) {
     SPickup pickup;
@@ -518,7 +519,7 @@ void CCombat::resolvePlayer() {
       const irr::core::vector3df at = craft.From + (craft.To - craft.From) * when;
       enemy.Placed.Score = 0;
       enemy.Placed.DropChance = 0.f;
-      destroyEnemy(i, at);
+      destroyEnemy(i, at, true);
       --i;
       hurtPlayer(damage, at, true);
       if (!_player.InPlay)

@@ -107,7 +107,8 @@ enum class ECombatEvent {
   //! A shot of the player hit an enemy (Id: the enemy, Amount: the damage, 0 when it cannot be
   //! hurt); EnemyDestroyed follows when that was its end.
   EnemyHit,
-  //! An enemy was destroyed (Id, Kind: its row, Amount: its score; Source: the whole of a part).
+  //! An enemy was destroyed (Id, Kind: its row, Amount: its score; Source: the whole of a part;
+  //! Target: SProjectile::PlayerTarget for a mine that burst on the craft, which is no kill).
   EnemyDestroyed,
   //! A shot of the player hit a shootable projectile (Id: the projectile, Amount: the damage);
   //! ProjectileDestroyed follows when that was its end.
@@ -225,7 +226,8 @@ private:
   void fireGun(const SPilotInput& input);
   void launchMissile();
   void hurtPlayer(irr::s32 damage, const irr::core::vector3df& at, bool heard);
-  void destroyEnemy(std::size_t index, const irr::core::vector3df& at);
+  //! burst: it went up on the craft (a mine), rather than being shot down.
+  void destroyEnemy(std::size_t index, const irr::core::vector3df& at, bool burst = false);
   void takePickup(const SPickup& pickup);
   //! The difficulty on a placed enemy.
   void scale(SEnemy& enemy) const;

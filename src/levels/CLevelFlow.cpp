@@ -71,7 +71,8 @@ void CLevelFlow::onCombatEvents() {
     case ECombatEvent::EnemyDestroyed: {
       const irr::s32 before = _points;
       _points += event.Amount;
-      ++_kills;
+      if (event.Target != SProjectile::PlayerTarget)
+        ++_kills;
       if (_points / ExtraLifePoints > before / ExtraLifePoints) {
         ++_lives;
         _clock.ExtraLifeMs = ExtraLifeBannerMs;
