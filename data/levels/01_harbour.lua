@@ -39,12 +39,6 @@ local TUNE = { level = 1, life = 1.0, interval = 1.25, speed = 0.9, damage = 1.0
 
 local T = TUNE
 
--- How hard this level is: every enemy below takes these.
-local TUNE = { level = 1, life = 1.0, interval = 1.25, speed = 0.9, damage = 1.0, lead = false,
-               fighterFire = "aimed", fighterShots = 1, spread = 3 }
-
-local T = TUNE
-
 local function turret(x, z)
   return { x = x, z = z, life = math.floor(20 * T.life), score = 40, interval = 2.0 * T.interval, range = 260,
            speed = 34 * T.speed, damage = math.floor(6 * T.damage) }
@@ -97,7 +91,8 @@ return {
                    damage = math.floor(6 * TUNE.damage),
                    guns = {
                      { x = -9, life = 70, score = 60, interval = 2.2 * TUNE.interval, fire = "aimed" },
-                     { x = 9, life = 70, score = 60, interval = 2.6 * TUNE.interval, fire = "spread", shots = 3, angle = 24 },
+                     { x = 9, life = 70, score = 60, interval = 2.6 * TUNE.interval, fire = "spread", shots = 3,
+                       angle = 24 },
                    },
                    phases = {
                      { below = 1, pace = 5 },
