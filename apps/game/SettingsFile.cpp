@@ -6,6 +6,7 @@
 #include "entities/SCraftModel.h"
 #include "events/NPlayerInput.h"
 #include "game/AtomicFile.h"
+#include "game/input/GamepadButtons.h"
 #include "game/XmlEntries.h"
 #include "InputNameTables.h"
 
@@ -269,6 +270,8 @@ std::string inputText(const CBindDescriptor& desc) {
     return "no input";
   std::wstring text;
   desc.toString(text);
+  if (desc.getType() == JoyButton)
+    text += std::to_wstring(desc.getJoystickButton());
   return "\"" + cvn::toUtf8(text) + "\"";
 }
 
@@ -394,6 +397,8 @@ void writeInput(pugi::xml_node& bind, const CBindDescriptor& desc) {
 //! The input a binding slot has by default: the action's default key in slot 0, none in slot 1.
 CBindDescriptor defaultInput(const TBindId& id) {
   CBindDescriptor desc;
+  if (id.second == 1)
+    return NGamepad::defaultButton(id.first);
   if (id.second == 0)
     for (const NPlayerInput::SActionRow& row : NPlayerInput::Actions)
       if (row.Id == id.first)
@@ -552,6 +557,8 @@ SGameSettings defaultSettings() {
   for (const SSettingRow& row : settingRows())
     row.SetDefault(settings);
   settings.Pause = CBindDescriptor(DefaultPauseKey);
+  for (const NGamepad::SActionButton& row : NGamepad::ActionButtons)
+    settings.Config.Bindings.setBind(TBindId(row.Action, 1), NGamepad::defaultButton(row.Action));
   return settings;
 }
 

@@ -3,6 +3,7 @@
 #include "audio/ISoundManager.h"
 #include "audio/openal/COpenALDriver.h"
 #include "CGameEngine.h"
+#include "events/EInputType.h"
 #include "events/NPlayerInput.h"
 #include "game/screens/PauseKey.h"
 #include "game/SettingsFile.h"
@@ -104,6 +105,8 @@ std::wstring CGameOptionsState::actionName(int action) {
 std::wstring CGameOptionsState::slotText(const CBindDescriptor& desc) {
   if (desc.isUnknown())
     return L"\u2014";
+  if (desc.getType() == JoyButton)
+    return L"Pad button " + std::to_wstring(desc.getJoystickButton());
   std::wstring text;
   desc.toString(text);
   return text;
@@ -446,15 +449,14 @@ void CGameOptionsState::resetToSaved() {
   applyVolumes(*_engine, _keeper.settings());
 }
 
-void CGameOptionsState::saveGameSettings() {
+void CGameOptionsState::keepGameSettings() {
   SGameSettings settings = _keeper.settings();
   setGamePauseKey(_pause);
-  if (settings.Pause == _pause && settings.MusicVolume == _music && settings.EffectsVolume == _effects)
-    return;
   settings.Pause = _pause;
   settings.MusicVolume = _music;
   settings.EffectsVolume = _effects;
-  _keeper.save(settings);
+  // Written with the engine's part by the engine's save, in one write.
+  _keeper.keep(settings);
 }
 
 bool CGameOptionsState::leave() {
@@ -533,11 +535,9 @@ bool CGameOptionsState::OnEvent(const irr::SEvent& event) {
     showGameSettings();
     return handled;
   }
-  case NGuiId::OptionsSave: {
-    const bool handled = COptionState::OnEvent(event);
-    saveGameSettings();
-    return handled;
-  }
+  case NGuiId::OptionsSave:
+    keepGameSettings();
+    return COptionState::OnEvent(event);
   default:
     return COptionState::OnEvent(event);
   }

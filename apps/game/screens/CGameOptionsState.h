@@ -41,6 +41,8 @@ public:
   //! The engine's drawing, the focus frame, and a solid backing behind message boxes.
   void draw() override;
 
+  //! Whether a binding button waits for the input to bind.
+  bool isCapturing() const { return _capture != nullptr; }
   //! The pause key as edited on screen.
   const CBindDescriptor& getPauseKey() const { return _pause; }
   irr::u32 getMusicVolume() const { return _music; }
@@ -48,7 +50,7 @@ public:
 
   //! An action's name on the game's screens ("Missile" for the engine's second weapon).
   static std::wstring actionName(int action);
-  //! A slot's caption: the input's name, an em dash for an empty slot.
+  //! A slot's caption: the input's name ("Pad button N" for a gamepad's), an em dash for an empty slot.
   static std::wstring slotText(const CBindDescriptor& desc);
   //! The sound driver as the player reads it: "OpenAL Soft", or "None" without a device.
   static std::wstring soundDriverName(CGameEngine& engine);
@@ -72,7 +74,7 @@ private:
   void endCapture(const CBindDescriptor* captured);
   void restoreDefaults();
   void resetToSaved();
-  void saveGameSettings();
+  void keepGameSettings();
   bool leave();
   irr::gui::IGUIElement* element(irr::s32 id) const;
   irr::gui::IGUIScrollBar* bar(irr::s32 id) const;

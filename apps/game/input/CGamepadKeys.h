@@ -1,0 +1,38 @@
+#ifndef IVROMEL_GAME_INPUT_CGAMEPADKEYS_H
+#define IVROMEL_GAME_INPUT_CGAMEPADKEYS_H
+
+#include <IEventReceiver.h>
+#include <irrTypes.h>
+#include <Keycodes.h>
+
+#include <map>
+#include <vector>
+
+//! What a gamepad does on the game's screens, as the keys that do the same: the Start button
+//! is Escape everywhere (it pauses a level and leaves a pause); in a menu the press button is
+//! Enter, the back button Escape, and the stick or the hat an arrow key each time it is pushed
+//! into a new direction. In a level the other buttons and the stick are the level's own.
+class CGamepadKeys {
+public:
+  //! How far an axis must go to point the menus somewhere, and how far back it must come
+  //! before it points again.
+  static constexpr irr::s16 PushedAxis = 16384;
+  static constexpr irr::s16 RestingAxis = 9830;
+
+  //! The keys one stock joystick event stands for, in order (none for a joystick
+  //! notification or another event). inLevel: a level is being played; startEscapes: Start
+  //! is not the player's pause input already (which pauses and leaves a pause by itself).
+  std::vector<irr::EKEY_CODE> keysOf(const irr::SEvent& event, bool inLevel, bool startEscapes = true);
+
+  //! Forgets every joystick (a new device starts afresh).
+  void clear() { _pads.clear(); }
+
+private:
+  struct SPad {
+    irr::u32 Buttons = 0;
+    irr::EKEY_CODE Direction = irr::KEY_KEY_CODES_COUNT;
+  };
+  std::map<irr::u8, SPad> _pads;
+};
+
+#endif
