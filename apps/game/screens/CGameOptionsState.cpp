@@ -27,7 +27,7 @@ using NPlayerInput::TBindId;
 namespace {
 
 const wchar_t* const WaitingCaption = L"Press a key...";
-const wchar_t* const EscapeCaption = L"Escape (always)";
+const wchar_t* const EscapeCaption = L"Escape, pad Start";
 const wchar_t* const VolumeNames[3] = {L"Master volume", L"Music volume", L"Effects volume"};
 const irr::s32 VolumeIds[3] = {NGuiId::OptionsVolume, CGameOptionsState::MusicVolume, CGameOptionsState::EffectsVolume};
 
@@ -165,7 +165,7 @@ void CGameOptionsState::addGameElements() {
   irr::gui::IGUIStaticText* escape =
       gui->addStaticText(EscapeCaption, recti(0, 0, 10, 10), true, false, controls, -1, true);
   escape->setTextAlignment(irr::gui::EGUIA_CENTER, irr::gui::EGUIA_CENTER);
-  escape->setToolTipText(L"Escape always pauses");
+  escape->setToolTipText(L"Escape and the gamepad's Start always pause");
 
   irr::gui::IGUIElement* sound = element(NGuiId::OptionsSoundTab);
   for (int i = 0; i < 3; ++i) {
