@@ -44,6 +44,7 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
   startGameSound(engine);
   CGameOptionsState::applyVolumes(engine, settings);
   setGamePauseKey(settings.Pause);
+  setGamePausePadButton(settings.PadPause);
   registerScriptBindings(engine.getInterpreter());
   runStartupScripts(*engine.getScriptConsole());
   if (!options.LevelFolder.empty())

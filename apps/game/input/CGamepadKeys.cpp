@@ -30,7 +30,7 @@ irr::EKEY_CODE stickDirection(irr::s16 x, irr::s16 y, irr::EKEY_CODE before) {
 
 } // namespace
 
-std::vector<irr::EKEY_CODE> CGamepadKeys::keysOf(const irr::SEvent& event, bool inLevel, bool startEscapes) {
+std::vector<irr::EKEY_CODE> CGamepadKeys::keysOf(const irr::SEvent& event, bool inLevel) {
   std::vector<irr::EKEY_CODE> keys;
   irr::s32 kind = 0;
   irr::u16 number = 0;
@@ -47,8 +47,6 @@ std::vector<irr::EKEY_CODE> CGamepadKeys::keysOf(const irr::SEvent& event, bool 
   pad.Direction = direction;
 
   const auto isPressed = [pressed](irr::u16 button) { return (pressed >> button) & 1u; };
-  if (startEscapes && isPressed(NGamepad::StartButton))
-    keys.push_back(irr::KEY_ESCAPE);
   if (inLevel)
     return keys;
   if (turned)

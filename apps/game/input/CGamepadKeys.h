@@ -8,10 +8,10 @@
 #include <map>
 #include <vector>
 
-//! What a gamepad does on the game's screens, as the keys that do the same: the Start button
-//! is Escape everywhere (it pauses a level and leaves a pause); in a menu the press button is
+//! What a gamepad does on the game's menus, as the keys that do the same: the press button is
 //! Enter, the back button Escape, and the stick or the hat an arrow key each time it is pushed
-//! into a new direction. In a level the other buttons and the stick are the level's own.
+//! into a new direction. In a level the buttons and the stick are the level's own (its
+//! bindings, the pause input, the steering).
 class CGamepadKeys {
 public:
   //! How far an axis must go to point the menus somewhere, and how far back it must come
@@ -20,9 +20,8 @@ public:
   static constexpr irr::s16 RestingAxis = 9830;
 
   //! The keys one stock joystick event stands for, in order (none for a joystick
-  //! notification or another event). inLevel: a level is being played; startEscapes: Start
-  //! is not the player's pause input already (which pauses and leaves a pause by itself).
-  std::vector<irr::EKEY_CODE> keysOf(const irr::SEvent& event, bool inLevel, bool startEscapes = true);
+  //! notification or another event). inLevel: a level is being played.
+  std::vector<irr::EKEY_CODE> keysOf(const irr::SEvent& event, bool inLevel);
 
   //! Forgets every joystick (a new device starts afresh).
   void clear() { _pads.clear(); }

@@ -2,9 +2,7 @@
 
 #include "CGameEngine.h"
 #include "game/input/CFocusFrame.h"
-#include "game/input/GamepadButtons.h"
 #include "game/screens/CGameOptionsState.h"
-#include "game/screens/PauseKey.h"
 #include "gui/IGUIConsole.h"
 #include "GuiIds.h"
 #include "platform/KeyState.h"
@@ -126,9 +124,7 @@ bool CMenuNavigator::OnEvent(const irr::SEvent& event) {
   if (event.EventType != irr::EET_JOYSTICK_INPUT_EVENT || optionsWaitForInput())
     return _next.OnEvent(event);
   const bool taken = _next.OnEvent(event);
-  CBindDescriptor start;
-  start.setJoystickButton(NGamepad::StartButton);
-  for (irr::EKEY_CODE key : _gamepad.keysOf(event, inLevel(), gamePauseKey() != start))
+  for (irr::EKEY_CODE key : _gamepad.keysOf(event, inLevel()))
     sendKey(key);
   return taken;
 }

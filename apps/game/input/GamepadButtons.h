@@ -8,15 +8,16 @@
 
 //! The gamepad's buttons as the game uses them by default, numbered as the device reports them
 //! (on Linux the common pads give 0 to A, 1 to B, 2 to X, 3 to Y, 7 to Start). The left stick
-//! steers; the action buttons sit in each action's second slot and can be rebound in the options.
+//! steers; the action buttons sit in each action's second slot, the pause button in the pause
+//! input's, and all of them can be rebound in the options.
 namespace NGamepad {
 
 //! Presses the framed button of a menu.
 inline constexpr irr::u16 PressButton = 0;
 //! Goes back from a menu (as Escape).
 inline constexpr irr::u16 BackButton = 1;
-//! Pauses a level and goes back from a menu (as Escape), always.
-inline constexpr irr::u16 StartButton = 7;
+//! Pauses a level and goes back to it: the pause input's second slot (Start).
+inline constexpr irr::u16 PauseButton = 7;
 
 struct SActionButton {
   NPlayerInput::EId Action;
@@ -37,6 +38,12 @@ inline CBindDescriptor defaultButton(NPlayerInput::EId action) {
   for (const SActionButton& row : ActionButtons)
     if (row.Action == action)
       desc.setJoystickButton(row.Button);
+  return desc;
+}
+
+inline CBindDescriptor defaultPauseButton() {
+  CBindDescriptor desc;
+  desc.setJoystickButton(PauseButton);
   return desc;
 }
 

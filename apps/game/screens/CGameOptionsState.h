@@ -20,14 +20,20 @@ struct SGameSettings;
 //! The game's options screen: the engine's, laid out anew for the game's font
 //! at the screen's size, with what the game lacks hidden (motion blur, bloom,
 //! dialogs, a second language, an empty list), the game's sound driver, the
-//! master, music and effects volumes with their values, the pause key beside
-//! the engine's actions, "Defaults", and keyboard use: Tab and Shift-Tab move
+//! master, music and effects volumes with their values, the pause key and
+//! button beside the engine's actions, "Defaults", and keyboard use: Tab and Shift-Tab move
 //! the focus (framed), Left and Right change tabs, Enter presses, Escape
 //! cancels a capture or leaves.
 class CGameOptionsState : public COptionState {
 public:
   //! Ids of the game's own elements, among the engine's options ids.
-  enum EId : irr::s32 { DefaultsButton = 33, PauseButton = 34, MusicVolume = 46, EffectsVolume = 47 };
+  enum EId : irr::s32 {
+    DefaultsButton = 33,
+    PauseButton = 34,
+    MusicVolume = 46,
+    EffectsVolume = 47,
+    PadPauseButton = 48
+  };
 
   //! settings holds the game's part of the file (pause key, music and effects
   //! volumes) and keeps it at Save.
@@ -45,6 +51,8 @@ public:
   bool isCapturing() const { return _capture != nullptr; }
   //! The pause key as edited on screen.
   const CBindDescriptor& getPauseKey() const { return _pause; }
+  //! The pause input's second slot as edited on screen.
+  const CBindDescriptor& getPadPause() const { return _padPause; }
   irr::u32 getMusicVolume() const { return _music; }
   irr::u32 getEffectsVolume() const { return _effects; }
 
@@ -81,6 +89,7 @@ private:
 
   CSettingsKeeper& _keeper;
   CBindDescriptor _pause;
+  CBindDescriptor _padPause;
   irr::u32 _music;
   irr::u32 _effects;
   std::unique_ptr<CBindGenerator> _capture;

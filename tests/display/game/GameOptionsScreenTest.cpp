@@ -288,8 +288,8 @@ TEST_P(GameOptionsScreenTest, ShowsTheGameSNamesSoundAndVolumes) {
   for (IGUIElement* child : element(NGuiId::OptionsControlsTab)->getChildren())
     if (child->getType() == irr::gui::EGUIET_STATIC_TEXT)
       names.push_back(child->getText());
-  EXPECT_EQ(names.size(), 10u) << "nine actions and Escape's fixed slot";
-  EXPECT_NE(std::find(names.begin(), names.end(), L"Escape, pad Start"), names.end());
+  EXPECT_EQ(names.size(), 9u) << "eight actions and the pause";
+  EXPECT_EQ(text(CGameOptionsState::PadPauseButton), L"Pad button 7") << "the pause input's second slot";
   EXPECT_NE(std::find(names.begin(), names.end(), L"Missile"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), L"shoot2"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), L"Pause"), names.end());

@@ -14,6 +14,7 @@
 #include "game/level/CLevelPauseState.h"
 #include "game/level/CLevelState.h"
 #include "game/screens/CGameOptionsState.h"
+#include "game/screens/PauseKey.h"
 #include "game/SettingsFile.h"
 #include "game/SettingsKeeper.h"
 #include "GuiIds.h"
@@ -57,6 +58,8 @@ protected:
     const std::filesystem::path settingsFile = _scratch.path() / "config.xml";
     const SSettingsReading reading = loadSettings(settingsFile, std::time(nullptr));
     _keeper = useSettings(*_engine, reading.Settings, settingsFile);
+    setGamePauseKey(reading.Settings.Pause);
+    setGamePausePadButton(reading.Settings.PadPause);
     ASSERT_TRUE(startEngine(*_engine, reading.Settings.Config));
     _timer = _engine->getDevice()->getTimer();
     _timer->stop();
@@ -282,7 +285,7 @@ TEST_F(MenuKeysTest, StartPausesALevelAndThePauseScreenIsWalkedWithThePadAndTheK
   key(irr::KEY_DOWN);
   EXPECT_NE(top<CLevelState>(), nullptr) << "in a level the arrows fly";
 
-  padButton(NGamepad::StartButton);
+  padButton(NGamepad::PauseButton);
   ASSERT_NE(top<CLevelPauseState>(), nullptr);
   padDown();
   ASSERT_EQ(element(NGuiId::PauseBackToGame), focus());
@@ -292,10 +295,12 @@ TEST_F(MenuKeysTest, StartPausesALevelAndThePauseScreenIsWalkedWithThePadAndTheK
   padButton(NGamepad::PressButton);
   ASSERT_NE(top<CLevelState>(), nullptr) << "Back to game, pressed with the pad";
 
-  padButton(NGamepad::StartButton);
+  padButton(NGamepad::PauseButton);
   ASSERT_NE(top<CLevelPauseState>(), nullptr);
-  padButton(NGamepad::StartButton);
+  padButton(NGamepad::PauseButton);
   ASSERT_NE(top<CLevelState>(), nullptr) << "Start again goes back to the game";
+  padButton(NGamepad::BackButton);
+  EXPECT_NE(top<CLevelState>(), nullptr) << "in a level the back button is the missile's";
 
   key(irr::KEY_ESCAPE);
   ASSERT_NE(top<CLevelPauseState>(), nullptr);

@@ -29,7 +29,7 @@ irr::SEvent pad(irr::u32 buttons, irr::s16 x = 0, irr::s16 y = 0, irr::u16 pov =
   return e;
 }
 
-const irr::u32 A = 1u << NGamepad::PressButton, B = 1u << NGamepad::BackButton, Start = 1u << NGamepad::StartButton;
+const irr::u32 A = 1u << NGamepad::PressButton, B = 1u << NGamepad::BackButton, Start = 1u << NGamepad::PauseButton;
 const irr::EKEY_CODE Up = irr::KEY_UP, Down = irr::KEY_DOWN, Left = irr::KEY_LEFT, Right = irr::KEY_RIGHT,
                      Enter = irr::KEY_RETURN, Escape = irr::KEY_ESCAPE;
 
@@ -54,22 +54,21 @@ TEST(GamepadKeys, ButtonsAndDirectionsBecomeKeysOnTheirWayInOnly) {
       {pad(0, 0, 0, 17500), false, {Down}, "hat down, a little off"},
       {pad(0, 0, 0, 30000), false, {Left}, "hat left of up-left"},
       {pad(0), false, {}, "hat centred"},
-      {pad(Start), false, {Escape}, "start leaves a menu"},
+      {pad(Start), false, {}, "start is the pause input's, not a menu's"},
       {pad(0, 0, 30000), true, {}, "in a level the stick steers"},
       {pad(A | B, 0, 30000), true, {}, "and the buttons are the actions'"},
-      {pad(A | B | Start, 0, 30000), true, {Escape}, "but start pauses"},
-      {pad(A | B | Start, 0, 30000), false, {}, "held over from the level: nothing new"},
+      {pad(A | B, 0, 30000), false, {}, "held over from the level: nothing new"},
       {pad(A, 0, 0, 65535, 1), false, {Enter}, "a second pad has buttons of its own"},
   };
   CGamepadKeys keys;
   for (const auto& step : steps)
     EXPECT_EQ(step.Keys, keys.keysOf(step.Event, step.InLevel)) << step.What;
 
-  // Notifications and other events are no pad's state; a Start that is the pause input gives nothing.
+  // Notifications are no pad's state; a cleared pad holds nothing.
   EXPECT_TRUE(keys.keysOf(irr::makeJoystickButtonEvent(irr::EJEK_BUTTON_PRESSED, 0, 0, A), false).empty());
   keys.clear();
-  EXPECT_TRUE(keys.keysOf(pad(Start), true, false).empty());
-  EXPECT_EQ(std::vector<irr::EKEY_CODE>{Enter}, keys.keysOf(pad(Start | A), false, false));
+  EXPECT_EQ((std::vector<irr::EKEY_CODE>{Enter, Escape}), keys.keysOf(pad(A | B), false))
+      << "held across the clear, they press anew";
 }
 
 TEST(StickSteering, NothingInsideTheDeadZoneThenInProportionToTheTravelBeyondIt) {
