@@ -117,7 +117,7 @@ std::vector<IGUIElement*> CMenuNavigator::walkable() const {
 
 bool CMenuNavigator::OnEvent(const irr::SEvent& event) {
   if (event.EventType == irr::EET_KEY_INPUT_EVENT && takeKey(event.KeyInput)) {
-    // Taken here, the key is still held or let go as far as the engine's table knows.
+    // Taken here, the key is still held as far as the engine's table knows.
     irr::feedKeyState(event);
     return true;
   }
@@ -147,13 +147,10 @@ void CMenuNavigator::sendKey(irr::EKEY_CODE code) {
 }
 
 bool CMenuNavigator::takeKey(const irr::SEvent::SKeyInput& key) {
-  if (!key.PressedDown) {
-    const auto pressed = std::find(_taken.begin(), _taken.end(), key.Key);
-    if (pressed == _taken.end())
-      return false;
-    _taken.erase(pressed);
-    return true;
-  }
+  // Releases go on: what this pressed has nothing to let go, and the screens and the
+  // engine's table of held keys see every key come up.
+  if (!key.PressedDown)
+    return false;
   const bool arrow =
       key.Key == irr::KEY_UP || key.Key == irr::KEY_DOWN || key.Key == irr::KEY_LEFT || key.Key == irr::KEY_RIGHT;
   const bool enter = key.Key == irr::KEY_RETURN || key.Key == irr::KEY_SPACE;
@@ -177,7 +174,6 @@ bool CMenuNavigator::takeKey(const irr::SEvent::SKeyInput& key) {
     tab.KeyInput.Char = L'\t';
     tab.KeyInput.Shift = key.Key == irr::KEY_UP;
     _next.OnEvent(tab);
-    _taken.push_back(key.Key);
     return true;
   }
 
@@ -185,7 +181,6 @@ bool CMenuNavigator::takeKey(const irr::SEvent::SKeyInput& key) {
   const bool onOne = std::find(elements.begin(), elements.end(), focused) != elements.end();
   if (elements.empty() || (enter && !onOne))
     return false;
-  _taken.push_back(key.Key);
   if (enter) {
     // A held key repeats its press: one press a stroke.
     if (!irr::isKeyPressed(key.Key))

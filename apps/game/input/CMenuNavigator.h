@@ -53,8 +53,6 @@ private:
   CFocusFrame* _frame = nullptr;
   //! The environment the frame was made in.
   irr::gui::IGUIEnvironment* _frameGui = nullptr;
-  //! The keys pressed that this took, so that their releases are taken too.
-  std::vector<irr::EKEY_CODE> _taken;
 };
 
 #endif
