@@ -30,7 +30,7 @@ irr::EKEY_CODE stickDirection(irr::s16 x, irr::s16 y, irr::EKEY_CODE before) {
 
 } // namespace
 
-std::vector<irr::EKEY_CODE> CGamepadKeys::keysOf(const irr::SEvent& event, bool inLevel) {
+std::vector<irr::EKEY_CODE> CGamepadKeys::keysOf(const irr::SEvent& event, bool inLevel, irr::u32 nowMs) {
   std::vector<irr::EKEY_CODE> keys;
   irr::s32 kind = 0;
   irr::u16 number = 0;
@@ -45,11 +45,18 @@ std::vector<irr::EKEY_CODE> CGamepadKeys::keysOf(const irr::SEvent& event, bool 
     direction = stickDirection(joystick.Axis[0], joystick.Axis[1], pad.Direction);
   const bool turned = direction != pad.Direction && direction != NoDirection;
   pad.Direction = direction;
+  bool repeated = false;
+  if (turned)
+    pad.NextRepeatMs = nowMs + RepeatDelayMs;
+  else if (direction != NoDirection && nowMs >= pad.NextRepeatMs) {
+    repeated = true;
+    pad.NextRepeatMs = nowMs + RepeatMs;
+  }
 
   const auto isPressed = [pressed](irr::u16 button) { return (pressed >> button) & 1u; };
   if (inLevel)
     return keys;
-  if (turned)
+  if (turned || repeated)
     keys.push_back(direction);
   if (isPressed(NGamepad::PressButton))
     keys.push_back(irr::KEY_RETURN);

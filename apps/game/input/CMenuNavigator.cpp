@@ -12,6 +12,7 @@
 #include <IGUIEnvironment.h>
 #include <IGUITabControl.h>
 #include <IrrlichtDevice.h>
+#include <ITimer.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -124,7 +125,9 @@ bool CMenuNavigator::OnEvent(const irr::SEvent& event) {
   if (event.EventType != irr::EET_JOYSTICK_INPUT_EVENT || optionsWaitForInput())
     return _next.OnEvent(event);
   const bool taken = _next.OnEvent(event);
-  for (irr::EKEY_CODE key : _gamepad.keysOf(event, inLevel()))
+  irr::IrrlichtDevice* device = _engine.getDevice();
+  const irr::u32 now = device ? device->getTimer()->getTime() : 0;
+  for (irr::EKEY_CODE key : _gamepad.keysOf(event, inLevel(), now))
     sendKey(key);
   return taken;
 }

@@ -71,6 +71,27 @@ TEST(GamepadKeys, ButtonsAndDirectionsBecomeKeysOnTheirWayInOnly) {
       << "held across the clear, they press anew";
 }
 
+TEST(GamepadKeys, AHeldDirectionRepeatsLikeAHeldKey) {
+  CGamepadKeys keys;
+  const irr::u32 delay = CGamepadKeys::RepeatDelayMs, every = CGamepadKeys::RepeatMs;
+  const struct {
+    irr::u32 AtMs;
+    irr::SEvent Event;
+    std::vector<irr::EKEY_CODE> Keys;
+  } polls[] = {
+      {1000, pad(0, 0, 30000), {Down}},
+      {1000 + delay - 1, pad(0, 0, 30000), {}},
+      {1000 + delay, pad(0, 0, 30000), {Down}},
+      {1000 + delay + every - 1, pad(0, 0, 30000), {}},
+      {1000 + delay + every, pad(0, 0, 30000), {Down}},
+      {1000 + delay + every + 1, pad(0, 30000, 0), {Right}},
+      {1000 + delay + every + 2, pad(0), {}},
+      {5000, pad(0), {}},
+  };
+  for (const auto& poll : polls)
+    EXPECT_EQ(poll.Keys, keys.keysOf(poll.Event, false, poll.AtMs)) << poll.AtMs;
+}
+
 TEST(StickSteering, NothingInsideTheDeadZoneThenInProportionToTheTravelBeyondIt) {
   const struct {
     irr::s16 Axis;
