@@ -145,7 +145,17 @@ TEST_F(GamepadLevelTest, TheStickSteersInProportionAndPadButtonsShootAndTransfor
   const irr::core::vector3df ahead = travel(stick(0, -32767), stick(0, 0));
   EXPECT_GT(ahead.Z, 0.f) << "pushed away, the craft flies forward";
   EXPECT_FLOAT_EQ(ahead.X, 0.f);
-  EXPECT_LT(_level->getPlayer().getPlayerRotation().Z, 0.f + 1e-3f) << "levelled out after the right turn";
+
+  // Half the stick to the right banks the jet halfway to its limit, and no further; let go, it levels out.
+  ASSERT_GT(craft->bankLimit, 10.f) << "the jet banks";
+  stick(19660, 0)();
+  for (int i = 0; i < 40; ++i)
+    frame(1000 / 60);
+  EXPECT_NEAR(-craft->bankLimit / 2, _level->getPlayer().getPlayerRotation().Z, 1e-3f);
+  stick(0, 0)();
+  for (int i = 0; i < 40; ++i)
+    frame(1000 / 60);
+  EXPECT_FLOAT_EQ(0.f, _level->getPlayer().getPlayerRotation().Z);
 
   // The pad's default buttons, bound as the settings file binds them.
   SEngineConfig config = _engine->getConfig();
