@@ -9,6 +9,7 @@
 #include "states/IPlayableState.h"
 
 #include <IGUICheckBox.h>
+#include <IGUIComboBox.h>
 #include <IGUIEnvironment.h>
 #include <IGUITabControl.h>
 #include <IrrlichtDevice.h>
@@ -24,7 +25,9 @@ namespace {
 
 bool isWalkable(IGUIElement* e) {
   const irr::gui::EGUI_ELEMENT_TYPE type = e->getType();
-  return (type == irr::gui::EGUIET_BUTTON || type == irr::gui::EGUIET_CHECK_BOX) && e->isEnabled();
+  return (type == irr::gui::EGUIET_BUTTON || type == irr::gui::EGUIET_CHECK_BOX ||
+          type == irr::gui::EGUIET_COMBO_BOX) &&
+         e->isEnabled();
 }
 
 //! Depth first, each element's children in their tab order; what is hidden is skipped whole,
@@ -49,24 +52,38 @@ void collect(IGUIElement* e, const std::vector<IGUIElement*>& skip, std::vector<
 
 irr::core::position2di centre(IGUIElement* e) { return e->getAbsolutePosition().getCenter(); }
 
-//! The element nearest to from in the arrow's direction: along it first, across it twice as
-//! much. Without one, Up and Down come round to the far end; Left and Right stay.
+//! The element nearest to from in the arrow's direction: first among those level with it (a
+//! column's buttons for Up and Down, a row's for Left and Right), the nearest along; else among
+//! all that way, along it first and across it twice as much. Without one, Up and Down come round
+//! to the far end; Left and Right stay.
 IGUIElement* nearest(const std::vector<IGUIElement*>& elements, IGUIElement* from, irr::EKEY_CODE arrow) {
   const bool vertical = arrow == irr::KEY_UP || arrow == irr::KEY_DOWN;
   const int sign = arrow == irr::KEY_UP || arrow == irr::KEY_LEFT ? -1 : 1;
-  const irr::core::position2di at = centre(from);
+  const irr::core::recti source = from->getAbsolutePosition();
+  const irr::core::position2di at = source.getCenter();
+  const auto level = [&](IGUIElement* e) {
+    const irr::core::recti r = e->getAbsolutePosition();
+    return vertical
+               ? r.UpperLeftCorner.X < source.LowerRightCorner.X && source.UpperLeftCorner.X < r.LowerRightCorner.X
+               : r.UpperLeftCorner.Y < source.LowerRightCorner.Y && source.UpperLeftCorner.Y < r.LowerRightCorner.Y;
+  };
   IGUIElement* best = nullptr;
   long bestScore = std::numeric_limits<long>::max();
-  for (IGUIElement* e : elements) {
-    const irr::core::position2di d = centre(e) - at;
-    const long along = sign * (vertical ? d.Y : d.X);
-    const long across = std::labs(vertical ? d.X : d.Y);
-    if (e == from || along <= 0)
-      continue;
-    if (along + 2 * across < bestScore) {
-      bestScore = along + 2 * across;
-      best = e;
+  for (bool levelOnly : {true, false}) {
+    for (IGUIElement* e : elements) {
+      const irr::core::position2di d = centre(e) - at;
+      const long along = sign * (vertical ? d.Y : d.X);
+      const long across = std::labs(vertical ? d.X : d.Y);
+      if (e == from || along <= 0 || (levelOnly && !level(e)))
+        continue;
+      const long score = levelOnly ? along * 1000 + across : along + 2 * across;
+      if (score < bestScore) {
+        bestScore = score;
+        best = e;
+      }
     }
+    if (best)
+      break;
   }
   if (best || !vertical)
     return best ? best : from;
@@ -118,7 +135,7 @@ std::vector<IGUIElement*> CMenuNavigator::walkable() const {
 
 bool CMenuNavigator::OnEvent(const irr::SEvent& event) {
   if (event.EventType == irr::EET_KEY_INPUT_EVENT && takeKey(event.KeyInput)) {
-    // Taken here, the key is still held as far as the engine's table knows.
+    // Taken here, the key is still held or let go as far as the engine's table knows.
     irr::feedKeyState(event);
     return true;
   }
@@ -150,10 +167,10 @@ void CMenuNavigator::sendKey(irr::EKEY_CODE code) {
 }
 
 bool CMenuNavigator::takeKey(const irr::SEvent::SKeyInput& key) {
-  // Releases go on: what this pressed has nothing to let go, and the screens and the
-  // engine's table of held keys see every key come up.
+  // The release of a key whose press was taken here is taken too: the element would take it
+  // for a stroke of its own (a button clicks on it, a list opens).
   if (!key.PressedDown)
-    return false;
+    return _taken.erase(key.Key) > 0;
   const bool arrow =
       key.Key == irr::KEY_UP || key.Key == irr::KEY_DOWN || key.Key == irr::KEY_LEFT || key.Key == irr::KEY_RIGHT;
   const bool enter = key.Key == irr::KEY_RETURN || key.Key == irr::KEY_SPACE;
@@ -177,6 +194,7 @@ bool CMenuNavigator::takeKey(const irr::SEvent::SKeyInput& key) {
     tab.KeyInput.Char = L'\t';
     tab.KeyInput.Shift = key.Key == irr::KEY_UP;
     _next.OnEvent(tab);
+    _taken.insert(key.Key);
     return true;
   }
 
@@ -184,10 +202,16 @@ bool CMenuNavigator::takeKey(const irr::SEvent::SKeyInput& key) {
   const bool onOne = std::find(elements.begin(), elements.end(), focused) != elements.end();
   if (elements.empty() || (enter && !onOne))
     return false;
+  _taken.insert(key.Key);
   if (enter) {
     // A held key repeats its press: one press a stroke.
     if (!irr::isKeyPressed(key.Key))
       press(focused);
+    return true;
+  }
+  if (onOne && focused->getType() == irr::gui::EGUIET_COMBO_BOX &&
+      (key.Key == irr::KEY_LEFT || key.Key == irr::KEY_RIGHT)) {
+    choose(static_cast<irr::gui::IGUIComboBox*>(focused), key.Key == irr::KEY_LEFT ? -1 : 1);
     return true;
   }
   const bool backwards = key.Key == irr::KEY_UP || key.Key == irr::KEY_LEFT || (key.Key == irr::KEY_TAB && key.Shift);
@@ -233,12 +257,35 @@ void CMenuNavigator::focus(IGUIElement* element) {
     element->getParent()->OnEvent(hovered);
 }
 
+void CMenuNavigator::choose(irr::gui::IGUIComboBox* list, int step) {
+  const irr::s32 count = static_cast<irr::s32>(list->getItemCount());
+  const irr::s32 next = std::clamp(list->getSelected() + step, 0, count - 1);
+  if (count == 0 || next == list->getSelected())
+    return;
+  list->setSelected(next);
+  irr::SEvent changed;
+  changed.EventType = irr::EET_GUI_EVENT;
+  changed.GUIEvent.Caller = list;
+  changed.GUIEvent.Element = nullptr;
+  changed.GUIEvent.EventType = irr::gui::EGET_COMBO_BOX_CHANGED;
+  if (list->getParent())
+    list->getParent()->OnEvent(changed);
+}
+
 void CMenuNavigator::press(IGUIElement* element) {
   irr::SEvent pressed;
   pressed.EventType = irr::EET_GUI_EVENT;
   pressed.GUIEvent.Caller = element;
   pressed.GUIEvent.Element = nullptr;
   pressed.GUIEvent.EventType = irr::gui::EGET_BUTTON_CLICKED;
+  if (element->getType() == irr::gui::EGUIET_COMBO_BOX) {
+    // A list chooses with Left and Right; Enter moves on through its choices.
+    irr::gui::IGUIComboBox* list = static_cast<irr::gui::IGUIComboBox*>(element);
+    const irr::s32 count = static_cast<irr::s32>(list->getItemCount());
+    if (count > 1)
+      choose(list, list->getSelected() + 1 < count ? 1 : -list->getSelected());
+    return;
+  }
   if (element->getType() == irr::gui::EGUIET_CHECK_BOX) {
     irr::gui::IGUICheckBox* box = static_cast<irr::gui::IGUICheckBox*>(element);
     box->setChecked(!box->isChecked());

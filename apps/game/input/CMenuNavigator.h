@@ -5,6 +5,7 @@
 
 #include <IEventReceiver.h>
 
+#include <set>
 #include <vector>
 
 class CFocusFrame;
@@ -12,6 +13,7 @@ class CGameEngine;
 
 namespace irr {
 namespace gui {
+class IGUIComboBox;
 class IGUIElement;
 class IGUIEnvironment;
 } // namespace gui
@@ -20,9 +22,10 @@ class IGUIEnvironment;
 //! The keyboard and the gamepad on every screen that has buttons, without code of the screen's
 //! own: it stands in the game's chain of receivers and hands on what it does not use. On a
 //! screen (the message box, if one is open, else everything shown but the console) it walks
-//! the visible, enabled buttons and check boxes: the arrow keys move the focus to the nearest
-//! one that way, Tab and Shift-Tab through them in tab order, Enter and Space press the one
-//! framed. The options screen keeps its own keys (Up and Down are its Shift-Tab and Tab there);
+//! the visible, enabled buttons, check boxes and lists: the arrow keys move the focus to the
+//! nearest one that way (on a list, Left and Right choose), Tab and Shift-Tab through them in
+//! tab order, Enter and Space press the one framed (a check box turns, a list takes its next
+//! choice). The options screen keeps its own keys (Up and Down are its Shift-Tab and Tab there);
 //! a box being typed in and a level being played keep theirs. The gamepad is turned into those
 //! keys (see CGamepadKeys), and into nothing while the options wait for an input to bind.
 class CMenuNavigator : public irr::IEventReceiver {
@@ -44,6 +47,8 @@ private:
   void sendKey(irr::EKEY_CODE code);
   void focus(irr::gui::IGUIElement* element);
   void press(irr::gui::IGUIElement* element);
+  //! The list's choice step places on (not round), told as the list tells a choice.
+  void choose(irr::gui::IGUIComboBox* list, int step);
   bool inLevel() const;
   bool optionsWaitForInput() const;
 
@@ -53,6 +58,8 @@ private:
   CFocusFrame* _frame = nullptr;
   //! The environment the frame was made in.
   irr::gui::IGUIEnvironment* _frameGui = nullptr;
+  //! The keys whose press was taken here and whose release has not come.
+  std::set<irr::EKEY_CODE> _taken;
 };
 
 #endif

@@ -31,7 +31,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <IGUIButton.h>
+#include <IGUICheckBox.h>
+#include <IGUIComboBox.h>
 #include <IGUIEnvironment.h>
 #include <ITimer.h>
 #include <IVideoDriver.h>
@@ -222,6 +225,58 @@ TEST_F(MenuKeysTest, TheArrowsAndTabWalkTheMenuWithTheFocusFramedAndEnterPresses
   shot = picture("menu-clicked-away");
   EXPECT_EQ(framePixels(shot, element(NGuiId::MenuQuit)), 0u);
   shot->drop();
+}
+
+TEST_F(MenuKeysTest, ACheckBoxAndAListAddedToAScreenAreWalkedWithoutCodeOfTheirOwn) {
+  // A choice another part of the game puts on the menu, beside Play and Options.
+  SMenuHooks hooks = CMenuState::getHooks();
+  const std::function<void(irr::gui::IGUITab*)> loaded = hooks.Loaded;
+  irr::gui::IGUICheckBox* box = nullptr;
+  irr::gui::IGUIComboBox* list = nullptr;
+  hooks.Loaded = [&](irr::gui::IGUITab* tab) {
+    if (loaded)
+      loaded(tab);
+    irr::gui::IGUIEnvironment* gui = _engine->getGUIEnvironment();
+    // To the right of Play, and below that to the right of Options.
+    const irr::core::position2di play = tab->getElementFromId(NGuiId::MenuPlay)->getRelativePosition().UpperLeftCorner;
+    box = gui->addCheckBox(false,
+                           irr::core::recti(play + irr::core::position2di(300, 0), irr::core::dimension2di(160, 30)),
+                           tab, -1, L"Hard mode");
+    list = gui->addComboBox(irr::core::recti(play + irr::core::position2di(300, 45), irr::core::dimension2di(160, 30)),
+                            tab);
+    for (const wchar_t* item : {L"Easy", L"Normal", L"Hard"})
+      list->addItem(item);
+  };
+  CMenuState::setHooks(hooks);
+  _engine->resetState(new CMenuState);
+  frame();
+  ASSERT_NE(list, nullptr);
+
+  key(irr::KEY_DOWN);
+  key(irr::KEY_RIGHT);
+  ASSERT_EQ(static_cast<IGUIElement*>(box), focus()) << "right of Play";
+  key(irr::KEY_RETURN);
+  EXPECT_TRUE(box->isChecked());
+  key(irr::KEY_SPACE);
+  EXPECT_FALSE(box->isChecked());
+  key(irr::KEY_DOWN);
+  ASSERT_EQ(static_cast<IGUIElement*>(list), focus());
+  const struct {
+    irr::EKEY_CODE Key;
+    irr::s32 Selected;
+  } choices[] = {{irr::KEY_RIGHT, 1}, {irr::KEY_RIGHT, 2},  {irr::KEY_RIGHT, 2},
+                 {irr::KEY_LEFT, 1},  {irr::KEY_RETURN, 2}, {irr::KEY_RETURN, 0}};
+  for (const auto& choice : choices) {
+    key(choice.Key);
+    EXPECT_EQ(choice.Selected, list->getSelected()) << choice.Key;
+  }
+  EXPECT_EQ(static_cast<IGUIElement*>(list), focus()) << "Left and Right choose on a list";
+  irr::video::IImage* shot = picture("menu-added-list");
+  EXPECT_GT(framePixels(shot, list), ring(list) * 3 / 4);
+  shot->drop();
+  key(irr::KEY_LEFT);
+  key(irr::KEY_UP);
+  EXPECT_EQ(static_cast<IGUIElement*>(box), focus());
 }
 
 TEST_F(MenuKeysTest, EveryScreenOfTheMenuOpensAndClosesFromTheKeyboardAndThePad) {
