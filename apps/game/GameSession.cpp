@@ -1,7 +1,6 @@
 #include "game/GameSession.h"
 
 #include "CGameEngine.h"
-#include "corvane/text/Locale.h"
 #include "game/GameEvents.h"
 #include "game/GameFrontEnd.h"
 #include "game/GameRun.h"
@@ -13,10 +12,7 @@
 #include "game/screens/PauseKey.h"
 #include "game/SettingsFile.h"
 #include "game/SettingsKeeper.h"
-#include "InputNames.h"
-#include "script/CScriptConsole.h"
-#include "script/ScriptBindings.h"
-#include "script/StartupScripts.h"
+#include "StartGame.h"
 #include "states/CMenuState.h"
 
 #include <IrrlichtDevice.h>
@@ -24,10 +20,8 @@
 #include <ctime>
 
 CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Play) {
-  cvn::useUtf8Locale();
   // The engine's default bindings are built from the key names.
-  fillKeyNames();
-  fillInputTypeNames();
+  ivromel::prepareProcess();
   registerGameDriverNames();
   const SSettingsReading reading = loadSettings(options.SettingsFile, std::time(nullptr));
   const SGameSettings& settings = reading.Settings;
@@ -45,8 +39,7 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
   CGameOptionsState::applyVolumes(engine, settings);
   setGamePauseKey(settings.Pause);
   setGamePausePadButton(settings.PadPause);
-  registerScriptBindings(engine.getInterpreter());
-  runStartupScripts(*engine.getScriptConsole());
+  ivromel::startScripting(engine);
   if (!options.LevelFolder.empty())
     setLevelFolder(options.LevelFolder.string());
   // "Play" starts the game's first level, which ends on the front end's screens.
