@@ -22,7 +22,8 @@ set(IVROMEL_ENGINE_LIBRARIES
   ivromel_entities
   ivromel_effects
   ivromel_core
-  ivromel_levels)
+  ivromel_levels
+  ivromel_start)
 foreach(library ${IVROMEL_ENGINE_LIBRARIES})
   string(REGEX REPLACE "^ivromel_" "" name ${library})
   set_target_properties(${library} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME ivromel_${name})
