@@ -8,6 +8,9 @@
 // to the screen; then the HUD); glFinish closes it. The gameplay alone (one simulation tick:
 // fleets, aiming, homing, collisions) is timed on its own, beside the busy frame.
 //
+// Waves: 40 turrets and 500 enemy bullets, then 300 and 3000, each framed beside the test level, once with
+// the enemies drawn in their kind's batch and once as a node each.
+//
 // Scaling: the same frame on levels that differ only in their number of enemies (10 to 300 turrets
 // that never fire) or of enemy bullets in flight (100 to 3000, one turret), framed in turn.
 #include "CGameEngine.h"
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 
@@ -263,52 +267,74 @@ void scaling(benchmark::State& state, const std::vector<std::size_t>& counts, bo
     level->unload();
 }
 
-//! Waves of state.range(0) turrets and state.range(1) enemy bullets in flight, each frame beside a frame of
-//! the engine's test level (in alternation, so that machine load falls on both alike): the level's frame, the
-//! test level's, their ratio, and the level's simulation tick alone. With state.range(2) at 0 the enemies are
-//! drawn as a node each instead of in their kind's batch.
+//! The main thread's processor time so far.
+Clock::duration threadCpu() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+//! A wave of state.range(0) turrets and state.range(1) enemy bullets in flight, framed in alternation (so that
+//! machine load falls on all alike) with its enemies in their kind's batches, with its enemies as a node each,
+//! and the engine's test level: each one's frame (wall time and the main thread's processor time), the ratios
+//! to the test level, and the wave's simulation tick alone.
 void BM_WaveAgainstTestLevel(benchmark::State& state) {
   CGameEngine& engine = startedEngine();
   std::unique_ptr<CDummyPlayState> testLevel(loaded(engine, new CDummyPlayState()));
   const std::size_t enemies = static_cast<std::size_t>(state.range(0));
   const std::size_t bullets = static_cast<std::size_t>(state.range(1));
-  std::unique_ptr<CLevelState> wave(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
-  wave->getView()->setBatchedEnemies(state.range(2) != 0);
-  CBusyKeeper keeper(*wave, bullets, 0);
+  std::unique_ptr<CLevelState> batched(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
+  std::unique_ptr<CLevelState> nodes(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
+  nodes->getView()->setBatchedEnemies(false);
+  CBusyKeeper keepBatched(*batched, bullets, 0), keepNodes(*nodes, bullets, 0);
   for (int i = 0; i < 120; ++i) {
-    keeper.keep();
-    frame(engine, *wave);
+    keepBatched.keep();
+    frame(engine, *batched);
+    keepNodes.keep();
+    frame(engine, *nodes);
     frame(engine, *testLevel);
   }
-  Clock::duration waveTime{}, testTime{}, tickTime{};
+  struct STimes {
+    Clock::duration Wall{}, Cpu{};
+  } batchedTime, nodesTime, testTime;
+  const auto timed = [&engine](IPlayableState& level, STimes& times) {
+    const Clock::time_point wall = Clock::now();
+    const Clock::duration cpu = threadCpu();
+    frame(engine, level);
+    times.Cpu += threadCpu() - cpu;
+    times.Wall += Clock::now() - wall;
+  };
+  Clock::duration tickTime{};
   for (auto _ : state) {
-    keeper.keep();
+    keepBatched.keep();
+    timed(*batched, batchedTime);
+    keepNodes.keep();
+    timed(*nodes, nodesTime);
+    timed(*testLevel, testTime);
+    keepBatched.keep();
     const Clock::time_point t0 = Clock::now();
-    frame(engine, *wave);
-    const Clock::time_point t1 = Clock::now();
-    frame(engine, *testLevel);
-    const Clock::time_point t2 = Clock::now();
-    keeper.keep();
-    wave->tick();
-    tickTime += Clock::now() - t2;
-    waveTime += t1 - t0;
-    testTime += t2 - t1;
+    batched->tick();
+    tickTime += Clock::now() - t0;
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["wave_ms"] = millisecondsOf(waveTime) / n;
-  state.counters["test_level_ms"] = millisecondsOf(testTime) / n;
-  state.counters["ratio"] = millisecondsOf(waveTime) / millisecondsOf(testTime);
+  state.counters["batched_ms"] = millisecondsOf(batchedTime.Wall) / n;
+  state.counters["nodes_ms"] = millisecondsOf(nodesTime.Wall) / n;
+  state.counters["test_level_ms"] = millisecondsOf(testTime.Wall) / n;
+  state.counters["ratio_batched"] = millisecondsOf(batchedTime.Wall) / millisecondsOf(testTime.Wall);
+  state.counters["ratio_nodes"] = millisecondsOf(nodesTime.Wall) / millisecondsOf(testTime.Wall);
+  state.counters["cpu_batched_ms"] = millisecondsOf(batchedTime.Cpu) / n;
+  state.counters["cpu_nodes_ms"] = millisecondsOf(nodesTime.Cpu) / n;
+  state.counters["cpu_test_level_ms"] = millisecondsOf(testTime.Cpu) / n;
   state.counters["tick_ms"] = millisecondsOf(tickTime) / n;
-  state.counters["enemies"] = static_cast<double>(wave->getEnemiesAlive());
-  state.counters["bullets"] = static_cast<double>(enemyBullets(*wave));
-  wave->unload();
+  state.counters["enemies"] = static_cast<double>(batched->getEnemiesAlive());
+  state.counters["bullets"] = static_cast<double>(enemyBullets(*batched));
+  batched->unload();
+  nodes->unload();
   testLevel->unload();
 }
 BENCHMARK(BM_WaveAgainstTestLevel)
-    ->Args({40, 500, 1})
-    ->Args({40, 500, 0})
-    ->Args({300, 3000, 1})
-    ->Args({300, 3000, 0})
+    ->Args({40, 500})
+    ->Args({300, 3000})
     ->Iterations(300)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "levels/SLevel.h"
 
 #include <irrTypes.h>
+#include <vector2d.h>
 #include <vector3d.h>
 
 #include <vector>
@@ -24,6 +25,9 @@ struct SPilotInput {
   //! Pressed: the craft changes to its next or its previous mode.
   bool ModeUp = false;
   bool ModeDown = false;
+  //! A stick, each axis from -1 to 1 (x to the right, y forward): where no key steers an axis,
+  //! it does, a step and a bank in proportion.
+  irr::core::vector2df Stick{0.f, 0.f};
 };
 
 //! The craft the player flies, as the combat steers it: how it handles in its (blended) mode.

@@ -11,6 +11,7 @@
 #include "corvane/text/WideText.h"
 #include "entities/CWalkyrieYF19.h"
 #include "events/NPlayerInput.h"
+#include "events/StickSteering.h"
 #include "game/level/CFlushNode.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelPauseState.h"
@@ -214,6 +215,7 @@ void CLevelState::tick() {
   input.Forward = _engine->getCachedState(NPlayerInput::Forward).isDown();
   input.Backward = _engine->getCachedState(NPlayerInput::Backward).isDown();
   input.Shoot = _engine->getCachedState(NPlayerInput::Shoot).isDown();
+  input.Stick = NStickSteering::now();
   const ELevelOutcome outcome = _flow->tick(input);
   _score.points = _flow->points();
   _score.kills = _flow->kills();
