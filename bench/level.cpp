@@ -8,6 +8,9 @@
 // to the screen; then the HUD); glFinish closes it. The gameplay alone (one simulation tick:
 // fleets, aiming, homing, collisions) is timed on its own, beside the busy frame.
 //
+// Waves: 40 turrets and 500 enemy bullets, then 300 and 3000, each framed beside the test level, once with
+// the enemies drawn in their kind's batch and once as a node each.
+//
 // Scaling: the same frame on levels that differ only in their number of enemies (10 to 300 turrets
 // that never fire) or of enemy bullets in flight (100 to 3000, one turret), framed in turn.
 #include "CGameEngine.h"
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 
@@ -262,6 +266,78 @@ void scaling(benchmark::State& state, const std::vector<std::size_t>& counts, bo
   for (auto& level : levels)
     level->unload();
 }
+
+//! The main thread's processor time so far.
+Clock::duration threadCpu() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+//! A wave of state.range(0) turrets and state.range(1) enemy bullets in flight, framed in alternation (so that
+//! machine load falls on all alike) with its enemies in their kind's batches, with its enemies as a node each,
+//! and the engine's test level: each one's frame (wall time and the main thread's processor time), the ratios
+//! to the test level, and the wave's simulation tick alone.
+void BM_WaveAgainstTestLevel(benchmark::State& state) {
+  CGameEngine& engine = startedEngine();
+  std::unique_ptr<CDummyPlayState> testLevel(loaded(engine, new CDummyPlayState()));
+  const std::size_t enemies = static_cast<std::size_t>(state.range(0));
+  const std::size_t bullets = static_cast<std::size_t>(state.range(1));
+  std::unique_ptr<CLevelState> batched(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
+  std::unique_ptr<CLevelState> nodes(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
+  nodes->getView()->setBatchedEnemies(false);
+  CBusyKeeper keepBatched(*batched, bullets, 0), keepNodes(*nodes, bullets, 0);
+  for (int i = 0; i < 120; ++i) {
+    keepBatched.keep();
+    frame(engine, *batched);
+    keepNodes.keep();
+    frame(engine, *nodes);
+    frame(engine, *testLevel);
+  }
+  struct STimes {
+    Clock::duration Wall{}, Cpu{};
+  } batchedTime, nodesTime, testTime;
+  const auto timed = [&engine](IPlayableState& level, STimes& times) {
+    const Clock::time_point wall = Clock::now();
+    const Clock::duration cpu = threadCpu();
+    frame(engine, level);
+    times.Cpu += threadCpu() - cpu;
+    times.Wall += Clock::now() - wall;
+  };
+  Clock::duration tickTime{};
+  for (auto _ : state) {
+    keepBatched.keep();
+    timed(*batched, batchedTime);
+    keepNodes.keep();
+    timed(*nodes, nodesTime);
+    timed(*testLevel, testTime);
+    keepBatched.keep();
+    const Clock::time_point t0 = Clock::now();
+    batched->tick();
+    tickTime += Clock::now() - t0;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["batched_ms"] = millisecondsOf(batchedTime.Wall) / n;
+  state.counters["nodes_ms"] = millisecondsOf(nodesTime.Wall) / n;
+  state.counters["test_level_ms"] = millisecondsOf(testTime.Wall) / n;
+  state.counters["ratio_batched"] = millisecondsOf(batchedTime.Wall) / millisecondsOf(testTime.Wall);
+  state.counters["ratio_nodes"] = millisecondsOf(nodesTime.Wall) / millisecondsOf(testTime.Wall);
+  state.counters["cpu_batched_ms"] = millisecondsOf(batchedTime.Cpu) / n;
+  state.counters["cpu_nodes_ms"] = millisecondsOf(nodesTime.Cpu) / n;
+  state.counters["cpu_test_level_ms"] = millisecondsOf(testTime.Cpu) / n;
+  state.counters["tick_ms"] = millisecondsOf(tickTime) / n;
+  state.counters["enemies"] = static_cast<double>(batched->getEnemiesAlive());
+  state.counters["bullets"] = static_cast<double>(enemyBullets(*batched));
+  batched->unload();
+  nodes->unload();
+  testLevel->unload();
+}
+BENCHMARK(BM_WaveAgainstTestLevel)
+    ->Args({40, 500})
+    ->Args({300, 3000})
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EnemyScaling(benchmark::State& state) { scaling(state, {10, 28, 100, 300}, false); }
 BENCHMARK(BM_EnemyScaling)->Iterations(300)->Repetitions(3)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "effects/CPostProcessor.h"
 #include "entities/IWalkyrie.h"
 #include "events/NPlayerInput.h"
+#include "events/StickSteering.h"
 #include "levels/EnemyKinds.h"
 #include "levels/LevelLoader.h"
 
@@ -82,6 +83,7 @@ void CTurretYard::update(const irr::u32& elapsedMs) {
     input.Forward = _engine->getCachedState(NPlayerInput::Forward).isDown();
     input.Backward = _engine->getCachedState(NPlayerInput::Backward).isDown();
     input.Shoot = _engine->getCachedState(NPlayerInput::Shoot).isDown();
+    input.Stick = NStickSteering::now();
     const ELevelOutcome outcome = _flow->tick(input);
     showEvents();
     if (outcome != ELevelOutcome::None) {

@@ -6,6 +6,7 @@
 #include "game/GameRun.h"
 #include "game/GameSound.h"
 #include "game/GameStartup.h"
+#include "game/input/CMenuNavigator.h"
 #include "game/RasterThreads.h"
 #include "game/screens/CGameOptionsState.h"
 #include "game/screens/PauseKey.h"
@@ -37,6 +38,7 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
   startGameSound(engine);
   CGameOptionsState::applyVolumes(engine, settings);
   setGamePauseKey(settings.Pause);
+  setGamePausePadButton(settings.PadPause);
   ivromel::startScripting(engine);
   if (!options.LevelFolder.empty())
     setLevelFolder(options.LevelFolder.string());
@@ -46,10 +48,11 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
       [] { return lastLevelError(); }));
   _frontEnd->addMenuNotices(reading.Warnings);
   _frontEnd->installMenuHooks();
-  // The game's keys come first, then the engine's.
+  // The menus' keys and the gamepad come first, then the game's keys, then the engine's.
   _events.reset(new CGameEvents(engine, *_settings, *_frontEnd));
+  _navigator.reset(new CMenuNavigator(engine, *_events));
   if (engine.getDevice()) {
-    engine.getDevice()->setEventReceiver(_events.get());
+    engine.getDevice()->setEventReceiver(_navigator.get());
     _events->applyFullscreen();
   }
 }

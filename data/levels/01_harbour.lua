@@ -30,14 +30,9 @@
 -- (range), the life a shot takes (damage), the speed of its shots (speed, units a second) and the
 -- chance (0 to 1) it leaves a pickup when destroyed (drop); turrets and launchers must give the
 -- first four. One that fires may give its pattern: fire = "aimed", "spread" (shots fanned across
--- angle degrees), "burst" (shots, gap seconds apart) or "ring" (shots all round). The file is
--- Lua: functions and loops may build the lists.
-
--- How hard this level is: every enemy below takes these.
-local TUNE = { level = 1, life = 1.0, interval = 1.25, speed = 0.9, damage = 1.0, lead = false,
-               fighterFire = "aimed", fighterShots = 1, spread = 3 }
-
-local T = TUNE
+-- angle degrees), "burst" (shots, gap seconds apart) or "ring" (shots all round), and lead = true
+-- to aim where the player is going rather than where it is. The file is Lua: functions and loops
+-- may build the lists.
 
 -- How hard this level is: every enemy below takes these.
 local TUNE = { level = 1, life = 1.0, interval = 1.25, speed = 0.9, damage = 1.0, lead = false,
@@ -97,7 +92,8 @@ return {
                    damage = math.floor(6 * TUNE.damage),
                    guns = {
                      { x = -9, life = 70, score = 60, interval = 2.2 * TUNE.interval, fire = "aimed" },
-                     { x = 9, life = 70, score = 60, interval = 2.6 * TUNE.interval, fire = "spread", shots = 3, angle = 24 },
+                     { x = 9, life = 70, score = 60, interval = 2.6 * TUNE.interval, fire = "spread", shots = 3,
+                       angle = 24 },
                    },
                    phases = {
                      { below = 1, pace = 5 },

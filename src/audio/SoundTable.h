@@ -5,7 +5,7 @@
 //! (without ".ogg"), as an effect (played once, loaded at a game's start) or a music loop. The
 //! names (SoundNames.h), the sound generator's list (tools/assetgen) and the data build's list of
 //! generated files (tools/assetgen/CMakeLists.txt reads the rows of this file) all come from here:
-//! a new sound is a row, and its recipe in the generator. Keep one row a line, as written.
+//! a new sound is a row, and its recipe in the generator. Keep the rows written as they are here.
 #define IVROMEL_SOUNDS(EFFECT, MUSIC)                                                                                  \
   EFFECT(Shot, "shot")                                                                                                 \
   EFFECT(Hit, "hit")                                                                                                   \

@@ -226,12 +226,23 @@ void CCombat::steer(const SPilotInput& input) {
   const irr::f32 levelling = 3.f;
   irr::f32& bank = _player.Bank;
   irr::core::vector3df& at = _player.Position;
+  const irr::f32 across = std::clamp(input.Stick.X, -1.f, 1.f);
+  const irr::f32 along = std::clamp(input.Stick.Y, -1.f, 1.f);
   if (input.Left) {
     bank = std::min(handling.BankLimit, bank + handling.Roll);
     at.X = std::max(ArenaLowerBound, at.X - handling.Sideways);
   } else if (input.Right) {
     bank = std::max(-handling.BankLimit, bank - handling.Roll);
     at.X = std::min(ArenaBound, at.X + handling.Sideways);
+  } else if (across != 0.f) {
+    // Banked in proportion to the stick: towards its angle at the turning rate, back from
+    // beyond it at the levelling rate.
+    const irr::f32 target = -across * handling.BankLimit;
+    if (bank < target)
+      bank = std::min(target, bank + (bank < 0.f && target <= 0.f ? levelling : 1.f) * handling.Roll);
+    else if (bank > target)
+      bank = std::max(target, bank - (bank > 0.f && target >= 0.f ? levelling : 1.f) * handling.Roll);
+    at.X = std::clamp(at.X + across * handling.Sideways, ArenaLowerBound, ArenaBound);
   } else if (bank > 0.f) {
     bank = std::max(0.f, bank - levelling * handling.Roll);
   } else if (bank < 0.f) {
@@ -241,6 +252,8 @@ void CCombat::steer(const SPilotInput& input) {
     at.Z = std::min(ArenaDepth, at.Z + handling.Ahead);
   else if (input.Backward)
     at.Z = std::max(-ArenaDepth, at.Z - handling.Ahead);
+  else if (along != 0.f)
+    at.Z = std::clamp(at.Z + along * handling.Ahead, -ArenaDepth, ArenaDepth);
 }
 
 void CCombat::moveEnemies() {
@@ -421,7 +434,7 @@ void CCombat::resolveShots() {
   }
 }
 
-void CCombat::destroyEnemy(std::size_t index, const irr::core::vector3df& at) {
+void CCombat::destroyEnemy(std::size_t index, const irr::core::vector3df& at, bool burst) {
   const SEnemy gone = _enemies[index];
   SCombatEvent event{ECombatEvent::EnemyDestroyed, at};
   event.Id = gone.Id;
@@ -429,6 +442,7 @@ void CCombat::destroyEnemy(std::size_t index, const irr::core::vector3df& at) {
   event.Amount = gone.Placed.Score;
   event.Source = gone.Parent;
   event.Position = gone.Position;
+  event.Target = burst ? SProjectile::PlayerTarget : NoId;
   emit(event);
   if (const std::optional<EPickup> drop = _drops.roll(gone.Placed.DropChance)) {
     SPickup pickup;
@@ -518,7 +532,7 @@ void CCombat::resolvePlayer() {
       const irr::core::vector3df at = craft.From + (craft.To - craft.From) * when;
       enemy.Placed.Score = 0;
       enemy.Placed.DropChance = 0.f;
-      destroyEnemy(i, at);
+      destroyEnemy(i, at, true);
       --i;
       hurtPlayer(damage, at, true);
       if (!_player.InPlay)

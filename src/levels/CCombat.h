@@ -7,6 +7,7 @@
 #include "levels/SLevel.h"
 
 #include <irrTypes.h>
+#include <vector2d.h>
 #include <vector3d.h>
 
 #include <vector>
@@ -24,6 +25,9 @@ struct SPilotInput {
   //! Pressed: the craft changes to its next or its previous mode.
   bool ModeUp = false;
   bool ModeDown = false;
+  //! A stick, each axis from -1 to 1 (x to the right, y forward): where no key steers an axis,
+  //! it does, a step and a bank in proportion.
+  irr::core::vector2df Stick{0.f, 0.f};
 };
 
 //! The craft the player flies, as the combat steers it: how it handles in its (blended) mode.
@@ -107,7 +111,8 @@ enum class ECombatEvent {
   //! A shot of the player hit an enemy (Id: the enemy, Amount: the damage, 0 when it cannot be
   //! hurt); EnemyDestroyed follows when that was its end.
   EnemyHit,
-  //! An enemy was destroyed (Id, Kind: its row, Amount: its score; Source: the whole of a part).
+  //! An enemy was destroyed (Id, Kind: its row, Amount: its score; Source: the whole of a part;
+  //! Target: SProjectile::PlayerTarget for a mine that burst on the craft, which is no kill).
   EnemyDestroyed,
   //! A shot of the player hit a shootable projectile (Id: the projectile, Amount: the damage);
   //! ProjectileDestroyed follows when that was its end.
@@ -225,7 +230,8 @@ private:
   void fireGun(const SPilotInput& input);
   void launchMissile();
   void hurtPlayer(irr::s32 damage, const irr::core::vector3df& at, bool heard);
-  void destroyEnemy(std::size_t index, const irr::core::vector3df& at);
+  //! burst: it went up on the craft (a mine), rather than being shot down.
+  void destroyEnemy(std::size_t index, const irr::core::vector3df& at, bool burst = false);
   void takePickup(const SPickup& pickup);
   //! The difficulty on a placed enemy.
   void scale(SEnemy& enemy) const;
@@ -248,8 +254,6 @@ private:
   irr::u32 _timeMs = 0;
   irr::u32 _tickMs = 0;
   irr::u32 _lastId = NoId;
-  //! Enemies spawned so far, which staggers their first shots.
-  irr::u32 _spawned = 0;
   CDropRoller _drops{1};
   irr::u32 _holdFireMs = 0;
 };

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -26,12 +28,22 @@ irr::scene::IAnimatedMesh* meshAt(irr::scene::ISceneManager* scene, const char* 
 } // namespace
 
 CCombatView::CCombatView(irr::scene::ISceneManager* scene) : _scene(scene) {
+  const auto batch = [scene](irr::scene::IAnimatedMesh* mesh) {
+    CProjectileBatch* made = new CProjectileBatch(scene, mesh);
+    // The view places near and far itself.
+    made->setFarDistance(0.f);
+    // The scene holds it; the view removes it.
+    made->drop();
+    return made;
+  };
   for (std::size_t k = 0; k < enemyKindCount(); ++k) {
     // A kind whose model is not made yet shows as a turret.
     const bool made = k == 0 || scene->getFileSystem()->existFile(enemyKinds()[k].Mesh);
     _near.push_back(made ? meshAt(scene, enemyKinds()[k].Mesh) : _near.front());
     irr::scene::IAnimatedMesh* far = made ? meshAt(scene, enemyKinds()[k].FarMesh) : _far.front();
     _far.push_back(far ? far : _near.back());
+    _nearEnemies.push_back(batch(_near.back()));
+    _farEnemies.push_back(batch(_far.back()));
   }
   // A pickup whose model is not made yet shows as a missile.
   for (const char* mesh : PickupMeshes)
@@ -52,9 +64,10 @@ CCombatView::CCombatView(irr::scene::ISceneManager* scene) : _scene(scene) {
 CCombatView::~CCombatView() {
   for (const auto& node : _nodes)
     node.second->remove();
-  for (CProjectileBatch* batch : _batches)
-    if (batch)
-      batch->remove();
+  for (const std::vector<CProjectileBatch*>* batches : {&_batches, &_nearEnemies, &_farEnemies})
+    for (CProjectileBatch* batch : *batches)
+      if (batch)
+        batch->remove();
 }
 
 irr::scene::IAnimatedMeshSceneNode* CCombatView::node(irr::u32 id, irr::scene::IAnimatedMesh* mesh) {
@@ -73,17 +86,26 @@ void CCombatView::sync(const CCombat& combat, const irr::core::vector3df& eye) {
   const irr::video::IVideoDriver* driver = _scene->getVideoDriver();
   const irr::f32 height = driver ? static_cast<irr::f32>(driver->getScreenSize().Height) : DistantFromHeight;
   const irr::f32 distant = DistantFrom * height / DistantFromHeight;
+  for (const std::vector<CProjectileBatch*>* batches : {&_batches, &_nearEnemies, &_farEnemies})
+    for (CProjectileBatch* batch : *batches)
+      if (batch)
+        batch->placed().clear();
   for (const SEnemy& enemy : combat.enemies()) {
     if (enemy.Kind >= _near.size())
       continue;
     const bool far = enemy.Position.getDistanceFromSQ(eye) > distant * distant;
-    irr::scene::IAnimatedMeshSceneNode* shown = node(enemy.Id, far ? _far[enemy.Kind] : _near[enemy.Kind]);
-    shown->setPosition(enemy.Position);
-    shown->setRotation(irr::core::vector3df(0.f, enemy.Yaw, 0.f));
+    const irr::core::vector3df rotation(0.f, enemy.Yaw, 0.f);
+    if (!_batchedEnemies) {
+      irr::scene::IAnimatedMeshSceneNode* shown = node(enemy.Id, far ? _far[enemy.Kind] : _near[enemy.Kind]);
+      shown->setPosition(enemy.Position);
+      shown->setRotation(rotation);
+      continue;
+    }
+    const auto flash = _flash.find(enemy.Id);
+    _seen[enemy.Id] = true;
+    (far ? _farEnemies : _nearEnemies)[enemy.Kind]->placed().push_back(
+        {enemy.Position, rotation, flash == _flash.end() ? 0.f : flash->second});
   }
-  for (CProjectileBatch* batch : _batches)
-    if (batch)
-      batch->placed().clear();
   for (const SProjectile& shot : combat.projectiles()) {
     if (shot.Kind >= _batches.size())
       continue;
@@ -104,6 +126,8 @@ void CCombatView::sync(const CCombat& combat, const irr::core::vector3df& eye) {
     // Turning, so that it catches the eye.
     shown->setRotation(irr::core::vector3df(0.f, static_cast<irr::f32>(pickup.AgeMs % 2000) * 0.18f, 0.f));
   }
+  for (auto it = _flash.begin(); it != _flash.end();)
+    it = _seen.count(it->first) ? std::next(it) : _flash.erase(it);
   for (auto it = _nodes.begin(); it != _nodes.end();) {
     if (_seen.count(it->first)) {
       ++it;
@@ -112,6 +136,21 @@ void CCombatView::sync(const CCombat& combat, const irr::core::vector3df& eye) {
     it->second->remove();
     it = _nodes.erase(it);
   }
+}
+
+void CCombatView::setFlash(irr::u32 enemyId, irr::f32 amount) {
+  if (amount > 0.f)
+    _flash[enemyId] = amount;
+  else
+    _flash.erase(enemyId);
+}
+
+CProjectileBatch* CCombatView::nearBatchOf(irr::u32 enemyKind) const {
+  return enemyKind < _nearEnemies.size() ? _nearEnemies[enemyKind] : nullptr;
+}
+
+CProjectileBatch* CCombatView::farBatchOf(irr::u32 enemyKind) const {
+  return enemyKind < _farEnemies.size() ? _farEnemies[enemyKind] : nullptr;
 }
 
 irr::scene::IAnimatedMeshSceneNode* CCombatView::nodeOf(irr::u32 id) const {

@@ -13,10 +13,10 @@
 
 class CProjectileBatch;
 
-//! The scene of a combat: a node for each enemy, in its kind's mesh near the camera and in its
-//! distant mesh far off, a node for each missile, and one batch for each kind of bullet. sync
-//! makes, moves and removes them after the combat; the view owns them and removes them when it
-//! goes. The meshes come from the tables of kinds.
+//! The scene of a combat: the enemies of each kind in two batches, of its mesh near the camera
+//! and of its distant mesh far off, a node for each missile, and one batch for each kind of
+//! bullet. sync places, makes, moves and removes them after the combat; the view owns them and
+//! removes them when it goes. The meshes come from the tables of kinds.
 class CCombatView {
 public:
   //! Beyond this distance from the camera, on a screen 600 pixels high (proportionally farther
@@ -36,7 +36,18 @@ public:
   //! green, the enemies and their shots in red.
   void drawHitboxes(irr::video::IVideoDriver* driver, const CCombat& combat) const;
 
-  //! The node of the enemy or missile of that id, or null.
+  //! Whether the enemies are drawn in their kind's batches (the default) or as a node each (the
+  //! node of an enemy is then nodeOf its id).
+  void setBatchedEnemies(bool batched) { _batchedEnemies = batched; }
+
+  //! The enemy of that id is drawn with its colours that much towards white (0 to 1) until told
+  //! otherwise or it is gone.
+  void setFlash(irr::u32 enemyId, irr::f32 amount);
+  //! The batches of an enemy kind's near and far meshes, or null.
+  CProjectileBatch* nearBatchOf(irr::u32 enemyKind) const;
+  CProjectileBatch* farBatchOf(irr::u32 enemyKind) const;
+
+  //! The node of the missile (or unbatched enemy) of that id, or null.
   irr::scene::IAnimatedMeshSceneNode* nodeOf(irr::u32 id) const;
   std::size_t nodeCount() const { return _nodes.size(); }
   //! The batch of a batched projectile kind, or null.
@@ -50,7 +61,9 @@ private:
   std::vector<irr::scene::IAnimatedMesh*> _near, _far, _projectileMeshes;
   //! In the order of EPickup.
   std::vector<irr::scene::IAnimatedMesh*> _pickups;
-  std::vector<CProjectileBatch*> _batches;
+  std::vector<CProjectileBatch*> _batches, _nearEnemies, _farEnemies;
+  std::unordered_map<irr::u32, irr::f32> _flash;
+  bool _batchedEnemies = true;
   std::unordered_map<irr::u32, irr::scene::IAnimatedMeshSceneNode*> _nodes;
   //! Ids seen in this sync: the nodes of the others go.
   std::unordered_map<irr::u32, bool> _seen;

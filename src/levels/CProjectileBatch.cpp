@@ -13,6 +13,7 @@ namespace {
 
 //! What 16-bit indices can count.
 const irr::u32 MaxVertices = std::numeric_limits<irr::u16>::max() + 1u;
+const irr::video::SColor White(255, 255, 255, 255);
 
 } // namespace
 
@@ -86,7 +87,7 @@ void CProjectileBatch::render() {
   right.normalize();
   up.normalize();
 
-  const irr::f32 far = FarDistance * FarDistance;
+  const irr::f32 far = _farDistance > 0.f ? _farDistance * _farDistance : std::numeric_limits<irr::f32>::max();
   _vertices.clear();
   _indices.clear();
   for (const SPlace& place : _placed) {
@@ -117,6 +118,9 @@ void CProjectileBatch::addMesh(const SPlace& where) {
   for (irr::u32 v = 0; v < count; ++v) {
     irr::video::S3DVertex vertex = vertices[v];
     place.transformVect(vertex.Pos);
+    place.rotateVect(vertex.Normal);
+    if (where.Flash > 0.f)
+      vertex.Color = White.getInterpolated(vertex.Color, std::min(where.Flash, 1.f));
     _vertices.push_back(vertex);
   }
   const irr::u16* indices = _shape->getIndices();

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-//! Draws many copies of one mesh in a few draw calls: its owner lists where each copy goes
+//! Draws many copies of one mesh (its first buffer) in a few draw calls: its owner lists where each copy goes
 //! (placed()), and the batch draws the mesh there. Hundreds of bullets then cost what a few meshes cost instead of a
 //! draw call each. Beyond FarDistance from the camera, where a bullet is a few pixels across, it is drawn as a disc
 //! facing the camera in the mesh's colours, bright in the middle: a twentieth of the triangles, and the same dot on the
@@ -19,6 +19,8 @@ public:
     irr::core::vector3df Position;
     //! In degrees, as a scene node's.
     irr::core::vector3df Rotation;
+    //! From 0 to 1: the copy's colours mixed that much towards white (a hit).
+    irr::f32 Flash = 0.f;
   };
 
   //! Draws mesh, which outlives the batch's use, where placed() says.
@@ -36,6 +38,8 @@ public:
 
   //! The copies the next frames draw: the owner fills it.
   std::vector<SPlace>& placed() { return _placed; }
+  //! Beyond this distance from the camera a copy is a disc (FarDistance unless set); 0: never.
+  void setFarDistance(irr::f32 distance) { _farDistance = distance; }
 
   //! Bullets drawn in the last frame, and how many of them as discs.
   irr::u32 getDrawn() const { return _drawn; }
@@ -50,6 +54,7 @@ private:
   void flush();
 
   std::vector<SPlace> _placed;
+  irr::f32 _farDistance = FarDistance;
   irr::scene::IMeshBuffer* _shape;
   irr::video::SMaterial _material;
   irr::core::aabbox3df _box;

@@ -11,6 +11,7 @@
 #include "corvane/text/WideText.h"
 #include "entities/CWalkyrieYF19.h"
 #include "events/NPlayerInput.h"
+#include "events/StickSteering.h"
 #include "game/level/CFlushNode.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelPauseState.h"
@@ -221,6 +222,7 @@ void CLevelState::tick() {
   input.Forward = _engine->getCachedState(NPlayerInput::Forward).isDown();
   input.Backward = _engine->getCachedState(NPlayerInput::Backward).isDown();
   input.Shoot = _engine->getCachedState(NPlayerInput::Shoot).isDown();
+  input.Stick = NStickSteering::now();
   const ELevelOutcome outcome = _flow->tick(input);
   if (_feel) {
     const irr::u32 tickMs = CCombat::tickLength(_flow->combat().getTicks());

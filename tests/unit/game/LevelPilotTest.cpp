@@ -1,8 +1,8 @@
-// The game's levels, every one of them, on Normal, flown on the level flow's fixed ticks by three
-// scripted pilots: one that stands still, one that sweeps from side to side with the trigger
-// held, and one that dodges what comes at it and fights the nearest enemy. Standing still must
-// lose the first level, sweeping must not win the game, and the pilot who plays must. Each
-// prints how long it lasted, level by level.
+// The game's levels, every one of them, on Normal, flown on the level flow's fixed ticks by
+// scripted pilots: one that stands still, one that hides in the back corner firing, one that
+// sweeps from side to side with the trigger held, and one that dodges what comes at it and fights
+// the nearest enemy. Standing still and hiding must lose the first level, sweeping must not win
+// the game, and the pilot who plays must. Each prints how long it lasted, level by level.
 #include "corvane/lua/CLuaVM.h"
 #include "game/level/CGameRun.h"
 #include "levels/behaviours/ModeWeapons.h"
@@ -68,7 +68,6 @@ SGameFlown playGame(const std::vector<SLevel>& levels, const std::function<TPilo
   for (std::size_t i = 0; i < levels.size(); ++i) {
     CLevelFlow flow(levels[i], static_cast<irr::u32>(i + 1), i + 1 == levels.size(), lives, points, kills,
                     EDifficulty::Normal);
-    flow.combat().seedDrops(static_cast<irr::u32>(i + 1));
     const TPilot pilot = makePilot();
     flow.start();
     ELevelOutcome outcome = ELevelOutcome::None;
@@ -120,6 +119,17 @@ TPilot sweepingPilot() {
     SPilotInput input;
     input.Right = right;
     input.Left = !right;
+    input.Shoot = true;
+    return input;
+  };
+}
+
+//! Into the back corner of the arena, out of most turrets' reach before, and stays there firing.
+TPilot campingPilot() {
+  return [](const CCombat&) {
+    SPilotInput input;
+    input.Left = true;
+    input.Backward = true;
     input.Shoot = true;
     return input;
   };
@@ -257,6 +267,13 @@ TEST_F(LevelPilotTest, StandingStillLosesTheFirstLevel) {
   ASSERT_EQ(game.Levels.size(), 1u);
   EXPECT_FALSE(game.Levels[0].Completed);
   EXPECT_LT(game.Levels[0].Seconds, 600.0) << "it loses, rather than lasting until the test gives up";
+}
+
+TEST_F(LevelPilotTest, HuggingTheBackCornerIsNoSafePlace) {
+  const SGameFlown game = playGame(*_levels, campingPilot);
+  print("camper", game);
+  ASSERT_EQ(game.Levels.size(), 1u);
+  EXPECT_FALSE(game.Levels[0].Completed) << "the turrets reach it, the fighters and the drones come to it";
 }
 
 TEST_F(LevelPilotTest, SweepingWithTheTriggerHeldDoesNotWinTheGame) {

@@ -70,6 +70,18 @@ TEST_F(LevelStartTest, ALevelStartsQuietlyForTheFirstSeconds) {
   EXPECT_LT(firstShotMs, CLevelFlow::EaseInMs + 100);
 }
 
+TEST_F(LevelStartTest, ADroneThatBurstsOnTheCraftIsNoKill) {
+  SLevel level;
+  level.Waves.push_back({0, {test::placed(EER_DRONE, 0.f, -150.f), test::placed(EER_DRONE, 10.f, 150.f)}});
+  CLevelFlow flow(level, 1, true, 3, 0, 0);
+  flow.start();
+  for (int i = 0; i < 60 * 20 && flow.combat().enemies().size() == 2; ++i)
+    flow.tick(SPilotInput());
+  ASSERT_EQ(flow.combat().enemies().size(), 1u);
+  EXPECT_EQ(flow.kills(), 0);
+  EXPECT_EQ(flow.points(), 0);
+}
+
 TEST(KindsTest, EachKindFiresInItsPattern) {
   test::SCombatRun run;
   const irr::u32 gunboat = run.Combat.spawn(test::placed(EER_GUNBOAT, 0.f, 0.f));
@@ -105,6 +117,7 @@ TEST(KindsTest, ADroneBurstsOnTheCraftForItsDamageAndNoPoints) {
   ASSERT_EQ(gone.size(), 1u);
   EXPECT_EQ(gone[0].Id, drone);
   EXPECT_EQ(gone[0].Amount, 0);
+  EXPECT_EQ(gone[0].Target, SProjectile::PlayerTarget) << "it burst on the craft";
   EXPECT_EQ(run.Combat.player().Life, CCombat::PlayerLife - enemyKind(EER_DRONE)->Defaults.Damage);
   EXPECT_TRUE(run.of(ECombatEvent::PickupDropped).empty());
 }
