@@ -63,7 +63,7 @@ public:
   //! "YF-19", "YF-21": the craft of the next game, kept in the settings file.
   void chooseCraft(irr::u32 craftModel);
   irr::u32 chosenCraft() const;
-  //! "Easy", "Normal", "Hard" (beside "Play"): the difficulty of the next game, kept in the settings file.
+  //! "Easy", "Normal", "Hard" (under the craft buttons): the difficulty of the next game, kept in the settings file.
   void chooseDifficulty(EDifficulty difficulty);
   EDifficulty chosenDifficulty() const;
 

@@ -5,20 +5,31 @@
 
 #include <IGUIEnvironment.h>
 
+#include <algorithm>
+
 namespace {
 
 const EDifficulty Difficulties[] = {EDifficulty::Easy, EDifficulty::Normal, EDifficulty::Hard};
 const wchar_t* const Tips[] = {L"Weaker enemies that fire less", L"The levels as they are written",
                                L"Tougher enemies that fire more and hit harder"};
-const irr::s32 Width = 150, CaptionHeight = 24, Gap = 12, LeftOfPlay = 70;
+const irr::s32 CaptionHeight = 18, ButtonHeight = 26, Gap = 15, Overhang = 40;
 
-//! Right of the menu's "Play" button, at its height; a fixed place when the menu has none.
+//! The menu's element of that id on the tab, or a place of the stock menu's when there is none.
+irr::core::recti placeOf(irr::gui::IGUIElement* menuTab, irr::s32 id, const irr::core::recti& otherwise) {
+  irr::gui::IGUIElement* element = menuTab->getElementFromId(id);
+  return element ? element->getRelativePosition() : otherwise;
+}
+
+//! Under the craft's row and its caption, from the middle of its first button to the middle of
+//! its last, a little wider: Down from the craft's row comes to the buttons and Up from them goes
+//! back, while Left and Right along the craft's row stay on it.
 irr::core::recti placeIn(irr::gui::IGUIElement* menuTab) {
-  irr::core::recti play(0, 0, 180, 30);
-  if (irr::gui::IGUIElement* button = menuTab->getElementFromId(NGuiId::MenuPlay))
-    play = button->getRelativePosition();
-  const irr::s32 left = play.LowerRightCorner.X + LeftOfPlay, top = play.UpperLeftCorner.Y;
-  return irr::core::recti(left, top, left + Width, top + CaptionHeight + 3 * (play.getHeight() + Gap));
+  const irr::core::recti left = placeOf(menuTab, NGuiId::MenuYF19, irr::core::recti(120, 218, 300, 248));
+  const irr::core::recti right = placeOf(menuTab, NGuiId::MenuYF21, irr::core::recti(330, 218, 510, 248));
+  const irr::core::recti caption = placeOf(menuTab, NGuiId::MenuCraftCaption, left);
+  const irr::s32 top = std::max(left.LowerRightCorner.Y, caption.LowerRightCorner.Y) + 4;
+  return irr::core::recti(left.getCenter().X - Overhang, top, right.getCenter().X + Overhang,
+                          top + CaptionHeight + 2 + ButtonHeight);
 }
 
 } // namespace
@@ -27,14 +38,17 @@ CDifficultyChoice::CDifficultyChoice(irr::gui::IGUIEnvironment* gui, irr::gui::I
                                      TChoose choose)
     : IGUIElement(irr::gui::EGUIET_ELEMENT, gui, menuTab, -1, placeIn(menuTab)), _choose(std::move(choose)),
       _shown(chosen), _caption(nullptr), _buttons{} {
-  const irr::s32 buttonHeight = (RelativeRect.getHeight() - CaptionHeight) / 3 - Gap;
-  _caption = gui->addStaticText(L"", irr::core::recti(0, 0, Width, CaptionHeight), false, false, this, Caption, false);
-  _caption->setTextAlignment(irr::gui::EGUIA_CENTER, irr::gui::EGUIA_CENTER);
+  // After the menu's own buttons in tab order, and its buttons after it.
+  setTabOrder(-1);
+  const irr::s32 width = RelativeRect.getWidth();
+  _caption = gui->addStaticText(L"", irr::core::recti(0, 0, width, CaptionHeight), false, false, this, Caption, false);
+  _caption->setTextAlignment(irr::gui::EGUIA_UPPERLEFT, irr::gui::EGUIA_CENTER);
   _caption->setOverrideColor(irr::video::SColor(255, 255, 255, 255));
+  const irr::s32 buttonWidth = (width - 2 * Gap) / 3, top = CaptionHeight + 2;
   for (int i = 0; i < 3; ++i) {
-    const irr::s32 top = CaptionHeight + Gap / 2 + i * (buttonHeight + Gap);
-    _buttons[i] = gui->addButton(irr::core::recti(0, top, Width, top + buttonHeight), this, idOf(Difficulties[i]),
-                                 cvn::toWide(nameOf(Difficulties[i])).c_str(), Tips[i]);
+    const irr::s32 x = i * (buttonWidth + Gap);
+    _buttons[i] = gui->addButton(irr::core::recti(x, top, x + buttonWidth, top + ButtonHeight), this,
+                                 idOf(Difficulties[i]), cvn::toWide(nameOf(Difficulties[i])).c_str(), Tips[i]);
     _buttons[i]->setIsPushButton(true);
   }
   show(chosen);
@@ -56,7 +70,7 @@ void CDifficultyChoice::show(EDifficulty chosen) {
   _shown = chosen;
   for (int i = 0; i < 3; ++i)
     _buttons[i]->setPressed(Difficulties[i] == chosen);
-  _caption->setText((L"Difficulty: " + cvn::toWide(nameOf(chosen))).c_str());
+  _caption->setText((L"Difficulty of the next game: " + cvn::toWide(nameOf(chosen))).c_str());
 }
 
 bool CDifficultyChoice::OnEvent(const irr::SEvent& event) {

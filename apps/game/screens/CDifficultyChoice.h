@@ -9,8 +9,8 @@
 
 #include <functional>
 
-//! The main menu's choice of difficulty: a caption ("Difficulty: Normal") over three push
-//! buttons, "Easy", "Normal" and "Hard", the chosen one pressed. Ordinary buttons with ids
+//! The main menu's choice of difficulty: a caption ("Difficulty of the next game: Normal")
+//! over a row of three push buttons, "Easy", "Normal" and "Hard", the chosen one pressed. Ordinary buttons with ids
 //! of their own, in tab order after the menu's, so that keys and pads move through them as
 //! through the menu's. A click on one of them is taken here (the menu does not see it) and
 //! told to the choose function; the other events go on up to the menu.
@@ -20,7 +20,7 @@ public:
 
   typedef std::function<void(EDifficulty)> TChoose;
 
-  //! Below and beside menuTab's buttons (to the right of "Play"); shows chosen.
+  //! On menuTab under its craft row and the row's caption; shows chosen.
   CDifficultyChoice(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* menuTab, EDifficulty chosen, TChoose choose);
 
   bool OnEvent(const irr::SEvent& event) override;

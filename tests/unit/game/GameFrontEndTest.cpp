@@ -189,7 +189,7 @@ TEST_F(GameFrontEndTest, TheDifficultyChosenOnTheMenuIsKeptAndGoesWithTheGameInt
     return c ? cvn::toUtf8(c->getText()) : "(no caption)";
   };
   ASSERT_NE(button(CDifficultyChoice::Hard), nullptr);
-  EXPECT_EQ(caption(), "Difficulty: Normal");
+  EXPECT_EQ(caption(), "Difficulty of the next game: Normal");
   EXPECT_TRUE(button(CDifficultyChoice::Normal)->isPressed());
   EXPECT_FALSE(button(CDifficultyChoice::Hard)->isPressed());
   // Ordinary buttons in the menu's tab order, after its own.
@@ -202,7 +202,7 @@ TEST_F(GameFrontEndTest, TheDifficultyChosenOnTheMenuIsKeptAndGoesWithTheGameInt
   click(CDifficultyChoice::Hard);
   EXPECT_THAT(texts(), Contains("Difficulty chosen for the next game: Hard"));
   EXPECT_THAT(sound, Contains("effect sounds/click.ogg"));
-  EXPECT_EQ(caption(), "Difficulty: Hard");
+  EXPECT_EQ(caption(), "Difficulty of the next game: Hard");
   EXPECT_TRUE(button(CDifficultyChoice::Hard)->isPressed());
   EXPECT_FALSE(button(CDifficultyChoice::Normal)->isPressed());
   click(CDifficultyChoice::Hard); // again: it stays chosen
@@ -212,7 +212,7 @@ TEST_F(GameFrontEndTest, TheDifficultyChosenOnTheMenuIsKeptAndGoesWithTheGameInt
 
   // The next start shows it; the game is played at it and its end screen and score say so.
   startGame();
-  EXPECT_EQ(caption(), "Difficulty: Hard");
+  EXPECT_EQ(caption(), "Difficulty of the next game: Hard");
   EXPECT_TRUE(button(CDifficultyChoice::Hard)->isPressed());
   SGameResult game = result(500, 12, 2, L"Coral reef");
   CGameEndState* screen = nullptr;
