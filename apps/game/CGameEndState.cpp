@@ -47,8 +47,7 @@ bool CGameEndState::load(irr::scene::ISceneManager* sceneManager) {
   scorescreen::addSkyBackdrop(sceneManager);
   build();
   if (audio::ISoundManager* sound = _engine->getSoundManager()) {
-    if (_kind == GameOver)
-      sound->playEffect(audio::sounds::GameOver);
+    sound->playEffect(_kind == GameOver ? audio::sounds::GameOver : audio::sounds::Victory);
     sound->playMusic(audio::sounds::MenuMusic);
   }
   return true;

@@ -21,7 +21,7 @@ class CScoreBook;
 //! Enter keeps the game in the table and the file (with no name typed, the
 //! screen says to type one first), Escape leaves it out. Then
 //! the table, the new game highlighted; any key goes to a new main menu. The
-//! game-over sound comes with the screen, and the menu's music.
+//! game-over sound or the victory's fanfare comes with the screen, and the menu's music.
 //!
 //! For a moment after it opens and after the name is kept, keys are let go by:
 //! the fire key still held from the game must not type a name or leave at once.

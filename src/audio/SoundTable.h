@@ -19,6 +19,7 @@
   EFFECT(Pickup, "pickup")                                                                                             \
   EFFECT(BossAlarm, "boss_alarm")                                                                                      \
   EFFECT(BigExplosion, "big_explosion")                                                                                \
+  EFFECT(Victory, "victory")                                                                                           \
   MUSIC(MenuMusic, "menu_music")                                                                                       \
   MUSIC(LevelMusic, "level_music")                                                                                     \
   MUSIC(BossMusic, "boss_music")

@@ -271,6 +271,7 @@ bool CAssetWriter::writeSounds() {
                              {"pickup", &CSoundBuilder::pickup, 0.5f},
                              {"boss_alarm", &CSoundBuilder::bossAlarm, 0.5f},
                              {"big_explosion", &CSoundBuilder::bigExplosion, 0.5f},
+                             {"victory", &CSoundBuilder::victory, 0.5f},
                              {"menu_music", &CMusicBuilder::menuLoop, 0.4f},
                              {"level_music", &CMusicBuilder::levelLoop, 0.4f},
                              {"boss_music", &CMusicBuilder::bossLoop, 0.4f}};

@@ -266,4 +266,29 @@ SSound CSoundBuilder::bigExplosion() {
                 0.89f, 0.5f);
 }
 
+SSound CSoundBuilder::victory() {
+  // D major: D5, F#5, A5 in quick steps, then D6 held over the whole chord, brassy and warm.
+  const float notes[] = {74.f, 78.f, 81.f, 86.f};
+  const float starts[] = {0.f, 0.16f, 0.32f, 0.5f};
+  COscillator voices[4][2];
+  CStateVariable tones[4];
+  SSound sound = render(2.8f, [&](float t) {
+    float sum = 0.f;
+    for (int n = 0; n < 4; ++n) {
+      const float local = t - starts[n];
+      if (local < 0.f)
+        continue;
+      const float f = noteFrequency(notes[n]);
+      // The steps are short; the last note and the chord under it ring on.
+      const float level = n == 3 ? swell(local, 0.03f, 1.6f, 0.6f) : swell(local, 0.02f, 0.12f, 0.9f) * 0.7f;
+      const float brass = tones[n].step(voices[n][0].saw(f) + 0.5f * voices[n][1].saw(f * 1.004f), 1800.f, 1.1f).Low;
+      sum += level * brass;
+    }
+    return 0.5f * sum;
+  });
+  CReverb hall(0.7f, 0.35f);
+  hall.apply(sound, 0.5f);
+  return finish(sound, 0.6f, 0.3f);
+}
+
 } // namespace assetgen

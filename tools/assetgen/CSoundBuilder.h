@@ -25,6 +25,8 @@ public:
   static SSound bossAlarm();
   //! The boss destroyed: several booms rolling into one long rumble.
   static SSound bigExplosion();
+  //! The game won: a fanfare rising through a major chord to a held top note.
+  static SSound victory();
 };
 
 } // namespace assetgen

@@ -41,8 +41,8 @@ TEST(GeneratorTest, SecondRunReproducesTheBuildsFilesByteForByte) {
   // 2 craft models, font and page, 12 sky faces, 2 HUD images and the victory picture, 5
   // explosion images; for the levels 7 models (the turret and the launcher also distant), 10
   // of the enemies that move (each also distant) and 3 pickups, the sea and 18 sky faces;
-  // 15 sounds
-  EXPECT_EQ(files, 78);
+  // 16 sounds
+  EXPECT_EQ(files, 79);
   fs::remove_all(out);
 }
 

@@ -357,9 +357,15 @@ TEST_F(GameFrontEndTest, AGameOffTheTableShowsItAtOnceAndAVictorySaysSo) {
   writeFile(_scoresFile, scoresWith(full));
   const std::string before = readFile(_scoresFile);
   startGame();
+  std::vector<std::string> sound;
+  _engine->useSoundManager(new test::CRecordingSound(&sound));
   CGameEndState* screen = endGame(result(1000, 40, 3, L"Night"), true);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->getName(), "Victory");
+  ASSERT_GE(sound.size(), 2u);
+  EXPECT_THAT(std::vector<std::string>(sound.end() - 2, sound.end()),
+              ElementsAre("effect sounds/victory.ogg", "music sounds/menu_music.ogg"))
+      << "its own fanfare, not the game over's";
   EXPECT_EQ(screen->getPhase(), CGameEndState::Table);
   EXPECT_EQ(_gui->getFocus(), nullptr);
   EXPECT_EQ(test::findChild(screen->getMainTab(), irr::gui::EGUIET_EDIT_BOX), nullptr);
