@@ -120,6 +120,7 @@ void CCombat::respawnPlayer() {
   _player.MissilesLeft = MissilesPerLife;
   _player.ShieldMs = static_cast<irr::s32>(ShieldMs);
   _player.GunReloadMs = 0;
+  _player.GunLevel = 0;
   _player.InPlay = true;
 }
 
@@ -519,21 +520,29 @@ void CCombat::fireGun(const SPilotInput& input) {
   _player.GunReloadMs = _player.GunReloadMs > _tickMs ? _player.GunReloadMs - _tickMs : 0;
   if (_player.GunReloadMs > 0 || _player.Overheated || _craft->handling().Transforming || !input.Shoot)
     return;
-  _player.Heat += HeatPerShot;
+  _shots.clear();
+  _player.GunReloadMs = _gun(_player, _craft->mode(), _shots);
+  for (const SShot& shot : _shots) {
+    _player.Heat += HeatPerShot;
+    SCombatEvent event{ECombatEvent::PlayerShot, shot.From};
+    event.Id = fire(shot, true);
+    event.Kind = shot.Projectile;
+    emit(event);
+  }
   if (_player.Heat >= MaxHeat) {
     _player.Heat = MaxHeat;
     _player.Overheated = true;
   }
+}
+
+irr::u32 CCombat::plainGun(const SCombatPlayer& player, int, std::vector<SShot>& shots) {
   SShot shot;
   shot.Projectile = EPR_PLAYER_BULLET;
-  shot.From = _player.Position;
+  shot.From = player.Position;
   shot.Speed = PlayerBulletSpeed;
   shot.Damage = PlayerBulletDamage;
-  SCombatEvent event{ECombatEvent::PlayerShot, shot.From};
-  event.Id = fire(shot, true);
-  event.Kind = shot.Projectile;
-  emit(event);
-  _player.GunReloadMs = GunIntervalMs;
+  shots.push_back(shot);
+  return GunIntervalMs;
 }
 
 void CCombat::launchMissile() {

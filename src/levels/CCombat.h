@@ -51,6 +51,8 @@ public:
   virtual SHandling handling() const = 0;
   //! +1 the next mode, -1 the previous: whether a transformation started.
   virtual bool changeMode(int direction) = 0;
+  //! The mode it is in (0 the first, the jet), for the weapons.
+  virtual int mode() const { return 0; }
   //! Back in its first mode, not transforming: the craft at a level's start and after a loss.
   virtual void reset() = 0;
 };
@@ -86,7 +88,14 @@ struct SCombatPlayer {
   irr::u32 GunReloadMs = 0;
   //! It flies, fires and can be hurt; false once it is lost and while the level is over.
   bool InPlay = false;
+  //! What the power-ups taken have made of the gun: 0 as the craft comes in; the gun reads it.
+  irr::u32 GunLevel = 0;
 };
+
+//! The player's gun: the shots of one pull of the trigger from the craft (its position, its
+//! GunLevel) in its mode, appended to shots; gives the time until it may fire again. Each shot
+//! heats the gun as the plain gun's does.
+typedef irr::u32 (*TPlayerGun)(const SCombatPlayer& player, int mode, std::vector<SShot>& shots);
 
 //! What happened in a tick.
 enum class ECombatEvent {
@@ -162,6 +171,10 @@ public:
   void respawnPlayer();
   //! While the level is over the craft neither flies nor fires nor can be hurt.
   void holdPlayer() { _player.InPlay = false; }
+  //! The gun the craft fires while Shoot is held; null gives back the plain gun (plainGun).
+  void setGun(TPlayerGun gun) { _gun = gun ? gun : &plainGun; }
+  //! One bullet straight ahead, ten a second, whatever the mode.
+  static irr::u32 plainGun(const SCombatPlayer& player, int mode, std::vector<SShot>& shots);
 
   //! One tick: the events of the last tick are cleared first.
   void tick(const SPilotInput& input);
@@ -214,6 +227,7 @@ private:
   SDifficultyScale _scale;
   CPlainCraft _plainCraft;
   ICombatCraft* _craft;
+  TPlayerGun _gun = &plainGun;
   SCombatPlayer _player;
   std::vector<SEnemy> _enemies;
   std::vector<SProjectile> _projectiles;

@@ -41,6 +41,13 @@ bool CWalkyrieCraft::changeMode(int direction) {
   return _craft->previousMode();
 }
 
+int CWalkyrieCraft::mode() const {
+  for (std::size_t i = 0; i < AllModes.size(); ++i)
+    if (AllModes[i] == _craft->currentMode())
+      return static_cast<int>(i);
+  return 0;
+}
+
 void CWalkyrieCraft::reset() {
   _craft->useModes(AllModes, EWM_MODE_0);
   if (irr::scene::IAnimatedMeshSceneNode* node = _craft->getNode()) {

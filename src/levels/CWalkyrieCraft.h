@@ -15,6 +15,8 @@ public:
   void step() override;
   SHandling handling() const override;
   bool changeMode(int direction) override;
+  //! Its current mode's place among the jet, the walker and the robot.
+  int mode() const override;
   //! Every mode, the jet current and shown at its key frame, whatever the craft was doing: no
   //! transformation goes on and none ends later.
   void reset() override;
