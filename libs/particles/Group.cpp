@@ -312,6 +312,45 @@ void Group::visitParticles(unsigned chunk, ChunkVisitor visit, void* context) co
   _count = count;
 }
 
+void Group::passParticles(unsigned chunk, IStepPass& pass) const {
+  if (_pendingSteps == 0) {
+    for (unsigned from = 0; from < _count; from += chunk) {
+      const unsigned n = std::min(chunk, _count - from);
+      pass.pass(from, n, nullptr);
+      pass.kept(from, n);
+    }
+    return;
+  }
+  const unsigned steps = _pendingSteps;
+  const float dt = _pendingDt;
+  _pendingSteps = 0;
+  const SMotion m{rawChannel(SChannelLayout::AGE), rawChannel(SChannelLayout::PX), rawChannel(SChannelLayout::PY),
+                  rawChannel(SChannelLayout::PZ),  rawChannel(SChannelLayout::VX), rawChannel(SChannelLayout::VY),
+                  rawChannel(SChannelLayout::VZ)};
+  const float* life = rawChannel(SChannelLayout::LIFE);
+  const SSteps taken{
+      _gravity.X * dt, _gravity.Y * dt, _gravity.Z * dt, std::max(0.0f, 1.0f - _friction * dt), dt, steps};
+  unsigned count = _count;
+  for (unsigned from = 0; from < count; from += chunk) {
+    const unsigned to = std::min(from + chunk, count);
+    if (pass.pass(from, to - from, &taken)) {
+      for (unsigned i = firstDead(m.Age, life, from, std::min(to, count)); i < std::min(to, count);
+           i = firstDead(m.Age, life, i, std::min(to, count))) {
+        --count;
+        if (i == count)
+          continue;
+        if (count >= to)
+          advance(m.from(count), 1, taken.GX, taken.GY, taken.GZ, taken.Keep, dt, steps);
+        moveParticle(count, i);
+        pass.replaced(i);
+      }
+    }
+    const unsigned end = std::min(to, count);
+    pass.kept(from, end > from ? end - from : 0);
+  }
+  _count = count;
+}
+
 bool Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {
   const bool emits = emitting();
   if (!emits && _count == 0) {
