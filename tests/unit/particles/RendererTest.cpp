@@ -273,3 +273,84 @@ TEST_F(RendererTest, AtlasIndexPicksItsCellRowByRowClampedToTheAtlas) {
     EXPECT_FLOAT_EQ(v[2].TCoords.Y, c.Corner.Y + 1.0f / c.Down);
   }
 }
+
+TEST_F(RendererTest, PointsMadeWhileTheirStepsAreTakenEqualThoseOfStepsTakenFirst) {
+  // The same burst twice, drawn frame after frame: one group's steps are taken
+  // by the renderer in the loop that makes the vertices, the other's before it
+  // (by asking for its count). Deaths fall in both chunks of 256, their places
+  // taken by particles of the same chunk and of the next; colours with and
+  // without a per-particle part, in the world and as sprites or plain points.
+  auto make = [](IRR::IRRPointRenderer* renderer) {
+    Model* model = Model::create(FLAG_RED | FLAG_GREEN | FLAG_BLUE | FLAG_ALPHA, FLAG_GREEN | FLAG_ALPHA, FLAG_GREEN);
+    model->setParam(PARAM_RED, 0.8f);
+    model->setParam(PARAM_GREEN, 1.0f, 1.0f, 0.3f, 1.0f);
+    model->setParam(PARAM_BLUE, 0.7f);
+    model->setParam(PARAM_ALPHA, 1.0f, -0.2f);
+    model->setLifeTime(0.05f, 0.6f);
+    RandomEmitter* emitter = RandomEmitter::create();
+    emitter->setZone(Sphere::create(Vector3D(1, 2, 3), 2.0f));
+    emitter->setFlow(-1);
+    emitter->setTank(300);
+    emitter->setForce(0.5f, 2.0f);
+    Group* group = Group::create(model, 300);
+    group->addEmitter(emitter);
+    group->setGravity(Vector3D(0, -3, 1));
+    group->setFriction(0.4f);
+    group->setRenderer(renderer);
+    randomSeed = 5;
+    group->updateParticles(0.0f);
+    return group;
+  };
+  irr::IrrlichtDevice* device = test::createQuietDevice(irr::video::EDT_NULL, irr::core::dimension2du(64, 64));
+  ASSERT_NE(device, nullptr);
+  irr::video::IImage* image =
+      device->getVideoDriver()->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
+  irr::video::ITexture* texture = device->getVideoDriver()->addTexture("sprite", image);
+  image->drop();
+  ASSERT_NE(texture, nullptr);
+  context.PointSprites = true;
+  context.World.setRotationDegrees(irr::core::vector3df(30, -50, 10));
+  context.World.setTranslation(irr::core::vector3df(-4, 7, 1.5f));
+  const struct {
+    irr::video::ITexture* Texture;
+    const char* Drawn;
+    irr::scene::E_PRIMITIVE_TYPE Primitive;
+  } cases[] = {{texture, "sprites", irr::scene::EPT_POINT_SPRITES}, {nullptr, "plain points", irr::scene::EPT_POINTS}};
+  const struct {
+    float Dt;
+    unsigned Steps;
+  } frames[] = {{0.008f, 2}, {0.01f, 1}, {0.004f, 3}, {0.03f, 2}};
+  for (const auto& c : cases) {
+    IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+    renderer->setTexture(c.Texture);
+    Group* taking = make(renderer);
+    Group* taken = make(renderer);
+    Group* counted = make(renderer);
+    unsigned pending = 0;
+    for (int f = 0; f < 40 && taken->isAlive(); ++f) {
+      const auto& frame = frames[f % 4];
+      taking->updateParticles(frame.Dt, frame.Steps, nullptr);
+      taken->updateParticles(frame.Dt, frame.Steps, nullptr);
+      counted->updateParticles(frame.Dt, frame.Steps, nullptr);
+      pending += taking->hasPendingSteps();
+      const unsigned n = taken->getNbParticles();
+      renderer->queue(*counted, context);
+      ASSERT_EQ(renderer->getQueuedVertices(c.Primitive), n) << c.Drawn << ", frame " << f;
+      renderer->draw(nullptr);
+      std::vector<irr::video::S3DVertex> expected(n);
+      std::copy_n(renderer->fillVertices(*taken, context), n, expected.begin());
+      const irr::video::S3DVertex* v = renderer->fillVertices(*taking, context);
+      ASSERT_FALSE(taking->hasPendingSteps());
+      ASSERT_EQ(taking->getNbParticles(), n) << c.Drawn << ", frame " << f;
+      for (unsigned i = 0; i < n; ++i) {
+        ASSERT_EQ(v[i].Pos, expected[i].Pos) << c.Drawn << ", frame " << f << ", particle " << i;
+        ASSERT_EQ(v[i].Color, expected[i].Color) << c.Drawn << ", frame " << f << ", particle " << i;
+        ASSERT_EQ(taking->getVelocity(i), taken->getVelocity(i));
+      }
+    }
+    EXPECT_FALSE(taken->isAlive()) << "the burst should be over";
+    EXPECT_GT(pending, 10u) << c.Drawn << ": the renderer should have taken most frames' steps";
+  }
+  ObjectRegistry::get().destroyAll();
+  device->drop();
+}
