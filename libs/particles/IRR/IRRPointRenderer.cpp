@@ -608,23 +608,27 @@ void IRRPointRenderer::fillQueued(const SQueued* queued, size_t count) const {
   // Additive points that write no depth give the same pixels in any order:
   // they are then taken in the order of their pools' slots, so that the passes
   // run on through memory from one group to the next.
-  static thread_local std::vector<const SQueued*> order;
+  static thread_local std::vector<std::pair<size_t, const SQueued*>> order;
   order.clear();
-  for (size_t q = 0; q < count; ++q)
-    order.push_back(queued + q);
-  if (getBlending() == BLENDING_ADD && !isRenderingHintEnabled(DEPTH_WRITE))
-    std::stable_sort(order.begin(), order.end(), [](const SQueued* a, const SQueued* b) {
-      const GroupPool* pa = &a->Source->getPool();
-      const GroupPool* pb = &b->Source->getPool();
-      if (pa != pb)
-        return std::less<const GroupPool*>()(pa, pb);
-      return a->Source->getPoolPosition() < b->Source->getPoolPosition();
-    });
+  const bool anyOrder = getBlending() == BLENDING_ADD && !isRenderingHintEnabled(DEPTH_WRITE);
+  const GroupPool* firstPool = &queued[0].Source->getPool();
+  bool onePool = true;
+  for (size_t q = 0; q < count; ++q) {
+    const Group& group = *queued[q].Source;
+    onePool = onePool && &group.getPool() == firstPool;
+    order.emplace_back(anyOrder ? group.getPoolPosition() : q, queued + q);
+  }
+  // Groups of several pools keep their order (rare: a renderer shared by effects).
+  if (anyOrder && onePool)
+    std::sort(order.begin(), order.end(),
+              [](const std::pair<size_t, const SQueued*>& a, const std::pair<size_t, const SQueued*>& b) {
+                return a.first < b.first;
+              });
   for (size_t q = 0; q < count; ++q) {
     if (q + 1 < count)
-      prefetchStart(*order[q + 1]->Source);
-    const SRenderContext& context = order[q]->Context;
-    const Group& group = *order[q]->Source;
+      prefetchStart(*order[q + 1].second->Source);
+    const SRenderContext& context = order[q].second->Context;
+    const Group& group = *order[q].second->Source;
     const SPointBatches batches = pointBatches(context, plainPoints);
     const bool sprites = context.PointSprites && !plainPoints;
     CPass pass(*this, group, context, batches, sprites, finish);

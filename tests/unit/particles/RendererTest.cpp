@@ -354,3 +354,57 @@ TEST_F(RendererTest, PointsMadeWhileTheirStepsAreTakenEqualThoseOfStepsTakenFirs
   ObjectRegistry::get().destroyAll();
   device->drop();
 }
+
+TEST_F(RendererTest, StreaksOfManyParticlesFollowTheirOwnVelocitiesInTheWorld) {
+  // Enough particles for runs of eight and a remainder, of their own sizes,
+  // velocities and (in the second case) angles, placed in the world by a turn,
+  // a scale and a move: each quad's up side follows its velocity, its right
+  // side lies across the velocity and the view, both turned by its angle.
+  const struct { bool Turned; } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    Model* model = c.Turned ? Model::create(FLAG_SIZE | FLAG_ANGLE, FLAG_NONE, FLAG_SIZE | FLAG_ANGLE)
+                            : Model::create(FLAG_SIZE, FLAG_NONE, FLAG_SIZE);
+    model->setParam(PARAM_SIZE, 0.2f, 0.6f);
+    if (c.Turned)
+      model->setParam(PARAM_ANGLE, -3.0f, 3.0f);
+    model->setLifeTime(10.0f, 10.0f);
+    RandomEmitter* emitter = RandomEmitter::create();
+    emitter->setZone(Sphere::create(Vector3D(1, 2, 3), 5.0f));
+    emitter->setFlow(-1);
+    emitter->setTank(21);
+    emitter->setForce(0.5f, 3.0f);
+    Group* group = Group::create(model, 21);
+    group->addEmitter(emitter);
+    group->updateParticles(0.0f);
+    ASSERT_EQ(group->getNbParticles(), 21u);
+
+    context.World.setRotationDegrees(irr::core::vector3df(30, -50, 10));
+    context.World.setScale(2.0f);
+    context.World.setTranslation(irr::core::vector3df(-4, 7, 1.5f));
+    const IRR::SWorld world(context.World);
+    IRR::IRRQuadRenderer* renderer = IRR::IRRQuadRenderer::create(nullptr, 0.05f, 1.0f);
+    renderer->setOrientation(DIRECTION_ALIGNED);
+    const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+    for (unsigned i = 0; i < 21; ++i, v += 4) {
+      Vector3D up = group->getVelocity(i);
+      up.normalize();
+      Vector3D right = up.crossProduct(context.CameraLook);
+      right.normalize();
+      const float angle = c.Turned ? group->getParamValue(i, PARAM_ANGLE) : 0.0f;
+      const Vector3D turnedRight = right * std::cos(angle) + up * std::sin(angle);
+      const Vector3D turnedUp = up * std::cos(angle) - right * std::sin(angle);
+      const float size = group->getParamValue(i, PARAM_SIZE);
+      const Vector3D wr = world.vector(turnedRight) * (size * 0.025f);
+      const Vector3D hu = world.vector(turnedUp) * (size * 0.5f);
+      const Vector3D centre = world.point(group->getPosition(i));
+      const Vector3D corners[4] = {centre + hu - wr, centre + hu + wr, centre - hu + wr, centre - hu - wr};
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(v[k].Pos.X, corners[k].X, 1e-3f) << "particle " << i << ", corner " << k;
+        EXPECT_NEAR(v[k].Pos.Y, corners[k].Y, 1e-3f) << "particle " << i << ", corner " << k;
+        EXPECT_NEAR(v[k].Pos.Z, corners[k].Z, 1e-3f) << "particle " << i << ", corner " << k;
+        expectNear(v[k].Normal, Vector3D(0, 0, -1));
+      }
+    }
+    ObjectRegistry::get().destroyAll();
+  }
+}
