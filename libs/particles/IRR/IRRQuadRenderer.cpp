@@ -122,16 +122,17 @@ inline void writeCorners(irr::video::S3DVertex* out, __m128 centre, __m128 a, __
 //! Quads whose right and up sides (in the world) are right and up, turned by
 //! their angles: the half diagonals a = u h - r w and b = u h + r w, w and h
 //! the size times halfX and halfY, about the particle's place in the world.
-void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& world, const Vector3D& right,
-                 const Vector3D& up, const SQuadValues& quad) {
+void writeFacingFrom(irr::video::S3DVertex* out, const Group& group, const SWorld& world, const Vector3D& right,
+                     const Vector3D& up, const SQuadValues& quad, unsigned first) {
   const unsigned n = group.getNbParticles();
+  out += static_cast<size_t>(first) * 4;
   const float* px = group.getPositionsX();
   const float* py = group.getPositionsY();
   const float* pz = group.getPositionsZ();
 #ifdef __SSE2__
   const __m128 r = lanes(right), u = lanes(up);
   const __m128 wx = lanes(world.X), wy = lanes(world.Y), wz = lanes(world.Z), wt = lanes(world.T);
-  for (unsigned i = 0; i < n; ++i, out += 4) {
+  for (unsigned i = first; i < n; ++i, out += 4) {
     const __m128 c = _mm_set1_ps(quad.Sines ? quad.Cosines[i] : 1.0f);
     const __m128 s = _mm_set1_ps(quad.Sines ? quad.Sines[i] : 0.0f);
     // The turned right side is r c + u s, the turned up side u c - r s.
@@ -147,7 +148,7 @@ void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& w
     writeSurface(out, quad, i);
   }
 #else
-  for (unsigned i = 0; i < n; ++i, out += 4) {
+  for (unsigned i = first; i < n; ++i, out += 4) {
     const float c = quad.Sines ? quad.Cosines[i] : 1.0f;
     const float s = quad.Sines ? quad.Sines[i] : 0.0f;
     const Vector3D wr = (right * c + up * s) * (quad.Size[i] * quad.HalfX);
@@ -244,6 +245,23 @@ __attribute__((target("avx2"))) inline void storeCorner(irr::video::S3DVertex* o
   _mm_storeu_ps(&out[7 * 4 + k].Pos.X, _mm256_extractf128_ps(p3, 1));
 }
 
+//! The corners of eight quads about their centres, from the half sides wr
+//! and hu: centre + a, centre + b, centre - a, centre - b with a = hu - wr
+//! and b = hu + wr (see writeCorners).
+__attribute__((target("avx2"))) inline void storeQuads(irr::video::S3DVertex* out, const SLanes3& centre,
+                                                       const SLanes3& wr, const SLanes3& hu) {
+  const SLanes3 a{_mm256_sub_ps(hu.X, wr.X), _mm256_sub_ps(hu.Y, wr.Y), _mm256_sub_ps(hu.Z, wr.Z)};
+  const SLanes3 b{_mm256_add_ps(hu.X, wr.X), _mm256_add_ps(hu.Y, wr.Y), _mm256_add_ps(hu.Z, wr.Z)};
+  storeCorner(out, 0,
+              SLanes3{_mm256_add_ps(centre.X, a.X), _mm256_add_ps(centre.Y, a.Y), _mm256_add_ps(centre.Z, a.Z)});
+  storeCorner(out, 1,
+              SLanes3{_mm256_add_ps(centre.X, b.X), _mm256_add_ps(centre.Y, b.Y), _mm256_add_ps(centre.Z, b.Z)});
+  storeCorner(out, 2,
+              SLanes3{_mm256_sub_ps(centre.X, a.X), _mm256_sub_ps(centre.Y, a.Y), _mm256_sub_ps(centre.Z, a.Z)});
+  storeCorner(out, 3,
+              SLanes3{_mm256_sub_ps(centre.X, b.X), _mm256_sub_ps(centre.Y, b.Y), _mm256_sub_ps(centre.Z, b.Z)});
+}
+
 //! writeAlongVelocityFrom eight quads at a time, with the same arithmetic (no
 //! FMA); returns the first particle left for the scalar loop.
 __attribute__((target("avx2"))) unsigned writeAlongVelocityAvx2(irr::video::S3DVertex* out, const Group& group,
@@ -286,16 +304,40 @@ __attribute__((target("avx2"))) unsigned writeAlongVelocityAvx2(irr::video::S3DV
     const SLanes3 hu{_mm256_mul_ps(hu0.X, height), _mm256_mul_ps(hu0.Y, height), _mm256_mul_ps(hu0.Z, height)};
     const SLanes3 centre =
         turned(world, SLanes3{_mm256_loadu_ps(px + i), _mm256_loadu_ps(py + i), _mm256_loadu_ps(pz + i)}, &shift);
-    const SLanes3 a{_mm256_sub_ps(hu.X, wr.X), _mm256_sub_ps(hu.Y, wr.Y), _mm256_sub_ps(hu.Z, wr.Z)};
-    const SLanes3 b{_mm256_add_ps(hu.X, wr.X), _mm256_add_ps(hu.Y, wr.Y), _mm256_add_ps(hu.Z, wr.Z)};
-    storeCorner(out, 0,
-                SLanes3{_mm256_add_ps(centre.X, a.X), _mm256_add_ps(centre.Y, a.Y), _mm256_add_ps(centre.Z, a.Z)});
-    storeCorner(out, 1,
-                SLanes3{_mm256_add_ps(centre.X, b.X), _mm256_add_ps(centre.Y, b.Y), _mm256_add_ps(centre.Z, b.Z)});
-    storeCorner(out, 2,
-                SLanes3{_mm256_sub_ps(centre.X, a.X), _mm256_sub_ps(centre.Y, a.Y), _mm256_sub_ps(centre.Z, a.Z)});
-    storeCorner(out, 3,
-                SLanes3{_mm256_sub_ps(centre.X, b.X), _mm256_sub_ps(centre.Y, b.Y), _mm256_sub_ps(centre.Z, b.Z)});
+    storeQuads(out, centre, wr, hu);
+    for (unsigned q = 0; q < 8; ++q)
+      writeSurface(out + 4 * q, quad, i + q);
+  }
+  return i;
+}
+
+//! writeFacingFrom eight quads at a time, with the same arithmetic; returns
+//! the first particle left for the loop of one at a time.
+__attribute__((target("avx2"))) unsigned writeFacingAvx2(irr::video::S3DVertex* out, const Group& group,
+                                                         const SWorld& world, const Vector3D& right, const Vector3D& up,
+                                                         const SQuadValues& quad) {
+  const unsigned n = group.getNbParticles();
+  const float* px = group.getPositionsX();
+  const float* py = group.getPositionsY();
+  const float* pz = group.getPositionsZ();
+  const SLanes3 r = broadcast(right), u = broadcast(up), shift = broadcast(world.T);
+  const __m256 halfX = _mm256_set1_ps(quad.HalfX), halfY = _mm256_set1_ps(quad.HalfY);
+  unsigned i = 0;
+  for (; i + 8 <= n; i += 8, out += 32) {
+    const __m256 c = quad.Sines ? _mm256_loadu_ps(quad.Cosines + i) : _mm256_set1_ps(1.0f);
+    const __m256 s = quad.Sines ? _mm256_loadu_ps(quad.Sines + i) : _mm256_setzero_ps();
+    const __m256 size = _mm256_loadu_ps(quad.Size + i);
+    const __m256 width = _mm256_mul_ps(size, halfX), height = _mm256_mul_ps(size, halfY);
+    // The turned right side is r c + u s, the turned up side u c - r s.
+    const SLanes3 wr{_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(r.X, c), _mm256_mul_ps(u.X, s)), width),
+                     _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(r.Y, c), _mm256_mul_ps(u.Y, s)), width),
+                     _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(r.Z, c), _mm256_mul_ps(u.Z, s)), width)};
+    const SLanes3 hu{_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u.X, c), _mm256_mul_ps(r.X, s)), height),
+                     _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u.Y, c), _mm256_mul_ps(r.Y, s)), height),
+                     _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u.Z, c), _mm256_mul_ps(r.Z, s)), height)};
+    const SLanes3 centre =
+        turned(world, SLanes3{_mm256_loadu_ps(px + i), _mm256_loadu_ps(py + i), _mm256_loadu_ps(pz + i)}, &shift);
+    storeQuads(out, centre, wr, hu);
     for (unsigned q = 0; q < 8; ++q)
       writeSurface(out + 4 * q, quad, i + q);
   }
@@ -304,6 +346,16 @@ __attribute__((target("avx2"))) unsigned writeAlongVelocityAvx2(irr::video::S3DV
 
 const bool quadsAvx2 = __builtin_cpu_supports("avx2");
 #endif
+
+void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& world, const Vector3D& right,
+                 const Vector3D& up, const SQuadValues& quad) {
+  unsigned first = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (quadsAvx2)
+    first = writeFacingAvx2(out, group, world, right, up, quad);
+#endif
+  writeFacingFrom(out, group, world, right, up, quad, first);
+}
 
 void writeAlongVelocity(irr::video::S3DVertex* out, const Group& group, const SRenderContext& context,
                         const SQuadValues& quad) {

@@ -355,12 +355,19 @@ TEST_F(RendererTest, PointsMadeWhileTheirStepsAreTakenEqualThoseOfStepsTakenFirs
   device->drop();
 }
 
-TEST_F(RendererTest, StreaksOfManyParticlesFollowTheirOwnVelocitiesInTheWorld) {
+TEST_F(RendererTest, QuadsOfManyParticlesFaceTheCameraOrFollowTheirVelocitiesInTheWorld) {
   // Enough particles for runs of eight and a remainder, of their own sizes,
-  // velocities and (in the second case) angles, placed in the world by a turn,
-  // a scale and a move: each quad's up side follows its velocity, its right
-  // side lies across the velocity and the view, both turned by its angle.
-  const struct { bool Turned; } cases[] = {{false}, {true}};
+  // velocities and (in some cases) angles, placed in the world by a turn, a
+  // scale and a move. Facing quads have the camera's sides; along the
+  // velocity, a quad's up side follows it and its right side lies across the
+  // velocity and the view; both turned by the particle's angle.
+  const struct {
+    Orientation Facing;
+    bool Turned;
+  } cases[] = {{DIRECTION_ALIGNED, false},
+               {DIRECTION_ALIGNED, true},
+               {CAMERA_PLANE_ALIGNED, false},
+               {CAMERA_PLANE_ALIGNED, true}};
   for (const auto& c : cases) {
     Model* model = c.Turned ? Model::create(FLAG_SIZE | FLAG_ANGLE, FLAG_NONE, FLAG_SIZE | FLAG_ANGLE)
                             : Model::create(FLAG_SIZE, FLAG_NONE, FLAG_SIZE);
@@ -383,13 +390,16 @@ TEST_F(RendererTest, StreaksOfManyParticlesFollowTheirOwnVelocitiesInTheWorld) {
     context.World.setTranslation(irr::core::vector3df(-4, 7, 1.5f));
     const IRR::SWorld world(context.World);
     IRR::IRRQuadRenderer* renderer = IRR::IRRQuadRenderer::create(nullptr, 0.05f, 1.0f);
-    renderer->setOrientation(DIRECTION_ALIGNED);
+    renderer->setOrientation(c.Facing);
     const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
     for (unsigned i = 0; i < 21; ++i, v += 4) {
-      Vector3D up = group->getVelocity(i);
-      up.normalize();
-      Vector3D right = up.crossProduct(context.CameraLook);
-      right.normalize();
+      Vector3D up = context.CameraUp, right = context.CameraRight;
+      if (c.Facing == DIRECTION_ALIGNED) {
+        up = group->getVelocity(i);
+        up.normalize();
+        right = up.crossProduct(context.CameraLook);
+        right.normalize();
+      }
       const float angle = c.Turned ? group->getParamValue(i, PARAM_ANGLE) : 0.0f;
       const Vector3D turnedRight = right * std::cos(angle) + up * std::sin(angle);
       const Vector3D turnedUp = up * std::cos(angle) - right * std::sin(angle);
