@@ -39,6 +39,13 @@
 //
 // BM_Scaling runs our scene alone (and the copy loop) at other explosion rates,
 // for about 10k, 45k, 100k and 200k live particles (argument: thousands).
+//
+// After the table, one line per goal gives its figure as a ratio beside the
+// goal: ours over the library's scene (null driver at most 0.4, OpenGL at most
+// 0.3), ours over the matched scene, ours over the copy loop (at most 3, with
+// the bytes a particle must move, the loop's time and ours), and the dearest
+// over the cheapest cost per particle from 10k to 200k live (at most 1.25 on
+// the null driver).
 #include "effects/CParticleManager.h"
 
 #include "particles/SPK.h"
