@@ -18,6 +18,8 @@ namespace {
 const irr::f32 MaxHeat = 100.f;
 const irr::f32 CoolingPerSecond = 40.f;
 const irr::f32 OverheatedCoolingPerSecond = 60.f;
+//! What each shot of a gun a game gives the craft (setGun) adds to its heat.
+const irr::f32 HeatPerShot = 10.f;
 const irr::f32 PlayerMissileSpeed = 70.f;
 const irr::s32 PlayerMissileDamage = 40;
 //! The craft's missiles leave from just ahead of it.
@@ -587,25 +589,38 @@ void CCombat::fireGun(const SPilotInput& input) {
   if (_player.GunReloadMs > 0 || _player.Overheated || _craft->handling().Transforming || !input.Shoot)
     return;
   const irr::u32 mode = std::min<irr::u32>(_craft->mode(), 2);
-  const SModeWeapon& gun = ModeWeapons[mode];
-  _player.Heat += gun.Heat;
-  if (_player.Heat >= MaxHeat) {
-    _player.Heat = MaxHeat;
-    _player.Overheated = true;
+  _shots.clear();
+  if (_gun) {
+    _player.GunReloadMs = _gun(_player, mode, _shots);
+    _player.Heat += HeatPerShot * static_cast<irr::f32>(_shots.size());
+  } else {
+    _player.GunReloadMs = modeGun(_player, mode, _shots);
+    _player.Heat += ModeWeapons[mode].Heat;
   }
-  for (const SGunShot& bullet : gunVolley(mode, _player.Weapon.Level)) {
-    SShot shot;
-    shot.Projectile = EPR_PLAYER_BULLET;
-    shot.From = _player.Position + bullet.Offset;
-    shot.Direction = bullet.Direction;
-    shot.Speed = gun.ShotSpeed;
-    shot.Damage = gun.Damage;
+  for (const SShot& shot : _shots) {
     SCombatEvent event{ECombatEvent::PlayerShot, shot.From};
     event.Id = fire(shot, true);
     event.Kind = shot.Projectile;
     emit(event);
   }
-  _player.GunReloadMs = gun.IntervalMs;
+  if (_player.Heat >= MaxHeat) {
+    _player.Heat = MaxHeat;
+    _player.Overheated = true;
+  }
+}
+
+irr::u32 CCombat::modeGun(const SCombatPlayer& player, irr::u32 mode, std::vector<SShot>& shots) {
+  const SModeWeapon& gun = ModeWeapons[std::min<irr::u32>(mode, 2)];
+  for (const SGunShot& bullet : gunVolley(mode, player.Weapon.Level)) {
+    SShot shot;
+    shot.Projectile = EPR_PLAYER_BULLET;
+    shot.From = player.Position + bullet.Offset;
+    shot.Direction = bullet.Direction;
+    shot.Speed = gun.ShotSpeed;
+    shot.Damage = gun.Damage;
+    shots.push_back(shot);
+  }
+  return gun.IntervalMs;
 }
 
 void CCombat::launchMissile() {

@@ -100,6 +100,11 @@ struct SCombatPlayer {
   bool InPlay = false;
 };
 
+//! A gun of the player's: the shots of one pull of the trigger from the craft (its position,
+//! its Weapon level) in its mode, appended to shots; gives the time until it may fire again.
+//! Each of its shots heats the gun by a tenth.
+typedef irr::u32 (*TPlayerGun)(const SCombatPlayer& player, irr::u32 mode, std::vector<SShot>& shots);
+
 //! What happened in a tick.
 enum class ECombatEvent {
   //! The player's gun fired (Id: the bullet).
@@ -188,6 +193,11 @@ public:
   void respawnPlayer();
   //! While the level is over the craft neither flies nor fires nor can be hurt.
   void holdPlayer() { _player.InPlay = false; }
+  //! The gun the craft fires while Shoot is held; null gives back the craft's own (modeGun).
+  void setGun(TPlayerGun gun) { _gun = gun; }
+  //! The craft's own gun: its mode's volley (ModeWeapons) at its weapon level; a pull heats it
+  //! by the mode's heat.
+  static irr::u32 modeGun(const SCombatPlayer& player, irr::u32 mode, std::vector<SShot>& shots);
 
   //! One tick: the events of the last tick are cleared first.
   void tick(const SPilotInput& input);
@@ -244,6 +254,7 @@ private:
   SDifficultyScale _scale;
   CPlainCraft _plainCraft;
   ICombatCraft* _craft;
+  TPlayerGun _gun = nullptr;
   SCombatPlayer _player;
   std::vector<SEnemy> _enemies;
   std::vector<SProjectile> _projectiles;

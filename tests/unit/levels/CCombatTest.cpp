@@ -242,6 +242,37 @@ TEST(CCombat, APickupInTheCraftsWayIsTakenOnceAndAnotherRunsOut) {
   EXPECT_TRUE(combat.pickups().empty()) << "the other ran out";
 }
 
+// A gun of its own: three shots a pull, a pull every 250 ms; each shot heats the gun.
+TEST(CCombat, AGunOfItsOwnFiresWhatItGivesAsOftenAsItSays) {
+  CCombat combat;
+  combat.respawnPlayer();
+  combat.setGun([](const SCombatPlayer& player, irr::u32 mode, std::vector<SShot>& shots) -> irr::u32 {
+    for (irr::f32 x : {-2.f, 0.f, 2.f}) {
+      SShot shot;
+      shot.Projectile = EPR_PLAYER_BULLET;
+      shot.From = player.Position + irr::core::vector3df(x, 0.f, 0.f);
+      shot.Speed = 500.f;
+      shot.Damage = static_cast<irr::s32>(player.Weapon.Level + mode);
+      shots.push_back(shot);
+    }
+    return 250;
+  });
+  SPilotInput shoot;
+  shoot.Shoot = true;
+  combat.tick(shoot);
+  EXPECT_THAT(typesOf(combat.events()),
+              ElementsAre(ECombatEvent::PlayerShot, ECombatEvent::PlayerShot, ECombatEvent::PlayerShot));
+  EXPECT_FLOAT_EQ(combat.player().Heat, 30.f);
+  const irr::u32 first = combat.getTimeMs();
+  run(combat, shoot, 60, [&] { return combat.projectiles().size() > 3; });
+  EXPECT_EQ(combat.projectiles().size(), 6u);
+  EXPECT_GE(combat.getTimeMs() - first, 250u) << "the second pull in the first tick 250 ms after the first";
+  EXPECT_LT(combat.getTimeMs() - first, 250u + 17u);
+  combat.setGun(nullptr);
+  run(combat, shoot, 30, [&] { return combat.projectiles().size() > 6; });
+  EXPECT_EQ(combat.projectiles().size(), 7u) << "the plain gun again: one bullet";
+}
+
 // The kinds' rows are all that the rest reads: each names its meshes, a projectile there is,
 // and behaviours.
 TEST(EnemyKinds, EveryRowIsWhole) {
