@@ -23,13 +23,20 @@ irr::core::recti placeOf(irr::gui::IGUIElement* menuTab, irr::s32 id, const irr:
 //! Under the craft's row and its caption, from the middle of its first button to the middle of
 //! its last, a little wider: Down from the craft's row comes to the buttons and Up from them goes
 //! back, while Left and Right along the craft's row stay on it.
+//! On a screen too short for that, right of "Play" instead.
 irr::core::recti placeIn(irr::gui::IGUIElement* menuTab) {
   const irr::core::recti left = placeOf(menuTab, NGuiId::MenuYF19, irr::core::recti(120, 218, 300, 248));
   const irr::core::recti right = placeOf(menuTab, NGuiId::MenuYF21, irr::core::recti(330, 218, 510, 248));
   const irr::core::recti caption = placeOf(menuTab, NGuiId::MenuCraftCaption, left);
   const irr::s32 top = std::max(left.LowerRightCorner.Y, caption.LowerRightCorner.Y) + 4;
-  return irr::core::recti(left.getCenter().X - Overhang, top, right.getCenter().X + Overhang,
-                          top + CaptionHeight + 2 + ButtonHeight);
+  const irr::s32 height = CaptionHeight + 2 + ButtonHeight;
+  if (menuTab->getAbsolutePosition().UpperLeftCorner.Y + top + height <=
+      menuTab->getAbsoluteClippingRect().LowerRightCorner.Y)
+    return irr::core::recti(left.getCenter().X - Overhang, top, right.getCenter().X + Overhang, top + height);
+  const irr::core::recti play = placeOf(menuTab, NGuiId::MenuPlay, irr::core::recti(0, 0, 180, 30));
+  const irr::s32 from = play.LowerRightCorner.X + 2 * Overhang;
+  return irr::core::recti(from, play.UpperLeftCorner.Y, from + right.getCenter().X - left.getCenter().X + 2 * Overhang,
+                          play.UpperLeftCorner.Y + height);
 }
 
 } // namespace
