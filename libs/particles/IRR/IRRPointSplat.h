@@ -20,6 +20,10 @@ namespace IRR {
 //! what a software rasteriser spends on each point it sets up; only a pixel
 //! whose points lie on both sides of a surface differs.
 //!
+//! The picture is the splat's own OpenGL texture: of each frame only the rows
+//! and columns its points went to are handed to the driver (the draw reads no
+//! other texel), and nothing at all when no point was added.
+//!
 //! One for the process; it follows the driver it is used with, and needs
 //! OpenGL with GLSL 1.30 or later.
 class IRRPointSplat {
@@ -46,6 +50,12 @@ private:
   IRRPointSplat() = default;
 
   bool makeTexture(const irr::core::dimension2du& size);
+  //! Binds the picture to the first texture unit and hands it the rectangle
+  //! touched this frame (called from the shader's constants, once the driver
+  //! has set its own textures for the draw).
+  void bindAndUpload();
+  void unbind();
+  friend class CSplatConstants;
   //! Empties the pixels points went to since the last time.
   void clearTouched();
   void forgetDriver();
@@ -54,7 +64,15 @@ private:
   bool _checked = false;
   bool _supported = false;
   irr::s32 _material = -1;
-  irr::video::ITexture* _pairs = nullptr;
+  //! Stands for the picture in the draw's material, and tells a driver made
+  //! where an earlier one was (it does not hold this texture).
+  irr::video::ITexture* _marker = nullptr;
+  //! The picture's OpenGL name (0 when none), and what the first texture unit
+  //! held before the draw.
+  unsigned _texture = 0;
+  int _previousTexture = 0;
+  int _previousUnit = 0;
+  bool _bound = false;
   //! The render target's size, in pixels (the texture is twice as wide).
   irr::core::dimension2du _size;
 
@@ -64,6 +82,7 @@ private:
   float _viewX = 0, _viewY = 0, _viewWidth = 0, _viewHeight = 0;
   //! Per pixel of the target, its colour then its depth; a pixel without
   //! points holds colour 0 and the largest depth.
+  std::vector<irr::u64> _buffer;
   irr::u32* _pixels = nullptr;
   //! Per point of an add: its pixel's column (or -1 off the target) and row,
   //! its depth and its colour as the blending adds it.
