@@ -139,6 +139,8 @@ bool IRRPointSplat::makeTexture(const irr::core::dimension2du& size) {
     return false;
   const size_t nbPixels = static_cast<size_t>(size.Width) * size.Height;
   _buffer.assign(nbPixels, EmptyPair);
+  _tileColumns = (size.Width + TILE - 1) / TILE;
+  _tiles.assign(static_cast<size_t>(_tileColumns) * ((size.Height + TILE - 1) / TILE), 0);
   _pixels = reinterpret_cast<irr::u32*>(_buffer.data());
 
   // Made on the first texture unit, which then gets back what it held.
@@ -168,7 +170,8 @@ bool IRRPointSplat::makeTexture(const irr::core::dimension2du& size) {
 }
 
 void IRRPointSplat::bindAndUpload() {
-  if (!_texture)
+  // The splat's pieces may take more than one draw: the first binds and uploads.
+  if (!_texture || _bound)
     return;
   glGetIntegerv(GL_ACTIVE_TEXTURE, &_previousUnit);
   glActiveTexture(GL_TEXTURE0);
@@ -226,6 +229,7 @@ bool IRRPointSplat::begin(irr::video::IVideoDriver* driver) {
 
   // What the last frame drew is emptied again.
   clearTouched();
+  std::fill(_tiles.begin(), _tiles.end(), 0);
   _minX = static_cast<int>(_size.Width);
   _minY = static_cast<int>(_size.Height);
   _maxX = _maxY = -1;
@@ -334,6 +338,8 @@ void IRRPointSplat::add(const float* x, const float* y, const float* z, const ir
   int minX = _minX, minY = _minY, maxX = _maxX, maxY = _maxY;
   const size_t width = _size.Width;
   irr::u32* touched = _touched.data();
+  unsigned char* tiles = _tiles.data();
+  const size_t tileColumns = _tileColumns;
   size_t nbTouched = _nbTouched;
   for (unsigned i = 0; i < n; ++i) {
     const int column = _columns[i];
@@ -348,6 +354,7 @@ void IRRPointSplat::add(const float* x, const float* y, const float* z, const ir
     nbTouched += pair[0] == 0;
     pair[0] = addClamped(pair[0], colour);
     pair[1] = std::min(pair[1], _pointDepths[i]);
+    tiles[static_cast<size_t>(row / TILE) * tileColumns + static_cast<size_t>(column / TILE)] = 1;
     minX = std::min(minX, column);
     maxX = std::max(maxX, column);
     minY = std::min(minY, row);
@@ -367,17 +374,43 @@ void IRRPointSplat::draw() {
   if (_maxX < _minX)
     return;
 
-  // A quad over the touched pixels, in the viewport's coordinates.
-  auto across = [this](float pixel) { return (pixel - _viewX) / _viewWidth * 2.0f - 1.0f; };
-  auto up = [this](float pixel) { return (pixel - _viewY) / _viewHeight * 2.0f - 1.0f; };
-  const float left = across(static_cast<float>(_minX)), right = across(static_cast<float>(_maxX + 1));
-  const float bottom = up(static_cast<float>(_minY)), top = up(static_cast<float>(_maxY + 1));
-  irr::video::S3DVertex quad[4];
-  quad[0].Pos.set(left, bottom, 0.0f);
-  quad[1].Pos.set(right, bottom, 0.0f);
-  quad[2].Pos.set(right, top, 0.0f);
-  quad[3].Pos.set(left, top, 0.0f);
-  const irr::u16 indices[6] = {0, 1, 2, 0, 2, 3};
+  // Quads over the tiles points went to, a run of tiles side by side in one,
+  // kept within the touched rectangle (the texels the frame gave the driver),
+  // in the viewport's coordinates. Every pixel left out holds no point.
+  auto across = [this](int pixel) { return (static_cast<float>(pixel) - _viewX) / _viewWidth * 2.0f - 1.0f; };
+  auto up = [this](int pixel) { return (static_cast<float>(pixel) - _viewY) / _viewHeight * 2.0f - 1.0f; };
+  _quads.clear();
+  const int tileColumns = static_cast<int>(_tileColumns);
+  for (int ty = _minY / TILE; ty <= _maxY / TILE; ++ty) {
+    const unsigned char* tiles = _tiles.data() + static_cast<size_t>(ty) * _tileColumns;
+    const float bottom = up(std::max(ty * TILE, _minY)), top = up(std::min(ty * TILE + TILE, _maxY + 1));
+    for (int tx = _minX / TILE; tx <= _maxX / TILE && tx < tileColumns; ++tx) {
+      if (!tiles[tx])
+        continue;
+      const int first = tx;
+      while (tx + 1 <= _maxX / TILE && tiles[tx + 1])
+        ++tx;
+      const float left = across(std::max(first * TILE, _minX)), right = across(std::min(tx * TILE + TILE, _maxX + 1));
+      irr::video::S3DVertex corners[4];
+      corners[0].Pos.set(left, bottom, 0.0f);
+      corners[1].Pos.set(right, bottom, 0.0f);
+      corners[2].Pos.set(right, top, 0.0f);
+      corners[3].Pos.set(left, top, 0.0f);
+      _quads.insert(_quads.end(), corners, corners + 4);
+    }
+  }
+  const size_t nbQuads = _quads.size() / 4;
+  const size_t maxQuads = 16000;
+  if (_quadIndices.size() < std::min(nbQuads, maxQuads) * 6) {
+    const size_t from = _quadIndices.size() / 6;
+    _quadIndices.resize(std::min(nbQuads, maxQuads) * 6);
+    for (size_t q = from; q < _quadIndices.size() / 6; ++q) {
+      const irr::u16 v = static_cast<irr::u16>(q * 4);
+      const irr::u16 six[6] = {v, static_cast<irr::u16>(v + 1), static_cast<irr::u16>(v + 2),
+                               v, static_cast<irr::u16>(v + 2), static_cast<irr::u16>(v + 3)};
+      std::copy(six, six + 6, _quadIndices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+  }
 
   irr::video::SMaterial material;
   material.MaterialType = static_cast<irr::video::E_MATERIAL_TYPE>(_material);
@@ -391,7 +424,11 @@ void IRRPointSplat::draw() {
   material.TextureLayer[0].TextureWrapU = irr::video::ETC_CLAMP_TO_EDGE;
   material.TextureLayer[0].TextureWrapV = irr::video::ETC_CLAMP_TO_EDGE;
   _driver->setMaterial(material);
-  _driver->drawIndexedTriangleList(quad, 4, indices, 2);
+  for (size_t first = 0; first < nbQuads; first += maxQuads) {
+    const size_t n = std::min(maxQuads, nbQuads - first);
+    _driver->drawIndexedTriangleList(_quads.data() + first * 4, static_cast<irr::u32>(n * 4), _quadIndices.data(),
+                                     static_cast<irr::u32>(n * 2));
+  }
   unbind();
 }
 

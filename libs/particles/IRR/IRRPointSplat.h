@@ -21,8 +21,9 @@ namespace IRR {
 //! whose points lie on both sides of a surface differs.
 //!
 //! The picture is the splat's own OpenGL texture: of each frame only the rows
-//! and columns its points went to are handed to the driver (the draw reads no
-//! other texel), and nothing at all when no point was added.
+//! and columns its points went to are handed to the driver, and nothing at all
+//! when no point was added; the pass covers only the tiles of 8 x 8 pixels
+//! that hold points, within those rows and columns.
 //!
 //! One for the process; it follows the driver it is used with, and needs
 //! OpenGL with GLSL 1.30 or later.
@@ -93,6 +94,13 @@ private:
   //! The pixels points went to since they were last emptied.
   std::vector<irr::u32> _touched;
   size_t _nbTouched = 0;
+  //! Per tile of TILE x TILE pixels, whether a point went to it since begin;
+  //! the draw covers only those.
+  static constexpr int TILE = 8;
+  std::vector<unsigned char> _tiles;
+  size_t _tileColumns = 0;
+  std::vector<irr::video::S3DVertex> _quads;
+  std::vector<irr::u16> _quadIndices;
   //! Rows and columns touched since begin (empty when the low is above the high).
   int _minX = 0, _minY = 0, _maxX = -1, _maxY = -1;
 };
