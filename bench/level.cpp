@@ -182,6 +182,9 @@ template <class TState> TState* loaded(CGameEngine& engine, TState* state) {
   return state;
 }
 
+//! Triangles the last frame drew.
+irr::u32 lastPrimitives = 0;
+
 //! One frame of the level; what its update took.
 Clock::duration frame(CGameEngine& engine, IPlayableState& level) {
   irr::video::IVideoDriver* driver = engine.getVideoDriver();
@@ -195,6 +198,7 @@ Clock::duration frame(CGameEngine& engine, IPlayableState& level) {
   driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, true, true, irr::video::SColor(0, 0, 0, 0));
   level.draw();
   driver->endScene();
+  lastPrimitives = driver->getPrimitiveCountDrawn();
   glFinish();
   return update;
 }
@@ -290,7 +294,7 @@ void BM_BossAgainstTestLevel(benchmark::State& state) {
   }
 
   std::vector<double> busyMs, testMs, updateMs, ticksMs, ratios;
-  double enemies = 0.0, bullets = 0.0, bossFrames = 0.0, frames = 0.0;
+  double enemies = 0.0, bullets = 0.0, bossFrames = 0.0, frames = 0.0, busyPrimitives = 0.0, testPrimitives = 0.0;
   for (auto _ : state)
     for (int r = 0; r < Rounds; ++r) {
       Clock::duration busyTime{}, testTime{}, updateTime{}, tickTime{};
@@ -300,8 +304,10 @@ void BM_BossAgainstTestLevel(benchmark::State& state) {
         const Clock::time_point t0 = Clock::now();
         updateTime += frame(engine, *busy);
         const Clock::time_point t1 = Clock::now();
+        busyPrimitives += lastPrimitives;
         frame(engine, *testLevel);
         const Clock::time_point t2 = Clock::now();
+        testPrimitives += lastPrimitives;
         busyTime += t1 - t0;
         testTime += t2 - t1;
         enemies += static_cast<double>(plainEnemies(busy->getCombat()));
@@ -339,6 +345,8 @@ void BM_BossAgainstTestLevel(benchmark::State& state) {
   state.counters["enemies"] = enemies / frames;
   state.counters["bullets"] = bullets / frames;
   state.counters["boss_shown"] = bossFrames / frames;
+  state.counters["boss_triangles"] = busyPrimitives / frames;
+  state.counters["test_level_triangles"] = testPrimitives / frames;
   busy->unload();
   testLevel->unload();
 }
@@ -453,7 +461,7 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
     times.Wall += Clock::now() - wall;
   };
   std::vector<double> batchedMs, nodesMs, testMs, ratioBatched, ratioNodes, cpuBatched, cpuNodes, cpuTest, ticksMs;
-  double shownEnemies = 0.0, shownBullets = 0.0, frames = 0.0;
+  double shownEnemies = 0.0, shownBullets = 0.0, frames = 0.0, triangles = 0.0;
   for (auto _ : state)
     for (int r = 0; r < Rounds; ++r) {
       STimes batchedTime, nodesTime, testTime;
@@ -462,6 +470,7 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
         keepBatched.keep();
         const irr::u32 ticksBefore = batched->getTicks();
         timed(*batched, batchedTime);
+        triangles += lastPrimitives;
         shownEnemies += static_cast<double>(batched->getEnemiesAlive());
         shownBullets += static_cast<double>(enemyBullets(*batched));
         frames += 1.0;
@@ -502,6 +511,7 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
   state.counters["ticks_share"] = median(ticksMs) / median(batchedMs);
   state.counters["enemies"] = shownEnemies / frames;
   state.counters["bullets"] = shownBullets / frames;
+  state.counters["wave_triangles"] = triangles / frames;
   batched->unload();
   nodes->unload();
   testLevel->unload();
