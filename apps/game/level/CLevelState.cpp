@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -203,6 +204,13 @@ void CLevelState::update(const irr::u32& elapsedMs) {
     return;
   syncScene();
   updateCamera();
+}
+
+void CLevelState::respawnFromScript() {
+  if (_ended || !_flow || !_flow->respawnNow())
+    throw std::runtime_error("the level is over");
+  respawnPlayer();
+  syncScene();
 }
 
 void CLevelState::tick() {
