@@ -1,15 +1,20 @@
-// The busiest moment of the game against the engine's test level, on one OpenGL device at
-// 800 x 600, frame by frame in alternation so that machine load falls on both alike.
+// The game's level against the engine's test level (CDummyPlayState), on one OpenGL device at
+// 800 x 600, frame by frame in alternation so that machine load falls on both alike; the machine's
+// load average is printed before and after.
 //
-// Busy: the last level's busiest wave with every turret and launcher alive, 300 enemy bullets in
-// flight and 10 explosions of a destroyed turret's size burning (both kept at that count).
-// Each frame is the main loop's work for the top state: its update, then its draw (the test
-// level's scene into its render target and that over the screen, the game level's scene straight
-// to the screen; then the HUD); glFinish closes it. The gameplay alone (one simulation tick:
-// fleets, aiming, homing, collisions) is timed on its own, beside the busy frame.
+// Boss: the busiest moment of the last shipped level (the last level file by name): its boss on the
+// field with its guns, 40 of the level's other enemies (every kind it sends, cycled through its
+// waves; any that burst, fly off or fall are sent again), at least 500 enemy bullets in flight and
+// 10 explosions of a destroyed enemy's size burning (both kept at that count). Each frame is the
+// main loop's work for the top state: its update, then its draw (the test level's scene into its
+// render target and that over the screen, the game level's scene straight to the screen; then the
+// HUD); glFinish closes it. 15 rounds of 30 frames, medians over the rounds: the ratio of the
+// frames (goal 1.5), and the gameplay update, the flow's ticks (and the combat's under them) of
+// as many ticks as each frame ran, timed alone, against the game level's frame (goal 0.05).
 //
-// Waves: 40 turrets and 500 enemy bullets, then 300 and 3000, each framed beside the test level, once with
-// the enemies drawn in their kind's batch and once as a node each.
+// Waves: 300 of the last level's enemies (its kinds cycled) and 3000 enemy bullets in one wave,
+// framed beside the test level (goal 3), with the enemies drawn in their kind's batches and once
+// as a node each.
 //
 // Scaling: the same frame on levels that differ only in their number of enemies (10 to 300 turrets
 // that never fire) or of enemy bullets in flight (100 to 3000, one turret), framed in turn.
@@ -17,6 +22,7 @@
 #include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"
 #include "entities/CWalkyrieYF19.h"
+#include "game/GameRun.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
 #include "InputNames.h"
@@ -38,8 +44,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,10 +64,43 @@ using Clock = std::chrono::steady_clock;
 
 double millisecondsOf(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-const char* const LastLevel = "levels/03_fortress.lua";
-const std::size_t BulletsInFlight = 300;
+const std::size_t BulletsInFlight = 500;
 const std::size_t Explosions = 10;
+const std::size_t EnemiesBesideBoss = 40;
 const irr::u32 FrameMs = 16;
+const int Rounds = 15;
+const int FramesPerRound = 30;
+
+std::string loadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+double firstLoad() {
+  std::ifstream file("/proc/loadavg");
+  double one = 0.0;
+  file >> one;
+  return one;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+//! The last level the game ships: the last level file of its folder by name, as the game orders them.
+std::string lastLevelFile() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(getLevelFolder()))
+    if (entry.path().extension() == ".lua")
+      files.push_back(entry.path().generic_string());
+  if (files.empty())
+    throw std::runtime_error("no level files in " + getLevelFolder());
+  std::sort(files.begin(), files.end());
+  return files.back();
+}
 
 CGameEngine& startedEngine() {
   static CGameEngine* engine = [] {
@@ -73,18 +117,62 @@ CGameEngine& startedEngine() {
   return *engine;
 }
 
-//! The last level with its busiest wave (the one with the most enemies) as its only one, at once.
-std::shared_ptr<CGameRun> busiestWave(CGameEngine& engine) {
+SLevel lastLevel(CGameEngine& engine) {
   SLevel level;
   std::string error;
-  if (!loadLevel(engine.getInterpreter(), LastLevel, level, error))
+  if (!loadLevel(engine.getInterpreter(), lastLevelFile(), level, error))
     throw std::runtime_error(error);
-  SWaveSpec busiest = level.Waves.front();
+  return level;
+}
+
+bool isBoss(const SEnemySpec& spec) { return (enemyKind(spec.Kind)->Traits & EKT_BOSS) != 0; }
+
+//! The last level's enemies other than its boss, wave after wave, cycled to count; hard to kill, so
+//! that the count holds while the craft's shots land. A copy after the first round of a ground
+//! enemy stands on a grid of the arena, a flier comes later along its formation's path.
+std::vector<SEnemySpec> levelEnemies(const SLevel& level, std::size_t count) {
+  std::vector<SEnemySpec> pool;
   for (const SWaveSpec& wave : level.Waves)
-    if (wave.Enemies.size() > busiest.Enemies.size())
-      busiest = wave;
-  busiest.StartMs = 0;
-  level.Waves = {busiest};
+    for (const SEnemySpec& spec : wave.Enemies)
+      if (!isBoss(spec))
+        pool.push_back(spec);
+  if (pool.empty())
+    throw std::runtime_error("the last level has no enemies beside its boss");
+  std::vector<SEnemySpec> enemies;
+  for (std::size_t i = 0; i < count; ++i) {
+    SEnemySpec spec = pool[i % pool.size()];
+    spec.Life = 1000000;
+    const std::size_t copy = i / pool.size();
+    if (copy > 0) {
+      if (enemyKind(spec.Kind)->Traits & EKT_FLIES) {
+        spec.SlotDelayMs += static_cast<irr::u32>(copy) * 700;
+      } else {
+        spec.X = -18.f + 36.f * static_cast<irr::f32>(i % 10) / 9.f;
+        spec.Z = -60.f + static_cast<irr::f32>((i / 10) % 24) * 10.f;
+      }
+    }
+    enemies.push_back(spec);
+  }
+  return enemies;
+}
+
+//! One wave at once: the last level's boss when withBoss, and count of its other enemies.
+std::shared_ptr<CGameRun> lastLevelWave(CGameEngine& engine, std::size_t count, bool withBoss,
+                                        std::vector<SEnemySpec>& others) {
+  SLevel level = lastLevel(engine);
+  SWaveSpec wave;
+  if (withBoss) {
+    for (const SWaveSpec& w : level.Waves)
+      for (const SEnemySpec& spec : w.Enemies)
+        if (isBoss(spec) && wave.Enemies.empty())
+          wave.Enemies.push_back(spec);
+    if (wave.Enemies.empty())
+      throw std::runtime_error("the last level has no boss");
+    wave.Enemies.front().Life = 1000000;
+  }
+  others = levelEnemies(level, count);
+  wave.Enemies.insert(wave.Enemies.end(), others.begin(), others.end());
+  level.Waves = {wave};
   return std::make_shared<CGameRun>(std::vector<SLevel>{level}, SGameRunHooks());
 }
 
@@ -94,17 +182,25 @@ template <class TState> TState* loaded(CGameEngine& engine, TState* state) {
   return state;
 }
 
-void frame(CGameEngine& engine, IPlayableState& level) {
+//! Triangles the last frame drew.
+irr::u32 lastPrimitives = 0;
+
+//! One frame of the level; what its update took.
+Clock::duration frame(CGameEngine& engine, IPlayableState& level) {
   irr::video::IVideoDriver* driver = engine.getVideoDriver();
   // Both levels fly the engine's one craft: it goes where the frame is.
   level.getSceneManager()->getRootSceneNode()->addChild(engine.getWalkyrie()->getNode());
   engine.getDevice()->run();
+  const Clock::time_point u0 = Clock::now();
   level.update(FrameMs);
+  const Clock::duration update = Clock::now() - u0;
   driver->beginScene(false, false);
   driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, true, true, irr::video::SColor(0, 0, 0, 0));
   level.draw();
   driver->endScene();
+  lastPrimitives = driver->getPrimitiveCountDrawn();
   glFinish();
+  return update;
 }
 
 std::size_t enemyBullets(const CLevelState& level) {
@@ -114,14 +210,36 @@ std::size_t enemyBullets(const CLevelState& level) {
   return bullets;
 }
 
-//! Keeps the busy level busy: bullets and explosions back to their counts, the craft alive.
+//! Enemies on the field that are neither a boss nor a part of one.
+std::size_t plainEnemies(const CCombat& combat) {
+  std::size_t n = 0;
+  for (const SEnemy& enemy : combat.enemies())
+    n += (enemyKind(enemy.Kind)->Traits & (EKT_BOSS | EKT_PART)) == 0 ? 1 : 0;
+  return n;
+}
+
+bool bossOnField(const CCombat& combat) {
+  for (const SEnemy& enemy : combat.enemies())
+    if (enemyKind(enemy.Kind)->Traits & EKT_BOSS)
+      return true;
+  return false;
+}
+
+//! Keeps the busy level busy: bullets and explosions back to their counts, enemies that burst,
+//! flew off or fell sent again, the craft alive.
 class CBusyKeeper {
 public:
-  explicit CBusyKeeper(CLevelState& level, std::size_t bullets = BulletsInFlight, std::size_t explosions = Explosions)
-      : _level(level), _bullets(bullets), _explosionCount(explosions) {}
+  explicit CBusyKeeper(CLevelState& level, std::size_t bullets = BulletsInFlight, std::size_t explosions = Explosions,
+                       std::vector<SEnemySpec> enemies = {})
+      : _level(level), _bullets(bullets), _explosionCount(explosions), _enemies(std::move(enemies)) {}
 
   void keep() {
     CCombat& combat = _level.getCombat();
+    for (std::size_t n = plainEnemies(combat); !_enemies.empty() && n < _enemies.size(); ++n) {
+      SEnemySpec again = _enemies[_nextEnemy++ % _enemies.size()];
+      again.SlotDelayMs = 0;
+      combat.spawn(again);
+    }
     std::size_t bullets = enemyBullets(_level);
     for (; bullets < _bullets; ++bullets) {
       // Spread over the arena, drifting slowly sideways, clear of the craft.
@@ -155,62 +273,95 @@ public:
 private:
   CLevelState& _level;
   std::size_t _bullets, _explosionCount;
-  std::size_t _next = 0;
+  std::vector<SEnemySpec> _enemies;
+  std::size_t _next = 0, _nextEnemy = 0;
   std::vector<SPK::SPK_ID> _explosions;
 };
 
-void BM_BusiestWaveAgainstTestLevel(benchmark::State& state) {
+void BM_BossAgainstTestLevel(benchmark::State& state) {
   CGameEngine& engine = startedEngine();
+  std::cout << "load average before: " << loadAverage() << std::endl;
+  const double loadBefore = firstLoad();
   std::unique_ptr<CDummyPlayState> testLevel(loaded(engine, new CDummyPlayState()));
-  std::unique_ptr<CLevelState> busy(loaded(engine, new CLevelState(busiestWave(engine), 0)));
-  CBusyKeeper keeper(*busy);
+  std::vector<SEnemySpec> others;
+  std::unique_ptr<CLevelState> busy(
+      loaded(engine, new CLevelState(lastLevelWave(engine, EnemiesBesideBoss, true, others), 0)));
+  CBusyKeeper keeper(*busy, BulletsInFlight, Explosions, others);
   for (int i = 0; i < 120; ++i) {
     keeper.keep();
     frame(engine, *busy);
     frame(engine, *testLevel);
   }
 
-  Clock::duration busyTime{}, testTime{}, updateTime{};
-  std::size_t enemies = 0, bullets = 0;
-  for (auto _ : state) {
-    keeper.keep();
-    const Clock::time_point t0 = Clock::now();
-    frame(engine, *busy);
-    const Clock::time_point t1 = Clock::now();
-    frame(engine, *testLevel);
-    const Clock::time_point t2 = Clock::now();
-    busyTime += t1 - t0;
-    testTime += t2 - t1;
+  std::vector<double> busyMs, testMs, updateMs, ticksMs, ratios;
+  double enemies = 0.0, bullets = 0.0, bossFrames = 0.0, frames = 0.0, busyPrimitives = 0.0, testPrimitives = 0.0;
+  for (auto _ : state)
+    for (int r = 0; r < Rounds; ++r) {
+      Clock::duration busyTime{}, testTime{}, updateTime{}, tickTime{};
+      for (int f = 0; f < FramesPerRound; ++f) {
+        keeper.keep();
+        const irr::u32 ticksBefore = busy->getTicks();
+        const Clock::time_point t0 = Clock::now();
+        updateTime += frame(engine, *busy);
+        const Clock::time_point t1 = Clock::now();
+        busyPrimitives += lastPrimitives;
+        frame(engine, *testLevel);
+        const Clock::time_point t2 = Clock::now();
+        testPrimitives += lastPrimitives;
+        busyTime += t1 - t0;
+        testTime += t2 - t1;
+        enemies += static_cast<double>(plainEnemies(busy->getCombat()));
+        bullets += static_cast<double>(enemyBullets(*busy));
+        bossFrames += bossOnField(busy->getCombat()) ? 1.0 : 0.0;
+        frames += 1.0;
 
-    // The gameplay update alone, as the busy frame ran it (one simulation tick).
-    keeper.keep();
-    const Clock::time_point u0 = Clock::now();
-    busy->tick();
-    updateTime += Clock::now() - u0;
-    enemies = busy->getEnemiesAlive();
-    bullets = enemyBullets(*busy);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["busy_ms"] = millisecondsOf(busyTime) / n;
-  state.counters["test_level_ms"] = millisecondsOf(testTime) / n;
-  state.counters["ratio"] = millisecondsOf(busyTime) / millisecondsOf(testTime);
-  state.counters["update_ms"] = millisecondsOf(updateTime) / n;
-  state.counters["update_share"] = millisecondsOf(updateTime) / millisecondsOf(busyTime);
-  state.counters["enemies"] = static_cast<double>(enemies);
-  state.counters["bullets"] = static_cast<double>(bullets);
+        // The gameplay update alone: as many of the flow's ticks as the frame ran.
+        keeper.keep();
+        const irr::u32 ticks = busy->getTicks() - ticksBefore;
+        CLevelFlow& flow = *busy->getFlow();
+        const Clock::time_point u0 = Clock::now();
+        for (irr::u32 t = 0; t < ticks; ++t)
+          flow.tick(SPilotInput());
+        tickTime += Clock::now() - u0;
+      }
+      busyMs.push_back(millisecondsOf(busyTime) / FramesPerRound);
+      testMs.push_back(millisecondsOf(testTime) / FramesPerRound);
+      updateMs.push_back(millisecondsOf(updateTime) / FramesPerRound);
+      ticksMs.push_back(millisecondsOf(tickTime) / FramesPerRound);
+      ratios.push_back(millisecondsOf(busyTime) / millisecondsOf(testTime));
+    }
+  std::cout << "load average after: " << loadAverage() << std::endl;
+  state.counters["load_before"] = loadBefore;
+  state.counters["load_after"] = firstLoad();
+  state.counters["boss_ms"] = median(busyMs);
+  state.counters["test_level_ms"] = median(testMs);
+  state.counters["boss_ratio"] = median(ratios);
+  state.counters["boss_goal"] = 1.5;
+  state.counters["ticks_ms"] = median(ticksMs);
+  state.counters["ticks_share"] = median(ticksMs) / median(busyMs);
+  state.counters["ticks_goal"] = 0.05;
+  state.counters["update_ms"] = median(updateMs);
+  state.counters["update_share"] = median(updateMs) / median(busyMs);
+  state.counters["enemies"] = enemies / frames;
+  state.counters["bullets"] = bullets / frames;
+  state.counters["boss_shown"] = bossFrames / frames;
+  state.counters["boss_triangles"] = busyPrimitives / frames;
+  state.counters["test_level_triangles"] = testPrimitives / frames;
   busy->unload();
   testLevel->unload();
 }
-BENCHMARK(BM_BusiestWaveAgainstTestLevel)->Iterations(600)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BossAgainstTestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 //! One wave of n turrets of the last level's kind over a grid of the arena, out of range of the craft (they
 //! never fire), so that only their count changes from one level to the next.
 std::shared_ptr<CGameRun> turretField(CGameEngine& engine, std::size_t n) {
-  SLevel level;
-  std::string error;
-  if (!loadLevel(engine.getInterpreter(), LastLevel, level, error))
-    throw std::runtime_error(error);
-  SEnemySpec turret = level.Waves.back().Enemies.front();
+  SLevel level = lastLevel(engine);
+  SEnemySpec turret;
+  turret.Kind = enemyKindKeyed("turrets");
+  for (const SWaveSpec& w : level.Waves)
+    for (const SEnemySpec& spec : w.Enemies)
+      if (spec.Kind == turret.Kind)
+        turret = spec;
   turret.Range = 0.f;
   turret.Life = 1000000;
   SWaveSpec wave;
@@ -274,19 +425,24 @@ Clock::duration threadCpu() {
   return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-//! A wave of state.range(0) turrets and state.range(1) enemy bullets in flight, framed in alternation (so that
-//! machine load falls on all alike) with its enemies in their kind's batches, with its enemies as a node each,
-//! and the engine's test level: each one's frame (wall time and the main thread's processor time), the ratios
-//! to the test level, and the wave's simulation tick alone.
+//! A wave of state.range(0) of the last level's enemies (its kinds cycled, no boss) and state.range(1) enemy
+//! bullets in flight, framed in alternation (so that machine load falls on all alike) with its enemies in their
+//! kind's batches, with its enemies as a node each, and the engine's test level, in rounds: medians over the
+//! rounds of each one's frame (wall time and the main thread's processor time), of the ratios to the test
+//! level, and of the wave's flow ticks alone.
 void BM_WaveAgainstTestLevel(benchmark::State& state) {
   CGameEngine& engine = startedEngine();
+  std::cout << "load average before: " << loadAverage() << std::endl;
+  const double loadBefore = firstLoad();
   std::unique_ptr<CDummyPlayState> testLevel(loaded(engine, new CDummyPlayState()));
   const std::size_t enemies = static_cast<std::size_t>(state.range(0));
   const std::size_t bullets = static_cast<std::size_t>(state.range(1));
-  std::unique_ptr<CLevelState> batched(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
-  std::unique_ptr<CLevelState> nodes(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
+  std::vector<SEnemySpec> others;
+  std::unique_ptr<CLevelState> batched(
+      loaded(engine, new CLevelState(lastLevelWave(engine, enemies, false, others), 0)));
+  std::unique_ptr<CLevelState> nodes(loaded(engine, new CLevelState(lastLevelWave(engine, enemies, false, others), 0)));
   nodes->getView()->setBatchedEnemies(false);
-  CBusyKeeper keepBatched(*batched, bullets, 0), keepNodes(*nodes, bullets, 0);
+  CBusyKeeper keepBatched(*batched, bullets, 0, others), keepNodes(*nodes, bullets, 0, others);
   for (int i = 0; i < 120; ++i) {
     keepBatched.keep();
     frame(engine, *batched);
@@ -296,7 +452,7 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
   }
   struct STimes {
     Clock::duration Wall{}, Cpu{};
-  } batchedTime, nodesTime, testTime;
+  };
   const auto timed = [&engine](IPlayableState& level, STimes& times) {
     const Clock::time_point wall = Clock::now();
     const Clock::duration cpu = threadCpu();
@@ -304,40 +460,63 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
     times.Cpu += threadCpu() - cpu;
     times.Wall += Clock::now() - wall;
   };
-  Clock::duration tickTime{};
-  for (auto _ : state) {
-    keepBatched.keep();
-    timed(*batched, batchedTime);
-    keepNodes.keep();
-    timed(*nodes, nodesTime);
-    timed(*testLevel, testTime);
-    keepBatched.keep();
-    const Clock::time_point t0 = Clock::now();
-    batched->tick();
-    tickTime += Clock::now() - t0;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["batched_ms"] = millisecondsOf(batchedTime.Wall) / n;
-  state.counters["nodes_ms"] = millisecondsOf(nodesTime.Wall) / n;
-  state.counters["test_level_ms"] = millisecondsOf(testTime.Wall) / n;
-  state.counters["ratio_batched"] = millisecondsOf(batchedTime.Wall) / millisecondsOf(testTime.Wall);
-  state.counters["ratio_nodes"] = millisecondsOf(nodesTime.Wall) / millisecondsOf(testTime.Wall);
-  state.counters["cpu_batched_ms"] = millisecondsOf(batchedTime.Cpu) / n;
-  state.counters["cpu_nodes_ms"] = millisecondsOf(nodesTime.Cpu) / n;
-  state.counters["cpu_test_level_ms"] = millisecondsOf(testTime.Cpu) / n;
-  state.counters["tick_ms"] = millisecondsOf(tickTime) / n;
-  state.counters["enemies"] = static_cast<double>(batched->getEnemiesAlive());
-  state.counters["bullets"] = static_cast<double>(enemyBullets(*batched));
+  std::vector<double> batchedMs, nodesMs, testMs, ratioBatched, ratioNodes, cpuBatched, cpuNodes, cpuTest, ticksMs;
+  double shownEnemies = 0.0, shownBullets = 0.0, frames = 0.0, triangles = 0.0;
+  for (auto _ : state)
+    for (int r = 0; r < Rounds; ++r) {
+      STimes batchedTime, nodesTime, testTime;
+      Clock::duration tickTime{};
+      for (int f = 0; f < FramesPerRound; ++f) {
+        keepBatched.keep();
+        const irr::u32 ticksBefore = batched->getTicks();
+        timed(*batched, batchedTime);
+        triangles += lastPrimitives;
+        shownEnemies += static_cast<double>(batched->getEnemiesAlive());
+        shownBullets += static_cast<double>(enemyBullets(*batched));
+        frames += 1.0;
+        keepNodes.keep();
+        timed(*nodes, nodesTime);
+        timed(*testLevel, testTime);
+        keepBatched.keep();
+        const irr::u32 ticks = batched->getTicks() - ticksBefore;
+        CLevelFlow& flow = *batched->getFlow();
+        const Clock::time_point t0 = Clock::now();
+        for (irr::u32 t = 0; t < ticks; ++t)
+          flow.tick(SPilotInput());
+        tickTime += Clock::now() - t0;
+      }
+      batchedMs.push_back(millisecondsOf(batchedTime.Wall) / FramesPerRound);
+      nodesMs.push_back(millisecondsOf(nodesTime.Wall) / FramesPerRound);
+      testMs.push_back(millisecondsOf(testTime.Wall) / FramesPerRound);
+      ratioBatched.push_back(millisecondsOf(batchedTime.Wall) / millisecondsOf(testTime.Wall));
+      ratioNodes.push_back(millisecondsOf(nodesTime.Wall) / millisecondsOf(testTime.Wall));
+      cpuBatched.push_back(millisecondsOf(batchedTime.Cpu) / FramesPerRound);
+      cpuNodes.push_back(millisecondsOf(nodesTime.Cpu) / FramesPerRound);
+      cpuTest.push_back(millisecondsOf(testTime.Cpu) / FramesPerRound);
+      ticksMs.push_back(millisecondsOf(tickTime) / FramesPerRound);
+    }
+  std::cout << "load average after: " << loadAverage() << std::endl;
+  state.counters["load_before"] = loadBefore;
+  state.counters["load_after"] = firstLoad();
+  state.counters["batched_ms"] = median(batchedMs);
+  state.counters["nodes_ms"] = median(nodesMs);
+  state.counters["test_level_ms"] = median(testMs);
+  state.counters["wave_ratio"] = median(ratioBatched);
+  state.counters["wave_goal"] = 3.0;
+  state.counters["nodes_ratio"] = median(ratioNodes);
+  state.counters["cpu_batched_ms"] = median(cpuBatched);
+  state.counters["cpu_nodes_ms"] = median(cpuNodes);
+  state.counters["cpu_test_level_ms"] = median(cpuTest);
+  state.counters["ticks_ms"] = median(ticksMs);
+  state.counters["ticks_share"] = median(ticksMs) / median(batchedMs);
+  state.counters["enemies"] = shownEnemies / frames;
+  state.counters["bullets"] = shownBullets / frames;
+  state.counters["wave_triangles"] = triangles / frames;
   batched->unload();
   nodes->unload();
   testLevel->unload();
 }
-BENCHMARK(BM_WaveAgainstTestLevel)
-    ->Args({40, 500})
-    ->Args({300, 3000})
-    ->Iterations(300)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaveAgainstTestLevel)->Args({300, 3000})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EnemyScaling(benchmark::State& state) { scaling(state, {10, 28, 100, 300}, false); }
 BENCHMARK(BM_EnemyScaling)->Iterations(300)->Repetitions(3)->Unit(benchmark::kMillisecond);

@@ -24,6 +24,17 @@ void CLevelFlow::start() {
   startWaves();
 }
 
+bool CLevelFlow::respawnNow() {
+  if (_outcome != ELevelOutcome::None || _clock.Phase == ELevelPhase::Lost)
+    return false;
+  _combat.respawnPlayer();
+  if (_clock.Phase == ELevelPhase::PlayerDown) {
+    setPhase(ELevelPhase::Playing);
+    _flowEvents.push_back(EFlowEvent::Respawned);
+  }
+  return true;
+}
+
 void CLevelFlow::setPhase(ELevelPhase phase) {
   _clock.Phase = phase;
   _clock.PhaseMs = 0;

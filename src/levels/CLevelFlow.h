@@ -80,6 +80,9 @@ public:
 
   //! The craft comes in (shielded) and the waves due at once come.
   void start();
+  //! The craft back in play now, shielded, as after the wait that follows a loss (a Respawned flow
+  //! event when it was down); false once the level is lost or over, when nothing changes.
+  bool respawnNow();
   //! One tick of the combat with the pilot's input (ignored unless Playing), then the flow.
   //! What the level asks afterwards; once it is not None, further ticks do nothing.
   ELevelOutcome tick(const SPilotInput& input);

@@ -4,6 +4,7 @@
 #include <ICameraSceneNode.h>
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
+#include <SViewFrustum.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,7 @@ CProjectileBatch::CProjectileBatch(irr::scene::ISceneManager* scene, irr::scene:
       // Seen from anywhere, a bullet covers about its widest section.
       const irr::core::vector3df& p = vertices[v].Pos;
       _discRadius = std::max(_discRadius, std::sqrt(p.X * p.X + p.Y * p.Y));
+      _reach = std::max(_reach, p.getLength());
     }
     const irr::u32 n = _shape->getVertexCount();
     _discRim = irr::video::SColor(255, red / n, green / n, blue / n);
@@ -69,7 +71,7 @@ void CProjectileBatch::OnRegisterSceneNode() {
 }
 
 void CProjectileBatch::render() {
-  _drawn = _drawnFar = 0;
+  _drawn = _drawnFar = _culled = 0;
   if (!_shape)
     return;
   _driver = SceneManager->getVideoDriver();
@@ -78,7 +80,9 @@ void CProjectileBatch::render() {
 
   // The camera's right and up in the world, for the discs.
   irr::core::vector3df eye(0.f, 0.f, 0.f), right(1.f, 0.f, 0.f), up(0.f, 1.f, 0.f);
+  const irr::scene::SViewFrustum* frustum = nullptr;
   if (irr::scene::ICameraSceneNode* camera = SceneManager->getActiveCamera()) {
+    frustum = camera->getViewFrustum();
     const irr::core::matrix4& view = camera->getViewMatrix();
     right.set(view[0], view[4], view[8]);
     up.set(view[1], view[5], view[9]);
@@ -90,7 +94,20 @@ void CProjectileBatch::render() {
   const irr::f32 far = _farDistance > 0.f ? _farDistance * _farDistance : std::numeric_limits<irr::f32>::max();
   _vertices.clear();
   _indices.clear();
+  // On a software renderer every vertex handed over costs the main thread, seen or not.
+  const auto unseen = [this, frustum](const irr::core::vector3df& at) {
+    if (!frustum)
+      return false;
+    for (irr::u32 p = 0; p < irr::scene::SViewFrustum::VF_PLANE_COUNT; ++p)
+      if (frustum->planes[p].getDistanceTo(at) > _reach)
+        return true;
+    return false;
+  };
   for (const SPlace& place : _placed) {
+    if (unseen(place.Position)) {
+      ++_culled;
+      continue;
+    }
     ++_drawn;
     if (place.Position.getDistanceFromSQ(eye) > far) {
       ++_drawnFar;

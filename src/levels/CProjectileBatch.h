@@ -44,6 +44,8 @@ public:
   //! Bullets drawn in the last frame, and how many of them as discs.
   irr::u32 getDrawn() const { return _drawn; }
   irr::u32 getDrawnFar() const { return _drawnFar; }
+  //! Copies left out of the last frame because the camera could not see them.
+  irr::u32 getCulled() const { return _culled; }
 
 private:
   //! Adds a copy of the mesh, or the disc, placed as the node is; draws when the indices are full.
@@ -64,8 +66,11 @@ private:
   //! The disc: the mesh's brightest colour in the middle, its mean colour at the rim, its radius.
   irr::video::SColor _discCentre, _discRim;
   irr::f32 _discRadius = 1.f;
+  //! A sphere about the mesh's origin that holds it however it is turned.
+  irr::f32 _reach = 0.f;
   irr::u32 _drawn;
   irr::u32 _drawnFar = 0;
+  irr::u32 _culled = 0;
   //! The disc's rim on the unit circle.
   irr::core::vector2df _rim[DiscSides];
 };

@@ -2,6 +2,7 @@
 
 #include "CGameEngine.h"
 #include "entities/IWalkyrie.h"
+#include "script/IScriptPlayer.h"
 #include "states/IPlayableState.h"
 
 #include <luabind/luabind.hpp>
@@ -73,7 +74,10 @@ int mode() {
 void respawn() {
   IPlayableState& level = levelInPlay();
   craftOf(level);
-  level.respawnPlayer();
+  if (IScriptPlayer* flown = dynamic_cast<IScriptPlayer*>(&level))
+    flown->respawnFromScript();
+  else
+    level.respawnPlayer();
 }
 
 } // namespace

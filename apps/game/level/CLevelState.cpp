@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -210,6 +211,13 @@ void CLevelState::update(const irr::u32& elapsedMs) {
     return;
   syncScene();
   updateCamera();
+}
+
+void CLevelState::respawnFromScript() {
+  if (_ended || !_flow || !_flow->respawnNow())
+    throw std::runtime_error("the level is over");
+  respawnPlayer();
+  syncScene();
 }
 
 void CLevelState::tick() {

@@ -11,6 +11,7 @@
 #include "levels/CWalkyrieCraft.h"
 #include "levels/Difficulty.h"
 #include "levels/SLevel.h"
+#include "script/IScriptPlayer.h"
 #include "states/IPlayableState.h"
 
 #include <ICameraSceneNode.h>
@@ -29,7 +30,7 @@ class CGameRun;
 //! frame rate, and makes the scene, the sounds and the explosions from what the combat holds and
 //! tells. Completing it goes on to the next level of its game, losing the last life or completing
 //! the last level ends the game.
-class CLevelState : public IPlayableState {
+class CLevelState : public IPlayableState, public IScriptPlayer {
 public:
   static constexpr irr::u32 TicksPerSecond = CCombat::TicksPerSecond;
   //! How the level stands (see ELevelPhase).
@@ -87,6 +88,8 @@ public:
   //! The bubble shown around the craft while it is shielded.
   irr::scene::ISceneNode* getShield() const { return _shield; }
   bool isWireframe() const { return _wireframe; }
+  //! The console's player.respawn(): the combat's craft back in play as well as the engine's.
+  void respawnFromScript() override;
   //! How the fight feels now (null before load), and the boss's moments.
   const CCombatFeel* getFeel() const { return _feel.get(); }
   const CBossMoments& getBossMoments() const { return _boss; }

@@ -338,6 +338,13 @@ TEST_F(MenuKeysTest, EveryScreenOfTheMenuOpensAndClosesFromTheKeyboardAndThePad)
   EXPECT_NE(top<CMenuState>(), nullptr) << "the back button leaves the options";
 }
 
+// A player who only presses Enter on the menu as it comes up plays.
+TEST_F(MenuKeysTest, EnterOnTheMenuAsItComesUpPressesPlay) {
+  ASSERT_EQ(focus(), nullptr);
+  key(irr::KEY_RETURN);
+  ASSERT_NE(top<CLevelState>(), nullptr) << "Play, pressed with the first key, Enter";
+}
+
 TEST_F(MenuKeysTest, StartPausesALevelAndThePauseScreenIsWalkedWithThePadAndTheKeys) {
   key(irr::KEY_DOWN);
   key(irr::KEY_RETURN);

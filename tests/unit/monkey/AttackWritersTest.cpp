@@ -5,15 +5,18 @@
 #include "LuaWriter.h"
 
 #include "corvane/lua/CLuaVM.h"
+#include "levels/EnemyKinds.h"
 #include "levels/LevelLoader.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <utf8.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -53,6 +56,44 @@ TEST(MonkeyLevelWriter, TheGamesLoaderAcceptsTheFilesWrittenValidAndMostWrittenB
   // the loader takes although it is broken is for the monkey's runs to find.)
   EXPECT_GT(valid, 120u);
   EXPECT_GT(refused, 120u);
+}
+
+TEST(MonkeyLevelWriter, WritesEveryKindItsFieldsAndTheirFlaws) {
+  const std::unique_ptr<lua_State, void (*)(lua_State*)> state(cvn::CLuaVM::createState(), &lua_close);
+  cvn::CLuaVM vm(state.get());
+  std::map<std::string, unsigned> seen;
+  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    monkey::CRandom random(seed);
+    const monkey::SLevelText level = monkey::randomLevel(random, false);
+    SLevel loaded;
+    std::string error;
+    const bool ok = loadLevelText(vm, level.Text, "levels/00_monkey.lua", loaded, error);
+    if (!level.Valid) {
+      // A flaw in a new kind's entry is refused there.
+      for (const char* list : {"fighters", "gunboats", "drones", "bosses"})
+        if (!ok && error.find(std::string(".") + list + "[") != std::string::npos)
+          ++seen[std::string("refused in ") + list];
+      continue;
+    }
+    for (const SWaveSpec& wave : loaded.Waves)
+      for (const SEnemySpec& enemy : wave.Enemies) {
+        const std::string key = enemyKind(enemy.Kind)->Key;
+        ++seen[key];
+        if (enemy.Path && enemy.Path->Points.size() > 1)
+          ++seen["a flight's path"];
+        if (enemy.Path && std::any_of(enemy.Path->Points.begin(), enemy.Path->Points.end(),
+                                      [](const SPathPoint& point) { return point.AtPlayer; }))
+          ++seen["the player's place on a path"];
+        if (enemy.Boss && !enemy.Boss->Guns.empty() && enemy.Boss->Phases.size() > 1)
+          ++seen["a boss with guns and phases"];
+        if (enemy.DropChance > 0.f && enemy.DropChance != enemyKind(enemy.Kind)->Defaults.DropChance)
+          ++seen["a drop chance of its own"];
+      }
+  }
+  for (const char* what : {"turrets", "launchers", "fighters", "gunboats", "drones", "bosses", "a flight's path",
+                           "the player's place on a path", "a boss with guns and phases", "a drop chance of its own",
+                           "refused in fighters", "refused in gunboats", "refused in drones", "refused in bosses"})
+    EXPECT_GT(seen[what], 2u) << what;
 }
 
 TEST(MonkeyLevelWriter, TheSameSeedWritesTheSameFile) {
