@@ -161,7 +161,7 @@ bool IRRPointSplat::makeTexture(const irr::core::dimension2du& size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   while (glGetError() != GL_NO_ERROR) {
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(size.Width * 2), static_cast<GLsizei>(size.Height), 0,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.Width * 2), static_cast<GLsizei>(size.Height), 0,
                GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, _buffer.data());
   const bool made = glGetError() == GL_NO_ERROR;
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
