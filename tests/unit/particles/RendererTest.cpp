@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -45,6 +46,14 @@ void expectNear(const Vector3D& actual, const Vector3D& expected) {
   EXPECT_NEAR(actual.X, expected.X, 1e-5f);
   EXPECT_NEAR(actual.Y, expected.Y, 1e-5f);
   EXPECT_NEAR(actual.Z, expected.Z, 1e-5f);
+}
+
+//! The same float to the bit (so that -0 and 0 differ, and a NaN equals itself).
+bool sameBits(float a, float b) {
+  std::uint32_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
 } // namespace
@@ -505,9 +514,10 @@ TEST_F(RendererTest, LoopsWrittenForAvx2MakeTheVerticesOfTheirOtherForms) {
   size_t differing = 0;
   for (size_t i = 0; i < wide.size(); ++i) {
     const irr::video::S3DVertex &a = wide[i], &b = narrow[i];
-    const bool same = std::memcmp(&a.Pos, &b.Pos, sizeof a.Pos) == 0 && a.Color == b.Color &&
-                      std::memcmp(&a.Normal, &b.Normal, sizeof a.Normal) == 0 &&
-                      std::memcmp(&a.TCoords, &b.TCoords, sizeof a.TCoords) == 0;
+    const bool same = sameBits(a.Pos.X, b.Pos.X) && sameBits(a.Pos.Y, b.Pos.Y) && sameBits(a.Pos.Z, b.Pos.Z) &&
+                      a.Color == b.Color && sameBits(a.Normal.X, b.Normal.X) && sameBits(a.Normal.Y, b.Normal.Y) &&
+                      sameBits(a.Normal.Z, b.Normal.Z) && sameBits(a.TCoords.X, b.TCoords.X) &&
+                      sameBits(a.TCoords.Y, b.TCoords.Y);
     if (!same && differing++ < 5)
       ADD_FAILURE() << "vertex " << i << ": (" << a.Pos.X << ", " << a.Pos.Y << ", " << a.Pos.Z << ") " << std::hex
                     << a.Color.color << " against (" << b.Pos.X << ", " << b.Pos.Y << ", " << b.Pos.Z << ") "
