@@ -201,6 +201,23 @@ void IRRPointSplat::unbind() {
   glActiveTexture(static_cast<GLenum>(_previousUnit));
 }
 
+void IRRPointSplat::emptyPictures() {
+  _begun = false;
+  std::vector<irr::u64>().swap(_buffer);
+  _pixels = nullptr;
+  std::vector<irr::u32>().swap(_touched);
+  std::vector<unsigned char>().swap(_tiles);
+  std::vector<irr::s32>().swap(_columns);
+  std::vector<irr::s32>().swap(_rows);
+  std::vector<irr::u32>().swap(_pointDepths);
+  std::vector<irr::u32>().swap(_pointColours);
+  std::vector<irr::video::S3DVertex>().swap(_quads);
+  _size = irr::core::dimension2du();
+  _nbTouched = 0;
+  _minX = _minY = 0;
+  _maxX = _maxY = -1;
+}
+
 void IRRPointSplat::clearTouched() {
   irr::u64* pairs = reinterpret_cast<irr::u64*>(_pixels);
   for (size_t t = 0; t < _nbTouched; ++t)

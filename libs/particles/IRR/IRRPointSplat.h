@@ -44,6 +44,10 @@ public:
   //! Whether points wait to be drawn.
   bool pending() const { return _begun; }
 
+  //! Gives back the memory of the pictures kept between frames (the next
+  //! begin makes them again); the driver is not touched.
+  void emptyPictures();
+
   //! Whether the driver can draw a splat (compiling its shader on first use).
   bool supports(irr::video::IVideoDriver* driver);
 
