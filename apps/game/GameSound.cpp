@@ -5,8 +5,8 @@
 #include "CGameEngine.h"
 #include "entities/CWalkyrieYF19.h"
 
-bool startGameSound(CGameEngine& engine) {
-  audio::COpenALDriver* driver = audio::createOpenALDriver();
+bool startGameSound(CGameEngine& engine, audio::COpenALOpening* opening) {
+  audio::COpenALDriver* driver = opening ? opening->take() : audio::createOpenALDriver();
   if (!driver)
     return false;
   // Decoded off the way to the first frame, the menu's sounds first; a missing

@@ -2,12 +2,16 @@
 #define IVROMEL_GAME_GAMESOUND_H
 
 class CGameEngine;
+namespace audio {
+class COpenALOpening;
+}
 
 //! Puts the game's sound on: the OpenAL driver in the place of the engine's
 //! silent one, the effects loaded, and the craft's transformations heard.
-//! Without an audio device the driver's factory has logged one Warning, the
-//! engine keeps its silent driver and this returns false.
-bool startGameSound(CGameEngine& engine);
+//! The driver is taken from opening when there is one (the device opened while
+//! the engine started), else the device is opened now. Without an audio device
+//! one Warning is logged, the engine keeps its silent driver and this returns false.
+bool startGameSound(CGameEngine& engine, audio::COpenALOpening* opening = nullptr);
 
 //! Closes the audio device before the program ends.
 void stopGameSound(CGameEngine& engine);
