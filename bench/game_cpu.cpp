@@ -9,7 +9,9 @@
 // Over a window of WINDOW seconds (after start-up) the process's CPU time (every
 // thread) and its buffer swaps (counted by the preloaded swap_count library)
 // give cores and frames a second; the figures are medians over the rounds.
-// Arguments: [ROUNDS [WINDOW]], default 3 rounds of 30 s.
+// Arguments: [ROUNDS [WINDOW]], default 3 rounds of 30 s. With
+// IVROMEL_BENCH_FIGURES naming a file, the medians are appended to it as
+// "name value" lines for the summary of `make bench`.
 #include "ProcessCpu.h"
 
 #include <fcntl.h>
@@ -177,7 +179,8 @@ int main(int argc, char** argv) {
     std::cerr << "could not make the busiest level\n";
     return 1;
   }
-  std::cout << "load average before: " << uptime() << "\n";
+  const std::string loadBefore = uptime();
+  std::cout << "load average before: " << loadBefore << "\n";
   std::map<std::pair<int, bool>, std::vector<double>> cores, fps;
   for (int r = 0; r < rounds; ++r)
     for (EScreen screen : {EScreen::Menu, EScreen::Busiest, EScreen::Paused})
@@ -199,6 +202,19 @@ int main(int argc, char** argv) {
       continue;
     std::printf("%-16s %8.2f cores %5.1f fps %8.2f cores %5.1f fps %8.2f\n", ScreenNames[s], median(mine),
                 median(fps[{s, false}]), median(all), median(fps[{s, true}]), median(mine) / median(all));
+  }
+  if (const char* figures = std::getenv("IVROMEL_BENCH_FIGURES")) {
+    std::ofstream out(figures, std::ios::app);
+    const char* const keys[] = {"cpu_menu", "cpu_busiest", "cpu_paused"};
+    for (int s = 0; s < 3; ++s)
+      for (bool every : {false, true}) {
+        const auto& values = cores[{s, every}];
+        if (values.empty())
+          continue;
+        const std::string key = std::string(keys[s]) + (every ? "_every_thread" : "");
+        out << key << "_cores " << median(values) << "\n" << key << "_fps " << median(fps[{s, every}]) << "\n";
+      }
+    out << "cpu_load_before " << loadBefore << "\ncpu_load_after " << uptime() << "\n";
   }
   fs::remove_all(scratch);
   return 0;
