@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -375,6 +377,12 @@ TEST_F(NullOutputTest, AskingForTheMusicPlayingChangesNothingAndStopMusicFadesIt
 
 class NoDeviceTest : public test::LoggedTest {};
 
+//! The threads of this process.
+size_t threadCount() {
+  return static_cast<size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+}
+
 // The device opened on a thread while start-up goes on: nothing is logged
 // until it is taken, on the taker's thread, as createOpenALDriver logs. (The
 // library reads its choice of output once a process: one output a test.)
@@ -390,11 +398,16 @@ TEST_F(NoDeviceTest, AnOpeningIsTakenOnceWithTheRecordsOfADirectOpening) {
   EXPECT_EQ(records().size(), 1u);
   driver.reset();
 
-  // Not taken: closed with the opening, silently (a device left open is a
-  // leak that the sanitizer build reports).
+  // Not taken: closed with the opening, silently. An open device keeps its
+  // mixer's thread running: the process is back to the threads it had.
   clearLog();
+  const size_t threads = threadCount();
   { audio::COpenALOpening unused; }
   EXPECT_TRUE(records().empty());
+  EXPECT_EQ(threadCount(), threads);
+  audio::COpenALOpening opened;
+  std::unique_ptr<audio::COpenALDriver> kept(opened.take());
+  EXPECT_GT(threadCount(), threads) << "an open device is seen by its threads";
 }
 
 TEST_F(NoDeviceTest, AnOpeningWithoutADeviceGivesNoDriverAndOneWarningWhenTaken) {
