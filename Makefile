@@ -10,6 +10,7 @@
 #   make bench          build and run the benchmarks
 #   make install        build and install under PREFIX (/usr/local; DESTDIR for a staging root)
 #   make package        build the game's Debian package (build/ivromel-game_*.deb)
+#   make docs           the engine's API reference (Doxygen) in DOCS_DIR/html (build/docs), and its warnings
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
@@ -26,8 +27,9 @@ XVFB         := xvfb-run -a -s "-screen 0 1024x768x24"
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 MESA_SHADER_CACHE_DISABLE=true
 
 PREFIX       ?= /usr/local
+DOCS_DIR     ?= $(BUILD_DIR)/docs
 
-.PHONY: install package deps build test check test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
+.PHONY: install package docs deps build test check test-sanitize soak fuzz fuzz-long fuzz-build bench clean play
 
 deps:
 	@bash scripts/install-deps.sh
@@ -94,3 +96,6 @@ install: build
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+docs: deps
+	@bash scripts/docs.sh $(DOCS_DIR)

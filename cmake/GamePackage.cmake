@@ -32,9 +32,15 @@ install(FILES ${compressed}/changelog.gz ${dist}/copyright DESTINATION ${CMAKE_I
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ivromel-game)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-# Whoever builds the package is its maintainer: IVROMEL_PACKAGE_CONTACT names them.
-set(IVROMEL_PACKAGE_CONTACT "Ivromel developers <ivromel@example.org>" CACHE STRING
-  "The Maintainer of the game's Debian package")
+# The package's Maintainer field: the project's address unless whoever builds
+# the package names themselves (-DIVROMEL_PACKAGE_CONTACT="Name <address>").
+# Debian's form is a name and an address in angle brackets.
+set(IVROMEL_PACKAGE_CONTACT "Ivromel developers <developers@ivromel.org>" CACHE STRING
+  "The Maintainer of the game's Debian package, as \"Name <address>\" (default: the project's address)")
+if(NOT IVROMEL_PACKAGE_CONTACT MATCHES "^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
+  message(FATAL_ERROR "IVROMEL_PACKAGE_CONTACT is \"${IVROMEL_PACKAGE_CONTACT}\": give a name and an address, "
+                      "as \"Name <name@example.net>\"")
+endif()
 set(CPACK_PACKAGE_CONTACT ${IVROMEL_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade flight shooter over the sea")
 set(CPACK_PACKAGE_DESCRIPTION "Fly a fighter that changes between three modes over a harbour, a strait

@@ -21,7 +21,8 @@ set(IVROMEL_ENGINE_LIBRARIES
   ivromel_gui
   ivromel_entities
   ivromel_effects
-  ivromel_core)
+  ivromel_core
+  ivromel_start)
 foreach(library ${IVROMEL_ENGINE_LIBRARIES})
   string(REGEX REPLACE "^ivromel_" "" name ${library})
   set_target_properties(${library} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME ivromel_${name})

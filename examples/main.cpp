@@ -5,22 +5,19 @@
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "CTurretYard.h"
-#include "InputNames.h"
+#include "StartGame.h"
 #include "states/CMenuState.h"
 
 #include <exception>
-#include <filesystem>
 
 int main(int argc, char** argv) {
-  // The log's sink first; the key names before any configuration is built.
+  // The log's sink first: the start-up logs.
   cvn::Logger::addLogger(new cvn::CConsoleLogger());
-  fillKeyNames();
-  fillInputTypeNames();
   try {
-    std::filesystem::current_path(argc > 1 ? argv[1] : TURRET_YARD_DATA_DIR);
-    CGameEngine& engine = CGameEngine::getInstance();
-    if (!engine.init(SEngineConfig()))
-      return 1;
+    ivromel::SGameStart start;
+    start.Caption = L"Turret yard";
+    start.DataFolder = argc > 1 ? argv[1] : TURRET_YARD_DATA_DIR;
+    CGameEngine& engine = ivromel::startGame(start);
     // Every main menu, the one "Abort game" brings back too, starts the yard.
     SMenuHooks hooks;
     hooks.Play = [] { return new CTurretYard; };

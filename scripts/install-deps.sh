@@ -18,6 +18,7 @@ packages=(
   libopenal-dev libvorbis-dev
   xvfb xauth xdotool libgl1-mesa-dri
   desktop-file-utils appstream lintian
+  doxygen
 )
 
 missing=()

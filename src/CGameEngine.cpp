@@ -21,6 +21,8 @@
 #include <ISceneManager.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -121,10 +123,26 @@ void CGameEngine::applyVolume() {
     _soundManager->setMasterVolume(static_cast<float>(_userSettings.Volume) / SUserSettings::MaxVolume);
 }
 
+void CGameEngine::takeScreenshot() {
+  if (_screenshotPreparer)
+    _screenshotPreparer();
+  takeScreenshot(_screenshotBaseName);
+}
+
 void CGameEngine::takeScreenshot(const std::wstring& baseName) {
   const std::string base = cvn::toUtf8(baseName);
   if (base.empty() && !baseName.empty())
     return; // not convertible: already reported
+  const std::filesystem::path folder = std::filesystem::path(base).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+      cvn::Logger::log(cvn::Error) << "Could not make the screenshot folder [" << folder.string()
+                                   << "]: " << error.message();
+      return;
+    }
+  }
   if (_driver->getDriverType() == irr::video::EDT_OPENGL) {
     _pendingScreenshots.push_back(base);
     return;
@@ -150,6 +168,12 @@ void CGameEngine::writePendingScreenshots() {
     cvn::Logger::log(cvn::Error) << "Could not take a screenshot: the video driver gave no picture";
   }
   _pendingScreenshots.clear();
+}
+
+void CGameEngine::setWindowCaption(const std::wstring& caption) {
+  _windowCaption = caption;
+  if (_device)
+    _device->setWindowCaption(_windowCaption.c_str());
 }
 
 void CGameEngine::quit() {

@@ -73,6 +73,26 @@ public:
   //! sets another ("/home/me/Pictures/ivromel/screenshot").
   void setScreenshotBaseName(const std::wstring& baseName) { _screenshotBaseName = baseName; }
   const std::wstring& getScreenshotBaseName() const { return _screenshotBaseName; }
+  //! The screenshot of F12 and engine.screenshot(): the preparer runs first
+  //! (it may make a folder and change the base name), then takeScreenshot
+  //! with the base name. A base name's folder that is not there is made.
+  void takeScreenshot();
+  //! Runs before every takeScreenshot(): a program that keeps its pictures in
+  //! a folder of its own makes it there. None by default.
+  void setScreenshotPreparer(const std::function<void()>& preparer) { _screenshotPreparer = preparer; }
+  //! The window's caption, from the next device on and on the open one.
+  void setWindowCaption(const std::wstring& caption);
+  const std::wstring& getWindowCaption() const { return _windowCaption; }
+  //! Whether F1 shows the Lua console (on by default). Off, the console is
+  //! hidden, stays so (engine.toggle_debug_flag(0) included) and F1 goes on
+  //! to the states.
+  void setConsoleEnabled(bool enabled);
+  bool isConsoleEnabled() const { return _consoleEnabled; }
+  //! Whether the debug keys work (on by default): F2, F3, F6 to F9, and a
+  //! playable state's B, M and R. Off, the debug panel is hidden and those
+  //! keys go on to the states as any other.
+  void setDebugKeysEnabled(bool enabled);
+  bool areDebugKeysEnabled() const { return _debugKeysEnabled; }
   void quit() override;
   void update() override;
   void draw() override;
@@ -247,6 +267,10 @@ private:
   //! Base names of the screenshots to write from the back buffer of the next frame.
   std::vector<std::string> _pendingScreenshots;
   std::wstring _screenshotBaseName = L"screenshot";
+  std::function<void()> _screenshotPreparer;
+  std::wstring _windowCaption = L"Ivromel rocks your soul";
+  bool _consoleEnabled = true;
+  bool _debugKeysEnabled = true;
   //! Message boxes closed by their OK, kept alive until the next frame: a box
   //! removes itself once its OK has been handled, after the engine removed it.
   std::vector<irr::gui::IGUIElement*> _closedMessageBoxes;

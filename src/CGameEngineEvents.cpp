@@ -39,6 +39,21 @@ cvn::ELogLevel toLogLevel(irr::ELOG_LEVEL level) {
   }
 }
 
+//! The engine's debug keys, which a shipped game turns off (setDebugKeysEnabled).
+bool isDebugKey(irr::EKEY_CODE key) {
+  switch (key) {
+  case irr::KEY_F2:
+  case irr::KEY_F3:
+  case irr::KEY_F6:
+  case irr::KEY_F7:
+  case irr::KEY_F8:
+  case irr::KEY_F9:
+    return true;
+  default:
+    return false;
+  }
+}
+
 } // namespace
 
 bool CGameEngine::OnEvent(const irr::SEvent& event) {
@@ -120,6 +135,8 @@ bool CGameEngine::handleGuiEvent(const irr::SEvent::SGUIEvent& event) {
 }
 
 bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
+  if ((key == irr::KEY_F1 && !_consoleEnabled) || (isDebugKey(key) && !_debugKeysEnabled))
+    return false;
   switch (key) {
   case irr::KEY_F1:
     cvn::Logger::log(cvn::Notice) << "Switch console";
@@ -151,7 +168,7 @@ bool CGameEngine::handleKeyPress(irr::EKEY_CODE key) {
   case irr::KEY_F10:
     return true;
   case irr::KEY_F12:
-    takeScreenshot(_screenshotBaseName);
+    takeScreenshot();
     return true;
   default:
     return false;
@@ -167,12 +184,25 @@ bool CGameEngine::toggleDebugFlag(const int& index, std::optional<bool> value) {
 }
 
 bool CGameEngine::switchDebugFlag(int index) {
-  const bool value = toggleDebugFlag(index);
+  const bool value = toggleDebugFlag(
+      index, index == NDebugFlag::Console && !_consoleEnabled ? std::optional<bool>(false) : std::nullopt);
   if (index == NDebugFlag::Console)
     showConsole(value);
   else if (index == NDebugFlag::DebugPanel && _debugText)
     _debugText->setVisible(value);
   return value;
+}
+
+void CGameEngine::setConsoleEnabled(bool enabled) {
+  _consoleEnabled = enabled;
+  if (!enabled && getDebugFlag(NDebugFlag::Console))
+    switchDebugFlag(NDebugFlag::Console);
+}
+
+void CGameEngine::setDebugKeysEnabled(bool enabled) {
+  _debugKeysEnabled = enabled;
+  if (!enabled && getDebugFlag(NDebugFlag::DebugPanel))
+    switchDebugFlag(NDebugFlag::DebugPanel);
 }
 
 void CGameEngine::showConsole(bool shown) {

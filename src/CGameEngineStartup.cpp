@@ -27,7 +27,6 @@
 
 namespace {
 
-const wchar_t* const WindowCaption = L"Ivromel rocks your soul";
 const char* const GuiFont = "images/hud.xml";
 const irr::s32 ConsoleHeight = 100;
 const irr::s32 DebugPanelWidth = 300;
@@ -104,7 +103,7 @@ bool CGameEngine::createDevice() {
   _joystickButtons.clear();
 
   _device->run();
-  _device->setWindowCaption(WindowCaption);
+  _device->setWindowCaption(_windowCaption.c_str());
   cvn::Logger::log(cvn::Notice) << "Device created with driver " << cvn::toUtf8(_driver->getName());
   _device->setEventReceiver(this);
   // Joystick events only arrive once the device looks for joysticks; the

@@ -14,6 +14,7 @@ CGameScreenshots::CGameScreenshots(CGameEngine& engine, const fs::path& folder, 
     : _engine(engine), _folder(folder), _fallback(fallback) {}
 
 CGameScreenshots::~CGameScreenshots() {
+  _engine.setScreenshotPreparer(nullptr);
   irr::IrrlichtDevice* device = _engine.getDevice();
   if (device && device->getEventReceiver() == this)
     device->setEventReceiver(_next);
@@ -21,6 +22,11 @@ CGameScreenshots::~CGameScreenshots() {
 
 void CGameScreenshots::install() {
   _engine.setScreenshotBaseName((_folder / "screenshot").wstring());
+  _engine.setScreenshotPreparer([this] {
+    const fs::path folder = prepare();
+    if (_keyHeading && !folder.empty())
+      cvn::Logger::log(cvn::Notice) << "Screenshot (F12) into [" << folder.string() << "]";
+  });
   if (irr::IrrlichtDevice* device = _engine.getDevice()) {
     _next = device->getEventReceiver();
     if (!_next)
@@ -44,10 +50,9 @@ fs::path CGameScreenshots::prepare() {
 }
 
 bool CGameScreenshots::OnEvent(const irr::SEvent& event) {
-  if (event.EventType == irr::EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown && event.KeyInput.Key == irr::KEY_F12) {
-    const fs::path folder = prepare();
-    if (!folder.empty())
-      cvn::Logger::log(cvn::Notice) << "Screenshot (F12) into [" << folder.string() << "]";
-  }
-  return _next ? _next->OnEvent(event) : _engine.OnEvent(event);
+  _keyHeading =
+      event.EventType == irr::EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown && event.KeyInput.Key == irr::KEY_F12;
+  const bool used = _next ? _next->OnEvent(event) : _engine.OnEvent(event);
+  _keyHeading = false;
+  return used;
 }

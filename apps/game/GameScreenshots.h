@@ -8,11 +8,12 @@
 class CGameEngine;
 
 //! Puts the game's screenshots in the user's pictures folder, never in the
-//! data folder the game runs in: stands in front of the device's receiver
-//! (the game's keys, the engine), hands every event on to it, and before the engine takes the picture of an F12
-//! makes the folder, points the engine's screenshot base name into it and
-//! logs where the picture goes. When the folder cannot be made, the pictures
-//! go to the fallback folder (a Warning says so).
+//! data folder the game runs in: before the engine takes a picture (F12 or
+//! engine.screenshot()) makes the folder and points the engine's screenshot
+//! base name into it; for an F12, which it sees on its way to the device's
+//! receiver (the game's keys, the engine), it logs where the picture goes.
+//! When the folder cannot be made, the pictures go to the fallback folder (a
+//! Warning says so).
 class CGameScreenshots : public irr::IEventReceiver {
 public:
   CGameScreenshots(CGameEngine& engine, const std::filesystem::path& folder, const std::filesystem::path& fallback);
@@ -22,7 +23,7 @@ public:
   CGameScreenshots& operator=(const CGameScreenshots&) = delete;
 
   //! Takes the engine's device's events from now on, before the receiver it
-  //! had, and points engine.screenshot() there too.
+  //! had, and becomes the engine's screenshot preparer.
   void install();
   bool OnEvent(const irr::SEvent& event) override;
 
@@ -35,6 +36,8 @@ private:
   std::filesystem::path _folder;
   std::filesystem::path _fallback;
   irr::IEventReceiver* _next = nullptr;
+  //! An F12 press is on its way to the engine.
+  bool _keyHeading = false;
 };
 
 #endif

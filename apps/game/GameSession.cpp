@@ -2,21 +2,18 @@
 
 #include "audio/openal/COpenALDriver.h"
 #include "CGameEngine.h"
-#include "corvane/text/Locale.h"
 #include "game/GameEvents.h"
 #include "game/GameFrontEnd.h"
 #include "game/GameRun.h"
 #include "game/GameSound.h"
 #include "game/GameStartup.h"
+#include "game/input/CMenuNavigator.h"
 #include "game/RasterThreads.h"
 #include "game/screens/CGameOptionsState.h"
 #include "game/screens/PauseKey.h"
 #include "game/SettingsFile.h"
 #include "game/SettingsKeeper.h"
-#include "InputNames.h"
-#include "script/CScriptConsole.h"
-#include "script/ScriptBindings.h"
-#include "script/StartupScripts.h"
+#include "StartGame.h"
 #include "states/CMenuState.h"
 
 #include <IrrlichtDevice.h>
@@ -24,10 +21,8 @@
 #include <ctime>
 
 CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Play) {
-  cvn::useUtf8Locale();
   // The engine's default bindings are built from the key names.
-  fillKeyNames();
-  fillInputTypeNames();
+  ivromel::prepareProcess();
   registerGameDriverNames();
   const SSettingsReading reading = loadSettings(options.SettingsFile, std::time(nullptr));
   const SGameSettings& settings = reading.Settings;
@@ -46,8 +41,8 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
   startGameSound(engine, &sound);
   CGameOptionsState::applyVolumes(engine, settings);
   setGamePauseKey(settings.Pause);
-  registerScriptBindings(engine.getInterpreter());
-  runStartupScripts(*engine.getScriptConsole());
+  setGamePausePadButton(settings.PadPause);
+  ivromel::startScripting(engine);
   if (!options.LevelFolder.empty())
     setLevelFolder(options.LevelFolder.string());
   // "Play" starts the game's first level, which ends on the front end's screens.
@@ -56,10 +51,11 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
       [] { return lastLevelError(); }));
   _frontEnd->addMenuNotices(reading.Warnings);
   _frontEnd->installMenuHooks();
-  // The game's keys come first, then the engine's.
+  // The menus' keys and the gamepad come first, then the game's keys, then the engine's.
   _events.reset(new CGameEvents(engine, *_settings, *_frontEnd));
+  _navigator.reset(new CMenuNavigator(engine, *_events));
   if (engine.getDevice()) {
-    engine.getDevice()->setEventReceiver(_events.get());
+    engine.getDevice()->setEventReceiver(_navigator.get());
     _events->applyFullscreen();
   }
 }

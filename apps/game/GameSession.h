@@ -7,6 +7,7 @@
 
 class CGameEvents;
 class CGameFrontEnd;
+class CMenuNavigator;
 class CSettingsKeeper;
 class IGameState;
 
@@ -33,8 +34,9 @@ public:
 private:
   std::shared_ptr<CSettingsKeeper> _settings;
   std::unique_ptr<CGameFrontEnd> _frontEnd;
-  //! The device's receiver while the session lasts.
   std::unique_ptr<CGameEvents> _events;
+  //! The device's receiver while the session lasts; hands on to _events.
+  std::unique_ptr<CMenuNavigator> _navigator;
   bool _playAtOnce = false;
 };
 

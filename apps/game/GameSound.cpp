@@ -1,21 +1,22 @@
 #include "game/GameSound.h"
 
-#include "audio/openal/COpenALDriver.h"
+#include "audio/ISoundManager.h"
 #include "audio/SoundNames.h"
 #include "CGameEngine.h"
 #include "entities/CWalkyrieYF19.h"
+#include "StartGame.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
 
 bool startGameSound(CGameEngine& engine, audio::COpenALOpening* opening) {
-  audio::COpenALDriver* driver = opening ? opening->take() : audio::createOpenALDriver();
-  if (!driver)
-    return false;
   // Decoded off the way to the first frame, the menu's sounds first; a missing
   // effect is reported once, within the first frames, instead of at its first play.
-  driver->prefetch(audio::sounds::Click);
-  driver->prefetch(audio::sounds::Hover);
-  for (const char* name : audio::sounds::Effects)
-    driver->prefetch(name);
-  engine.useSoundManager(driver);
+  std::vector<std::string> prefetch = {audio::sounds::Click, audio::sounds::Hover};
+  prefetch.insert(prefetch.end(), std::begin(audio::sounds::Effects), std::end(audio::sounds::Effects));
+  if (!ivromel::startSound(engine, prefetch, opening))
+    return false;
 
   CGameEngine* owner = &engine;
   if (CWalkyrieYF19* craft = engine.getWalkyrie())

@@ -6,10 +6,10 @@
 #include "game/SettingsKeeper.h"
 #include "game/Vsync.h"
 #include "InputNames.h"
+#include "StartGame.h"
 
 #include <SIrrCreationParameters.h>
 
-#include <stdexcept>
 #include <string>
 
 void registerGameDriverNames() {
@@ -37,22 +37,8 @@ std::shared_ptr<CSettingsKeeper> useSettings(CGameEngine& engine, const SGameSet
   return keeper;
 }
 
-namespace {
-
-bool initWithFallback(CGameEngine& engine, const SEngineConfig& config) {
-  try {
-    return engine.init(config);
-  } catch (const std::runtime_error& e) {
-    if (std::string(e.what()) != "Driver not supported")
-      throw;
-  }
-  return engine.init(config);
-}
-
-} // namespace
-
 bool startEngine(CGameEngine& engine, const SEngineConfig& config, bool* vsyncOn) {
-  const bool started = initWithFallback(engine, config);
+  const bool started = ivromel::openEngine(engine, config);
   std::string problem;
   bool vsync = false;
   if (started && engine.getUserSettings().Vsync) {

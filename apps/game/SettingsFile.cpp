@@ -6,6 +6,7 @@
 #include "entities/SCraftModel.h"
 #include "events/NPlayerInput.h"
 #include "game/AtomicFile.h"
+#include "game/input/GamepadButtons.h"
 #include "game/XmlEntries.h"
 #include "InputNameTables.h"
 
@@ -269,6 +270,8 @@ std::string inputText(const CBindDescriptor& desc) {
     return "no input";
   std::wstring text;
   desc.toString(text);
+  if (desc.getType() == JoyButton)
+    text += std::to_wstring(desc.getJoystickButton());
   return "\"" + cvn::toUtf8(text) + "\"";
 }
 
@@ -394,6 +397,8 @@ void writeInput(pugi::xml_node& bind, const CBindDescriptor& desc) {
 //! The input a binding slot has by default: the action's default key in slot 0, none in slot 1.
 CBindDescriptor defaultInput(const TBindId& id) {
   CBindDescriptor desc;
+  if (id.second == 1)
+    return NGamepad::defaultButton(id.first);
   if (id.second == 0)
     for (const NPlayerInput::SActionRow& row : NPlayerInput::Actions)
       if (row.Id == id.first)
@@ -495,30 +500,51 @@ CBindCollectionPlayer readBindings(const pugi::xml_node& bindings, SWarnings& so
   return result;
 }
 
-//! The pause binding: <bind action="Pause" slot="0" .../>, its default "p" when
-//! the entry is missing or unusable, none when an action holds that input.
-CBindDescriptor readPause(const pugi::xml_node& bindings, const CBindCollectionPlayer& actions, SWarnings& source) {
-  const std::string entry = std::string("bind ") + PauseActionName + " slot 0";
-  const CBindDescriptor byDefault(DefaultPauseKey);
-  CBindDescriptor pause = byDefault;
+//! The pause inputs: <bind action="Pause" slot="0" .../> (by default "p") and
+//! slot="1" (by default the gamepad's Start), each its default when the entry is
+//! missing or unusable, none when an action holds that input.
+void readPause(const pugi::xml_node& bindings, const CBindCollectionPlayer& actions, SWarnings& source,
+               SGameSettings& settings) {
+  CBindDescriptor* const slots[2] = {&settings.Pause, &settings.PadPause};
+  const CBindDescriptor defaults[2] = {CBindDescriptor(DefaultPauseKey), NGamepad::defaultPauseButton()};
+  const auto entry = [](int slot) { return std::string("bind ") + PauseActionName + " slot " + std::to_string(slot); };
+  bool seen[2] = {false, false};
+  for (int slot = 0; slot < 2; ++slot)
+    *slots[slot] = defaults[slot];
   for (const pugi::xml_node& bind : bindings.children(BindElement)) {
     if (std::string(bind.attribute("action").value()) != PauseActionName)
       continue;
+    const std::optional<long long> slot = paddedNumber(bind.attribute("slot").value(), 0, 1);
+    if (!slot) {
+      warn(source, std::string("bind ") + PauseActionName + " slot " + quotedValue(bind.attribute("slot").value()),
+           "the pause input has slots 0 and 1 only", "ignored");
+      continue;
+    }
+    const int at = static_cast<int>(*slot);
+    if (seen[at]) {
+      warn(source, entry(at), "a second entry for this slot", "the first one is used");
+      continue;
+    }
+    seen[at] = true;
     std::string problem;
     CBindDescriptor desc;
-    if (paddedNumber(bind.attribute("slot").value(), 0, 0) && readInput(bind, desc, problem))
-      pause = desc;
+    if (readInput(bind, desc, problem))
+      *slots[at] = desc;
     else
-      warn(source, entry, problem.empty() ? "the pause key has slot 0 only" : problem,
-           "using the default " + inputText(byDefault));
-    break;
+      warn(source, entry(at), problem, "using the default " + inputText(defaults[at]));
   }
-  TBindId holder;
-  if (!pause.isUnknown() && actions.findId(pause, holder)) {
-    warn(source, entry, inputText(pause) + " is bound to " + bindName(holder), "left unbound");
-    pause.setUnknown();
+  for (int slot = 0; slot < 2; ++slot) {
+    CBindDescriptor& pause = *slots[slot];
+    TBindId holder;
+    if (!pause.isUnknown() && actions.findId(pause, holder)) {
+      warn(source, entry(slot), inputText(pause) + " is bound to " + bindName(holder), "left unbound");
+      pause.setUnknown();
+    }
   }
-  return pause;
+  if (!settings.PadPause.isUnknown() && settings.PadPause == settings.Pause) {
+    warn(source, entry(1), inputText(settings.PadPause) + " is slot 0's", "left unbound");
+    settings.PadPause.setUnknown();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -552,6 +578,9 @@ SGameSettings defaultSettings() {
   for (const SSettingRow& row : settingRows())
     row.SetDefault(settings);
   settings.Pause = CBindDescriptor(DefaultPauseKey);
+  settings.PadPause = NGamepad::defaultPauseButton();
+  for (const NGamepad::SActionButton& row : NGamepad::ActionButtons)
+    settings.Config.Bindings.setBind(TBindId(row.Action, 1), NGamepad::defaultButton(row.Action));
   return settings;
 }
 
@@ -589,7 +618,7 @@ SGameSettings settingsOf(const std::string& text, SWarnings& source) {
   warnUnknownEntries(root, source);
 
   settings.Config.Bindings = readBindings(root.child(BindingsElement), source);
-  settings.Pause = readPause(root.child(BindingsElement), settings.Config.Bindings, source);
+  readPause(root.child(BindingsElement), settings.Config.Bindings, source, settings);
   const SGameSettings defaults = defaultSettings();
   for (const SSettingRow& row : settingRows()) {
     const pugi::xml_attribute attribute = root.child(row.Element).attribute(row.Attribute);
@@ -675,6 +704,10 @@ std::string settingsToXml(const SGameSettings& settings) {
   pause.append_attribute("action") = PauseActionName;
   pause.append_attribute("slot") = 0;
   writeInput(pause, settings.Pause);
+  pugi::xml_node padPause = bindings.append_child(BindElement);
+  padPause.append_attribute("action") = PauseActionName;
+  padPause.append_attribute("slot") = 1;
+  writeInput(padPause, settings.PadPause);
 
   for (const SSettingRow& row : settingRows()) {
     pugi::xml_node element = root.child(row.Element);

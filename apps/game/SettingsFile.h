@@ -24,14 +24,16 @@ struct SGameSettings {
   bool WindowFullscreen = false;
   //! The game's pause key, beside the engine's actions (Escape pauses as well).
   CBindDescriptor Pause;
+  //! The pause input's second slot: the gamepad's Start by default.
+  CBindDescriptor PadPause;
   //! Music and effects volumes, from 0 to SUserSettings::MaxVolume, under the master volume.
   irr::u32 MusicVolume = SUserSettings::MaxVolume;
   irr::u32 EffectsVolume = SUserSettings::MaxVolume;
 
   bool operator==(const SGameSettings& other) const {
     return Config == other.Config && User == other.User && Craft == other.Craft &&
-           WindowFullscreen == other.WindowFullscreen && Pause == other.Pause && MusicVolume == other.MusicVolume &&
-           EffectsVolume == other.EffectsVolume;
+           WindowFullscreen == other.WindowFullscreen && Pause == other.Pause && PadPause == other.PadPause &&
+           MusicVolume == other.MusicVolume && EffectsVolume == other.EffectsVolume;
   }
 };
 

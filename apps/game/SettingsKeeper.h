@@ -19,6 +19,8 @@ public:
   //! and a message box for the player (the settings then stay for this game
   //! only). Returns whether the file was written.
   bool save(const SGameSettings& settings);
+  //! Keeps settings without writing them: the next save writes what it is given.
+  void keep(const SGameSettings& settings) { _settings = settings; }
 
 private:
   std::filesystem::path _file;

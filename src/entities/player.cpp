@@ -63,6 +63,11 @@ irr::scene::IAnimatedMeshSceneNode* CPlayer::getWalkyrieNode() const {
 
 void CPlayer::move(const SCachedState& left, const SCachedState& right, const SCachedState& forward,
                    const SCachedState& backward) {
+  move(left, right, forward, backward, irr::core::vector2df(0.f, 0.f));
+}
+
+void CPlayer::move(const SCachedState& left, const SCachedState& right, const SCachedState& forward,
+                   const SCachedState& backward, const irr::core::vector2df& stick) {
   const irr::f32 sideways = _walkyrie->getRate(0);
   const irr::f32 ahead = _walkyrie->getRate(1);
   const irr::f32 roll = _walkyrie->getRate(4);
@@ -70,12 +75,23 @@ void CPlayer::move(const SCachedState& left, const SCachedState& right, const SC
   _walkyrie->getLimits(limit, bankLimit);
 
   irr::f32& bank = _rotation.Z;
+  const irr::f32 across = std::clamp(stick.X, -1.f, 1.f);
+  const irr::f32 along = std::clamp(stick.Y, -1.f, 1.f);
   if (left.isDown()) {
     bank = std::min(bankLimit, bank + roll);
     _position.X = std::max(ArenaLowerBound, _position.X - sideways);
   } else if (right.isDown()) {
     bank = std::max(-bankLimit, bank - roll);
     _position.X = std::min(ArenaBound, _position.X + sideways);
+  } else if (across != 0.f) {
+    // Banked in proportion to the stick: towards its angle at the turning rate, back from
+    // beyond it at the levelling rate.
+    const irr::f32 target = -across * bankLimit;
+    if (bank < target)
+      bank = std::min(target, bank + (bank < 0.f && target <= 0.f ? LevellingFactor : 1.f) * roll);
+    else if (bank > target)
+      bank = std::max(target, bank - (bank > 0.f && target >= 0.f ? LevellingFactor : 1.f) * roll);
+    _position.X = std::clamp(_position.X + across * sideways, ArenaLowerBound, ArenaBound);
   } else if (bank > 0.f) {
     bank = std::max(0.f, bank - LevellingFactor * roll);
   } else if (bank < 0.f) {
@@ -86,6 +102,8 @@ void CPlayer::move(const SCachedState& left, const SCachedState& right, const SC
     _position.Z = std::min(ArenaDepth, _position.Z + ahead);
   else if (backward.isDown())
     _position.Z = std::max(-ArenaDepth, _position.Z - ahead);
+  else if (along != 0.f)
+    _position.Z = std::clamp(_position.Z + along * ahead, -ArenaDepth, ArenaDepth);
 }
 
 bool CPlayer::changeMode(const SCachedState& modeUp, const SCachedState& modeDown) {

@@ -3,6 +3,7 @@
 
 #include "entities/IStaticBattery.h"
 
+#include <vector2d.h>
 #include <vector3d.h>
 
 #include <list>
@@ -45,6 +46,10 @@ public:
   //! Sideways with bank, then forward or back, one step per update, within the arena.
   void move(const SCachedState& left, const SCachedState& right, const SCachedState& forward,
             const SCachedState& backward);
+  //! The same, and where no key steers an axis, the stick does (each from -1 to 1; x to the
+  //! right, y forward): a step and a bank in proportion to it.
+  void move(const SCachedState& left, const SCachedState& right, const SCachedState& forward,
+            const SCachedState& backward, const irr::core::vector2df& stick);
   //! Mode up, else mode down, on a press. Returns whether a transformation started.
   bool changeMode(const SCachedState& modeUp, const SCachedState& modeDown);
   //! Fires a bullet along +z from the player's position, unless the craft is transforming.

@@ -25,7 +25,7 @@ public:
   void refresh() override;
   bool findId(const CBindDescriptor& desc, NPlayerInput::TBindId& id) const override;
 
-  //! Updates each bound action's state once: the action's key slots are polled and the action
+  //! Updates each bound action's state once: the action's key and joystick-button slots are polled and the action
   //! reads as held while any of them is held. Actions bound only to inputs that cannot be
   //! polled get a state that is left untouched.
   void updateStates(irr::u32 currentTime, std::map<NPlayerInput::EId, SCachedState>& states) const override;

@@ -87,6 +87,10 @@ irr::u32 CBindDescriptor::getMouseButton() const { return held<SMouseButton>(_in
 bool CBindDescriptor::operator==(const CBindDescriptor& other) const { return _input == other._input; }
 
 bool CBindDescriptor::poll(bool& down) const {
+  if (const SJoyButton* button = std::get_if<SJoyButton>(&_input)) {
+    down = irr::isJoystickButtonPressed(static_cast<irr::u16>(button->Button));
+    return true;
+  }
   const SKey* key = std::get_if<SKey>(&_input);
   if (!key)
     return false;

@@ -52,7 +52,8 @@ public:
   bool operator==(const CBindDescriptor& other) const;
   bool operator!=(const CBindDescriptor& other) const { return !(*this == other); }
 
-  //! For a key, writes whether it is held now and returns true; other kinds return false and leave down alone.
+  //! For a key or a joystick button, writes whether it is held now and returns true; other
+  //! kinds return false and leave down alone.
   bool poll(bool& down) const;
 
   //! The text shown for the binding: kind name, a blank, and the key name for keys.

@@ -47,7 +47,7 @@ void spend(lua_State* lua, EEffect effect, unsigned cap, const char* what) {
 void screenshot(lua_State* lua) {
   CGameEngine& engine = startedEngine();
   spend(lua, ScreenshotEffect, MaxScreenshots, "engine.screenshot");
-  engine.takeScreenshot(engine.getScreenshotBaseName());
+  engine.takeScreenshot();
 }
 
 // engine.set_log_level(name: "Debug" | "Notice" | "Warning" | "Error" | "None")

@@ -62,7 +62,8 @@ bool CDummyPlayState::OnEvent(const irr::SEvent& event) {
     cvn::Logger::log(cvn::Notice) << "Starting new dialog !!";
     return true;
   case irr::KEY_KEY_M:
-    cvn::Logger::log(cvn::Notice) << "Mort du joueur";
+    if (_engine->areDebugKeysEnabled())
+      cvn::Logger::log(cvn::Notice) << "Mort du joueur";
     return false;
   default:
     return false;

@@ -107,6 +107,8 @@ IGameState* IPlayableState::createPauseState() { return new CIngamePauseState();
 bool IPlayableState::handleCommonKeys(const irr::SEvent& event) {
   if (event.EventType != irr::EET_KEY_INPUT_EVENT || !event.KeyInput.PressedDown)
     return false;
+  if (event.KeyInput.Key != irr::KEY_ESCAPE && !_engine->areDebugKeysEnabled())
+    return false;
   switch (event.KeyInput.Key) {
   case irr::KEY_ESCAPE:
     cvn::Logger::log(cvn::Notice) << "push pause menu";

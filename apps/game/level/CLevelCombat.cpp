@@ -12,6 +12,7 @@
 #include "entities/CStaticBattery.h"
 #include "entities/IWalkyrie.h"
 #include "events/NPlayerInput.h"
+#include "events/StickSteering.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
 #include "game/level/CProjectileBatch.h"
@@ -117,7 +118,8 @@ void CLevelState::buildProjectileBatches() {
 void CLevelState::steerPlayer() {
   _player.getWalkyrie()->blendLimits();
   _player.move(_engine->getCachedState(NPlayerInput::Left), _engine->getCachedState(NPlayerInput::Right),
-               _engine->getCachedState(NPlayerInput::Forward), _engine->getCachedState(NPlayerInput::Backward));
+               _engine->getCachedState(NPlayerInput::Forward), _engine->getCachedState(NPlayerInput::Backward),
+               NStickSteering::now());
 }
 
 void CLevelState::fireGun(const irr::u32& tickMs) {

@@ -3,6 +3,7 @@
 #include "audio/ISoundManager.h"
 #include "audio/openal/COpenALDriver.h"
 #include "CGameEngine.h"
+#include "events/EInputType.h"
 #include "events/NPlayerInput.h"
 #include "game/screens/PauseKey.h"
 #include "game/SettingsFile.h"
@@ -26,7 +27,6 @@ using NPlayerInput::TBindId;
 namespace {
 
 const wchar_t* const WaitingCaption = L"Press a key...";
-const wchar_t* const EscapeCaption = L"Escape (always)";
 const wchar_t* const VolumeNames[3] = {L"Master volume", L"Music volume", L"Effects volume"};
 const irr::s32 VolumeIds[3] = {NGuiId::OptionsVolume, CGameOptionsState::MusicVolume, CGameOptionsState::EffectsVolume};
 
@@ -93,6 +93,7 @@ CGameOptionsState::CGameOptionsState(const SEngineConfig& config, irr::video::IT
     : COptionState(config, background), _keeper(settings), _music(settings.settings().MusicVolume),
       _effects(settings.settings().EffectsVolume), _captureButton(nullptr), _tabs(nullptr), _volumeLabels() {
   _pause = settings.settings().Pause;
+  _padPause = settings.settings().PadPause;
 }
 
 std::wstring CGameOptionsState::actionName(int action) {
@@ -104,6 +105,8 @@ std::wstring CGameOptionsState::actionName(int action) {
 std::wstring CGameOptionsState::slotText(const CBindDescriptor& desc) {
   if (desc.isUnknown())
     return L"\u2014";
+  if (desc.getType() == JoyButton)
+    return L"Pad button " + std::to_wstring(desc.getJoystickButton());
   std::wstring text;
   desc.toString(text);
   return text;
@@ -157,12 +160,10 @@ void CGameOptionsState::addGameElements() {
   gui->addButton(recti(0, 0, 10, 10), getMainTab(), DefaultsButton, L"Defaults", L"The default keys");
   irr::gui::IGUIElement* controls = element(NGuiId::OptionsControlsTab);
   gui->addStaticText(L"Pause", recti(0, 0, 10, 10), true, false, controls, -1, true);
-  gui->addButton(recti(0, 0, 10, 10), controls, PauseButton, L"", L"Click to change the pause key");
-  // Escape's slot cannot change: it reads as a caption, not as a button.
-  irr::gui::IGUIStaticText* escape =
-      gui->addStaticText(EscapeCaption, recti(0, 0, 10, 10), true, false, controls, -1, true);
-  escape->setTextAlignment(irr::gui::EGUIA_CENTER, irr::gui::EGUIA_CENTER);
-  escape->setToolTipText(L"Escape always pauses");
+  gui->addButton(recti(0, 0, 10, 10), controls, PauseButton, L"",
+                 L"Click to change the pause key (Escape always pauses too)");
+  gui->addButton(recti(0, 0, 10, 10), controls, PadPauseButton, L"",
+                 L"Click to change the pause button (Escape always pauses too)");
 
   irr::gui::IGUIElement* sound = element(NGuiId::OptionsSoundTab);
   for (int i = 0; i < 3; ++i) {
@@ -257,16 +258,14 @@ void CGameOptionsState::layOut() {
   for (irr::gui::IGUIElement* child : controls->getChildren()) {
     const bool pauseName =
         child->getType() == irr::gui::EGUIET_STATIC_TEXT && std::wstring(child->getText()) == L"Pause";
-    const bool escape =
-        child->getType() == irr::gui::EGUIET_STATIC_TEXT && std::wstring(child->getText()) == EscapeCaption;
     if (pauseName) {
       child->setRelativePosition(recti(Margin, top, Margin + nameWidth, top + row));
       static_cast<irr::gui::IGUIStaticText*>(child)->setTextAlignment(irr::gui::EGUIA_UPPERLEFT,
                                                                       irr::gui::EGUIA_CENTER);
-    } else if (escape)
-      child->setRelativePosition(recti(slotLeft[1], top, slotLeft[1] + slotWidth, top + row));
+    }
   }
   element(PauseButton)->setRelativePosition(recti(slotLeft[0], top, slotLeft[0] + slotWidth, top + row));
+  element(PadPauseButton)->setRelativePosition(recti(slotLeft[1], top, slotLeft[1] + slotWidth, top + row));
 
   // Graphics: the two lists with their labels, the check boxes, the note.
   irr::gui::IGUIElement* graphics = element(NGuiId::OptionsGraphicsTab);
@@ -352,6 +351,8 @@ void CGameOptionsState::refreshCaptions() {
     }
   if (element(PauseButton) != _captureButton)
     element(PauseButton)->setText(slotText(_pause).c_str());
+  if (element(PadPauseButton) != _captureButton)
+    element(PadPauseButton)->setText(slotText(_padPause).c_str());
 }
 
 void CGameOptionsState::refreshVolumeLabels() {
@@ -409,18 +410,20 @@ void CGameOptionsState::endCapture(const CBindDescriptor* captured) {
   _capture.reset();
   _captureButton = nullptr;
   if (captured) {
-    const bool pause = button->getID() == PauseButton;
+    const bool pause = button->getID() == PauseButton || button->getID() == PadPauseButton;
+    CBindDescriptor& pauseSlot = button->getID() == PauseButton ? _pause : _padPause;
+    const CBindDescriptor& otherPause = button->getID() == PauseButton ? _padPause : _pause;
     TBindId holder(NPlayerInput::Left, 0);
     const bool heldByAction =
         getConfig().Bindings.findId(*captured, holder) && (pause || holder != NGuiId::bindingOf(button->getID()));
-    const bool heldByPause = !pause && *captured == _pause;
+    const bool heldByPause = pause ? *captured == otherPause : (*captured == _pause || *captured == _padPause);
     if (heldByAction || heldByPause) {
       const std::wstring name = heldByPause ? L"Pause" : actionName(holder.first);
       _engine->showMessageBox(L"Key already in use", (slotText(*captured) + L" is already bound to " + name +
                                                       L".\nChoose another one, or change " + name + L" first.")
                                                          .c_str());
     } else if (pause) {
-      _pause = *captured;
+      pauseSlot = *captured;
     } else {
       CBindCollectionPlayer bindings = getConfig().Bindings;
       bindings.setBind(NGuiId::bindingOf(button->getID()), *captured);
@@ -434,27 +437,30 @@ void CGameOptionsState::restoreDefaults() {
   const SGameSettings defaults = defaultSettings();
   setBindings(defaults.Config.Bindings);
   _pause = defaults.Pause;
+  _padPause = defaults.PadPause;
   refreshCaptions();
 }
 
 void CGameOptionsState::resetToSaved() {
   setBindings(_engine->getConfig().Bindings);
   _pause = _keeper.settings().Pause;
+  _padPause = _keeper.settings().PadPause;
   _music = _keeper.settings().MusicVolume;
   _effects = _keeper.settings().EffectsVolume;
   _engine->setUserSettings(_engine->getUserSettings());
   applyVolumes(*_engine, _keeper.settings());
 }
 
-void CGameOptionsState::saveGameSettings() {
+void CGameOptionsState::keepGameSettings() {
   SGameSettings settings = _keeper.settings();
   setGamePauseKey(_pause);
-  if (settings.Pause == _pause && settings.MusicVolume == _music && settings.EffectsVolume == _effects)
-    return;
+  setGamePausePadButton(_padPause);
   settings.Pause = _pause;
+  settings.PadPause = _padPause;
   settings.MusicVolume = _music;
   settings.EffectsVolume = _effects;
-  _keeper.save(settings);
+  // Written with the engine's part by the engine's save, in one write.
+  _keeper.keep(settings);
 }
 
 bool CGameOptionsState::leave() {
@@ -519,7 +525,7 @@ bool CGameOptionsState::OnEvent(const irr::SEvent& event) {
   }
   if (event.GUIEvent.EventType != irr::gui::EGET_BUTTON_CLICKED)
     return COptionState::OnEvent(event);
-  if (isBindingId(id) || id == PauseButton) {
+  if (isBindingId(id) || id == PauseButton || id == PadPauseButton) {
     startCapture(event.GUIEvent.Caller);
     return true;
   }
@@ -533,11 +539,9 @@ bool CGameOptionsState::OnEvent(const irr::SEvent& event) {
     showGameSettings();
     return handled;
   }
-  case NGuiId::OptionsSave: {
-    const bool handled = COptionState::OnEvent(event);
-    saveGameSettings();
-    return handled;
-  }
+  case NGuiId::OptionsSave:
+    keepGameSettings();
+    return COptionState::OnEvent(event);
   default:
     return COptionState::OnEvent(event);
   }

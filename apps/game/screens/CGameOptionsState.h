@@ -20,14 +20,20 @@ struct SGameSettings;
 //! The game's options screen: the engine's, laid out anew for the game's font
 //! at the screen's size, with what the game lacks hidden (motion blur, bloom,
 //! dialogs, a second language, an empty list), the game's sound driver, the
-//! master, music and effects volumes with their values, the pause key beside
-//! the engine's actions, "Defaults", and keyboard use: Tab and Shift-Tab move
+//! master, music and effects volumes with their values, the pause key and
+//! button beside the engine's actions, "Defaults", and keyboard use: Tab and Shift-Tab move
 //! the focus (framed), Left and Right change tabs, Enter presses, Escape
 //! cancels a capture or leaves.
 class CGameOptionsState : public COptionState {
 public:
   //! Ids of the game's own elements, among the engine's options ids.
-  enum EId : irr::s32 { DefaultsButton = 33, PauseButton = 34, MusicVolume = 46, EffectsVolume = 47 };
+  enum EId : irr::s32 {
+    DefaultsButton = 33,
+    PauseButton = 34,
+    MusicVolume = 46,
+    EffectsVolume = 47,
+    PadPauseButton = 48
+  };
 
   //! settings holds the game's part of the file (pause key, music and effects
   //! volumes) and keeps it at Save.
@@ -41,14 +47,18 @@ public:
   //! The engine's drawing, the focus frame, and a solid backing behind message boxes.
   void draw() override;
 
+  //! Whether a binding button waits for the input to bind.
+  bool isCapturing() const { return _capture != nullptr; }
   //! The pause key as edited on screen.
   const CBindDescriptor& getPauseKey() const { return _pause; }
+  //! The pause input's second slot as edited on screen.
+  const CBindDescriptor& getPadPause() const { return _padPause; }
   irr::u32 getMusicVolume() const { return _music; }
   irr::u32 getEffectsVolume() const { return _effects; }
 
   //! An action's name on the game's screens ("Missile" for the engine's second weapon).
   static std::wstring actionName(int action);
-  //! A slot's caption: the input's name, an em dash for an empty slot.
+  //! A slot's caption: the input's name ("Pad button N" for a gamepad's), an em dash for an empty slot.
   static std::wstring slotText(const CBindDescriptor& desc);
   //! The sound driver as the player reads it: "OpenAL Soft", or "None" without a device.
   static std::wstring soundDriverName(CGameEngine& engine);
@@ -72,13 +82,14 @@ private:
   void endCapture(const CBindDescriptor* captured);
   void restoreDefaults();
   void resetToSaved();
-  void saveGameSettings();
+  void keepGameSettings();
   bool leave();
   irr::gui::IGUIElement* element(irr::s32 id) const;
   irr::gui::IGUIScrollBar* bar(irr::s32 id) const;
 
   CSettingsKeeper& _keeper;
   CBindDescriptor _pause;
+  CBindDescriptor _padPause;
   irr::u32 _music;
   irr::u32 _effects;
   std::unique_ptr<CBindGenerator> _capture;

@@ -9,8 +9,11 @@
 //! set at start-up and by the options screen's Save. None until then.
 const CBindDescriptor& gamePauseKey();
 void setGamePauseKey(const CBindDescriptor& key);
+//! The pause input's second slot (the gamepad's), set the same way. None until then.
+const CBindDescriptor& gamePausePadButton();
+void setGamePausePadButton(const CBindDescriptor& button);
 
-//! Whether event presses the pause input (a key or joystick button going down).
+//! Whether event presses either pause input (a key or joystick button going down).
 bool pressesPauseKey(const irr::SEvent& event);
 
 #endif

@@ -288,8 +288,8 @@ TEST_P(GameOptionsScreenTest, ShowsTheGameSNamesSoundAndVolumes) {
   for (IGUIElement* child : element(NGuiId::OptionsControlsTab)->getChildren())
     if (child->getType() == irr::gui::EGUIET_STATIC_TEXT)
       names.push_back(child->getText());
-  EXPECT_EQ(names.size(), 10u) << "nine actions and Escape's fixed slot";
-  EXPECT_NE(std::find(names.begin(), names.end(), L"Escape (always)"), names.end());
+  EXPECT_EQ(names.size(), 9u) << "eight actions and the pause";
+  EXPECT_EQ(text(CGameOptionsState::PadPauseButton), L"Pad button 7") << "the pause input's second slot";
   EXPECT_NE(std::find(names.begin(), names.end(), L"Missile"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), L"shoot2"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), L"Pause"), names.end());
@@ -356,6 +356,21 @@ TEST_P(GameOptionsScreenTest, PauseKeyDefaultsResetAndSaveReachTheFile) {
   const SGameSettings saved = readSettings(_file);
   EXPECT_EQ(saved.Pause, CBindDescriptor(L"p"));
   EXPECT_EQ(saved.Config.Bindings, defaultSettings().Config.Bindings);
+}
+
+TEST_P(GameOptionsScreenTest, SaveWritesTheFileOnceWithTheEnginesAndTheGamesChoices) {
+  bind(CGameOptionsState::PauseButton, irr::KEY_KEY_K, L'k');
+  bind(NGuiId::ofBinding({NPlayerInput::Left, 1}), irr::KEY_KEY_J, L'j');
+  clearLog();
+  user().clickElement(gui(), NGuiId::OptionsSave);
+  test::runFrame(*_engine);
+  unsigned writes = 0;
+  for (const std::string& line : texts())
+    writes += line.find("Settings written to") != std::string::npos;
+  EXPECT_EQ(writes, 1u);
+  const SGameSettings saved = readSettings(_file);
+  EXPECT_EQ(saved.Pause, CBindDescriptor(L"k")) << "the game's part";
+  EXPECT_EQ(saved.Config.Bindings.getBinds().at({NPlayerInput::Left, 1}), CBindDescriptor(L"j")) << "the engine's";
 }
 
 TEST_P(GameOptionsScreenTest, AKeyInUseIsRefusedInAnOpaqueBox) {

@@ -110,8 +110,8 @@ TEST_F(GameProgram, ABindingRebindInTheOptionsIsThereAfterARestart) {
   const std::string run1 = _game.output();
   const std::string written = readFile(_settings);
   EXPECT_THAT(written, HasSubstr(R"(<bind action="Shoot" slot="0" input="Key" key="space" />)")) << written;
-  EXPECT_THAT(written, HasSubstr(R"(<bind action="Shoot" slot="1" input="Unknown" />)"))
-      << "the conflicting capture stored nothing";
+  EXPECT_THAT(written, HasSubstr(R"(<bind action="Shoot" slot="1" input="JoyButton" button="0" />)"))
+      << "the conflicting capture stored nothing: the slot keeps the pad's default";
   EXPECT_THAT(written, HasSubstr(R"(<bind action="Left" slot="0" input="Key" key="left" />)"));
 
   // Run 2 finds space taken (its box comes up) and saves the same file again.

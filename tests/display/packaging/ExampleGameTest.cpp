@@ -46,12 +46,12 @@ protected:
   //! the craft is in its sights, Escape and "Quit game". What it logged.
   //! The 800 x 600 window opens in the top-left corner: "Play" at (170, 256)
   //! on the main menu, "Quit game" at (425, 382) on the pause menu.
-  std::string play() {
+  std::string play(const fs::path& program = "build/turret-yard") {
     const test::CProgramFolder folder;
     const test::CVirtualDisplay display;
     test::CProgramSession game(folder, display);
-    game.start((_folder / "build/turret-yard").string());
-    EXPECT_TRUE(game.awaitWindow());
+    game.start((_folder / program).string(), {}, {"ALSOFT_DRIVERS=null"});
+    EXPECT_TRUE(game.awaitWindow("Turret yard")) << "the game's own caption";
     EXPECT_TRUE(game.awaitLog("State loaded, pushing it onto the stack"));
     test::pause(0.3);
     game.click(170, 256);
@@ -64,6 +64,10 @@ protected:
     EXPECT_TRUE(game.endedByItself());
     std::string output = game.output();
     EXPECT_THAT(output, Not(HasSubstr("could not load mesh"))) << output;
+    // The one start-up call: the sound on (OpenAL's null output here), the start-up script run with the bindings.
+    EXPECT_THAT(output, Not(HasSubstr("Could not open the audio device"))) << output;
+    EXPECT_THAT(output, Not(HasSubstr("device not closed"))) << "OpenAL's own clean-up found the device open";
+    EXPECT_THAT(output, HasSubstr("Lua output: init_engine.lua: F1 opens the console")) << output;
     const char* const inOrder[] = {"Trying to push state [Main menu]",
                                    "Trying to push state [Turret yard]",
                                    "Loaded mesh: models/turret.b3d",
@@ -101,6 +105,40 @@ TEST_F(ExampleGame, BuildsWithTheEngineAddedAsASubdirectoryAndPlays) {
   EXPECT_FALSE(fs::exists(engine / "tests"));
 
   const std::string log = play();
+  EXPECT_THAT(log, HasSubstr("Loaded texture: " + (engine / "data/images/sea.png").string()));
+}
+
+TEST_F(ExampleGame, BuildsInAParentProjectWithTheEngineDeeperAndNoBuildTypeAndPlays) {
+  // The parent's folders: third_party/ivromel (the engine, added from
+  // third_party/CMakeLists.txt) and game (the example), no CMAKE_BUILD_TYPE.
+  const fs::path parent = _folder / "parent";
+  fs::create_directories(parent / "third_party");
+  fs::create_directory_symlink(IVROMEL_SOURCE_DIR, parent / "third_party/ivromel");
+  fs::create_directory_symlink(IVROMEL_SOURCE_DIR "/examples", parent / "game");
+  std::ofstream(parent / "CMakeLists.txt") << "cmake_minimum_required(VERSION 3.24)\n"
+                                              "project(Parent CXX)\n"
+                                              "add_subdirectory(third_party)\n"
+                                              "add_subdirectory(game)\n";
+  std::ofstream(parent / "third_party/CMakeLists.txt") << "add_subdirectory(ivromel)\n";
+  const std::string build = (_folder / "build").string();
+  const test::SProcessResult built =
+      test::runCommand("timeout 500 cmake -G 'Unix Makefiles' -S '" + parent.string() + "' -B '" + build +
+                       "' 2>&1 && timeout 500 cmake --build '" + build + "' -j " + buildJobs() + " 2>&1");
+  ASSERT_EQ(built.ExitStatus, 0) << built.Output;
+
+  EXPECT_THAT(readFile(_folder / "build/CMakeCache.txt"), HasSubstr("\nCMAKE_BUILD_TYPE:STRING=\n"))
+      << "the parent's build type stays its own";
+  const fs::path engine = _folder / "build/third_party/ivromel";
+  const std::string engineFlags = readFile(engine / "src/CMakeFiles/ivromel_core.dir/flags.make");
+  const std::string gameFlags = readFile(_folder / "build/game/CMakeFiles/turret-yard.dir/flags.make");
+  EXPECT_THAT(engineFlags, HasSubstr(" -O2 "));
+  EXPECT_THAT(engineFlags, HasSubstr("-UNDEBUG"));
+  EXPECT_THAT(engineFlags, Not(HasSubstr("-DNDEBUG")));
+  EXPECT_THAT(gameFlags, Not(HasSubstr("-O")));
+  // The game found the engine's data folder two folders up from where it was added.
+  EXPECT_THAT(gameFlags, HasSubstr((engine / "data").string()));
+
+  const std::string log = play("build/game/turret-yard");
   EXPECT_THAT(log, HasSubstr("Loaded texture: " + (engine / "data/images/sea.png").string()));
 }
 

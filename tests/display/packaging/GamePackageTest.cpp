@@ -96,6 +96,14 @@ TEST_F(GamePackage, HoldsTheGameItsDataAndDesktopFilesButNoDeveloperFiles) {
   for (const char* developers : {"lib", "include", "bin"})
     EXPECT_FALSE(fs::exists(usr / developers)) << developers << " is a developer's install:\n" << listing(usr);
 
+  // The maintainer is whoever IVROMEL_PACKAGE_CONTACT names, the project's address by default.
+  const std::string cache = readFile(IVROMEL_BINARY_DIR "/CMakeCache.txt");
+  const std::string::size_type contact = cache.find("\nIVROMEL_PACKAGE_CONTACT:STRING=");
+  ASSERT_NE(contact, std::string::npos);
+  const std::string::size_type value = cache.find('=', contact) + 1;
+  EXPECT_EQ(test::runCommand("dpkg-deb -f '" + _deb.string() + "' Maintainer").Output,
+            cache.substr(value, cache.find('\n', value) - value) + "\n");
+
   const std::string control = test::runCommand("dpkg-deb -f '" + _deb.string() + "' Depends Section").Output;
   for (const char* package :
        {"libirrlicht1.8", "libopenal1", "liblua5.2-0", "libluabind", "libvorbisfile3", "libgl1-mesa-dri", "libc6"})
@@ -129,6 +137,7 @@ TEST_F(GamePackage, LintianFindsNoError) {
   // What it says is part of the result, errors or not.
   std::cout << "lintian " << _deb.filename().string() << ":\n" << lint.Output << "\n";
   EXPECT_THAT(lint.Output, Not(::testing::ContainsRegex("(^|\n)E: "))) << lint.Output;
+  EXPECT_THAT(lint.Output, Not(::testing::ContainsRegex("maintainer|mail"))) << "the Maintainer field is as Debian's";
 }
 
 TEST_F(GamePackage, TheInstalledGameRunsFromAnyFolderAndLogsToTheStateFolder) {

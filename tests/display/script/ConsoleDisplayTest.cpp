@@ -59,6 +59,19 @@ TEST_F(ConsoleDisplayTest, TheUserTypesACommandWithoutTheMouseAndReadsItsValue) 
   picture->drop();
 }
 
+TEST_F(ConsoleDisplayTest, AScreenshotGoesIntoAFolderThatWasNotThereYet) {
+  const test::CScratchFolder folder(test::CScratchFolder::NotWorkingDirectory, "ivromel-shots");
+  const std::filesystem::path pictures = folder / "Pictures" / "ivromel";
+  _engine->setScreenshotBaseName((pictures / "screenshot").wstring());
+  input().tap(irr::KEY_F1, 0);
+  enter(L"engine.screenshot()");
+  test::runFrame(*_engine);
+  irr::video::IImage* picture = _engine->getVideoDriver()->createImageFromFile((pictures / "screenshot1.jpg").c_str());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->getDimension(), _engine->getScreenSize());
+  picture->drop();
+}
+
 TEST_F(ConsoleDisplayTest, ARunawayCommandIsStoppedAndTheGameDrawsOn) {
   // The budget's clock moves on by 50 ms at every look.
   auto looks = std::make_shared<std::vector<std::chrono::milliseconds>>();

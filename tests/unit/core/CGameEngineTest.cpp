@@ -4,6 +4,7 @@
 #include "events/NPlayerInput.h"
 #include "support/EngineFixtures.h"
 #include "support/RecordingSound.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <ICameraSceneNode.h>
@@ -14,6 +15,8 @@
 #include <ISceneManager.h>
 #include <SIrrCreationParameters.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using test::CJournalState;
@@ -108,6 +111,27 @@ TEST_F(EngineTest, UseSoundManagerDeletesTheOneItHadAndKeepsTheNewOne) {
   _engine->useSoundManager(nullptr);
   EXPECT_THAT(second, ElementsAre("delete"));
   EXPECT_EQ(_engine->getSoundManager(), nullptr);
+}
+
+TEST_F(EngineTest, AScreenshotMakesTheFolderThePreparerPointsItInto) {
+  const test::CScratchFolder scratch(test::CScratchFolder::NotWorkingDirectory, "ivromel-shots");
+  _engine->setScreenshotBaseName((scratch / "first" / "screenshot").wstring());
+  _engine->setScreenshotPreparer(
+      [&] { _engine->setScreenshotBaseName((scratch / "Pictures" / "game" / "screenshot").wstring()); });
+  _engine->takeScreenshot();
+  EXPECT_TRUE(std::filesystem::is_directory(scratch / "Pictures" / "game"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "first"));
+  EXPECT_TRUE(logged(cvn::Error, "Could not take a screenshot: the video driver gave no picture"));
+
+  // A file where the folder would go: the engine says so and takes no picture.
+  _engine->setScreenshotPreparer(nullptr);
+  std::ofstream(scratch / "taken").close();
+  _engine->setScreenshotBaseName((scratch / "taken" / "screenshot").wstring());
+  clearLog();
+  _engine->takeScreenshot();
+  ASSERT_EQ(records().size(), 1u) << testing::PrintToString(texts());
+  EXPECT_THAT(texts(cvn::Error), ElementsAre(testing::StartsWith("Could not make the screenshot folder [" +
+                                                                 (scratch / "taken").string() + "]: ")));
 }
 
 TEST_F(EngineTest, ScreenGeometryOn800By600) {

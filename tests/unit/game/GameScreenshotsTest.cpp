@@ -3,6 +3,8 @@
 #include "game/GameScreenshots.h"
 #include "CGameEngine.h"
 #include "corvane/logging/ELogLevel.h"
+#include "script/CScriptConsole.h"
+#include "script/ScriptBindings.h"
 #include "support/EngineFixtures.h"
 #include "support/ScratchFolder.h"
 
@@ -70,6 +72,18 @@ TEST_F(GameScreenshotsTest, APicturesFolderThatCannotBeMadeSendsThemToTheFallbac
   EXPECT_THAT(texts(cvn::Warning), testing::Contains(testing::StartsWith("Could not make the screenshot folder [" +
                                                                          pictures.string() + "]: ")));
   EXPECT_TRUE(logged(cvn::Notice, "Screenshot (F12) into [" + fallback.string() + "]"));
+}
+
+TEST_F(GameScreenshotsTest, TheConsolesScreenshotMakesThePicturesFolderToo) {
+  const fs::path pictures = _scratch.path() / "Pictures" / "ivromel";
+  CGameScreenshots screenshots(*_engine, pictures, _scratch.path() / "share" / "ivromel");
+  screenshots.install();
+  registerScriptBindings(_engine->getInterpreter());
+  clearLog();
+  EXPECT_TRUE(_engine->getScriptConsole()->runLine(std::string("engine.screenshot()")));
+  EXPECT_TRUE(fs::is_directory(pictures));
+  EXPECT_FALSE(logged(cvn::Notice, "Screenshot (F12) into [" + pictures.string() + "]")) << "no F12";
+  EXPECT_TRUE(logged(cvn::Error, "Could not take a screenshot: the video driver gave no picture"));
 }
 
 } // namespace

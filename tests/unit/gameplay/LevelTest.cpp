@@ -143,6 +143,19 @@ TEST_F(DummyLevelTest, DeathByTheKeyZeroesTheDamageAndLeavesTheCraftVisible) {
   EXPECT_TRUE(_engine->getWalkyrie()->getNode()->isVisible());
 }
 
+TEST_F(DummyLevelTest, WithoutTheDebugKeysMRAndBDoNothing) {
+  _engine->setDebugKeysEnabled(false);
+  _level->getPlayer().setDamage(4);
+  const std::pair<irr::EKEY_CODE, wchar_t> keys[] = {
+      {irr::KEY_KEY_M, L'm'}, {irr::KEY_KEY_R, L'r'}, {irr::KEY_KEY_B, L'b'}};
+  for (const auto& [key, character] : keys)
+    input().tap(key, character);
+  EXPECT_EQ(_level->getPlayer().getDamage(), 4);
+  EXPECT_THAT(texts(), testing::IsEmpty());
+  input().tap(irr::KEY_ESCAPE, 0);
+  EXPECT_TRUE(logged(cvn::Notice, "push pause menu")) << "Escape is no debug key";
+}
+
 TEST_F(DummyLevelTest, TheCommonKeysAloneKnowTheFreeflightCamera) {
   irr::SEvent f2;
   f2.EventType = irr::EET_KEY_INPUT_EVENT;

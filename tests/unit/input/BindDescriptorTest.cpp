@@ -114,18 +114,34 @@ TEST(BindDescriptor, ToStringWithEmptyTables) {
   EXPECT_EQ(L"Key Unknown", out);
 }
 
-TEST(BindDescriptor, OnlyKeysCanBePolled) {
+TEST(BindDescriptor, KeysAndJoystickButtonsAreThePolledInputs) {
   irr::clearKeyStates();
   irr::feedKeyState(test::keyEvent(irr::KEY_LEFT, true));
-  bool down = false;
-  EXPECT_TRUE(keyBind(irr::KEY_LEFT).poll(down));
-  EXPECT_TRUE(down);
-  EXPECT_TRUE(keyBind(irr::KEY_RIGHT).poll(down));
+  // Button 2 held on the second joystick; a notification alone holds nothing.
+  irr::feedKeyState(test::stockJoystickEvent(0x4, 1));
+  irr::feedKeyState(test::joystickButton(irr::EJEK_BUTTON_PRESSED, 5));
+  const struct {
+    CBindDescriptor Bind;
+    bool Down;
+  } polled[] = {
+      {keyBind(irr::KEY_LEFT), true}, {keyBind(irr::KEY_RIGHT), false}, {joyButtonBind(2), true},
+      {joyButtonBind(5), false},      {joyButtonBind(31), false},
+  };
+  for (const auto& entry : polled) {
+    bool down = !entry.Down;
+    EXPECT_TRUE(entry.Bind.poll(down));
+    EXPECT_EQ(entry.Down, down);
+  }
+
+  // The joystick lets the button go: its next stock event says so.
+  irr::feedKeyState(test::stockJoystickEvent(0x0, 1));
+  bool down = true;
+  EXPECT_TRUE(joyButtonBind(2).poll(down));
   EXPECT_FALSE(down);
 
   CBindDescriptor axis;
   axis.setJoystickAxis(0, 1);
-  for (const CBindDescriptor& d : {joyButtonBind(0), CBindDescriptor(), axis}) {
+  for (const CBindDescriptor& d : {CBindDescriptor(), axis}) {
     down = true;
     EXPECT_FALSE(d.poll(down));
     EXPECT_TRUE(down);

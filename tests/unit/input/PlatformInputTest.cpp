@@ -38,6 +38,38 @@ TEST(HeldKeys, FollowTheKeyEventsFed) {
   EXPECT_FALSE(irr::isKeyPressed(irr::KEY_LEFT));
 }
 
+TEST(HeldJoysticks, AxesAndButtonsAsTheLastStockEventsTold) {
+  irr::clearKeyStates();
+  irr::SEvent first = test::stockJoystickEvent(0x1, 0);
+  first.JoystickEvent.Axis[0] = -9000;
+  first.JoystickEvent.Axis[1] = 20000;
+  irr::SEvent second = test::stockJoystickEvent(0x0, 1);
+  second.JoystickEvent.Axis[0] = 12000;
+  second.JoystickEvent.Axis[1] = -300;
+  irr::feedKeyState(first);
+  irr::feedKeyState(second);
+  // Of two joysticks, the one further from the centre on that axis.
+  EXPECT_EQ(12000, irr::getJoystickAxis(0));
+  EXPECT_EQ(20000, irr::getJoystickAxis(1));
+  EXPECT_EQ(0, irr::getJoystickAxis(2));
+  EXPECT_EQ(0, irr::getJoystickAxis(irr::SEvent::SJoystickEvent::NUMBER_OF_AXES));
+  EXPECT_TRUE(irr::isJoystickButtonPressed(0));
+  EXPECT_FALSE(irr::isJoystickButtonPressed(1));
+
+  // A notification carries kind and button in its axis slots: it moves no axis.
+  irr::feedKeyState(irr::makeJoystickButtonEvent(irr::EJEK_BUTTON_PRESSED, 3, 1, 0x8));
+  EXPECT_EQ(12000, irr::getJoystickAxis(0));
+  EXPECT_FALSE(irr::isJoystickButtonPressed(3));
+
+  // The first joystick comes back to the centre and lets its button go.
+  irr::feedKeyState(test::stockJoystickEvent(0x0, 0));
+  EXPECT_EQ(-300, irr::getJoystickAxis(1));
+  EXPECT_FALSE(irr::isJoystickButtonPressed(0));
+
+  irr::clearKeyStates();
+  EXPECT_EQ(0, irr::getJoystickAxis(0));
+}
+
 typedef std::tuple<irr::s32, irr::u16, irr::u8, irr::u32> TNote; // kind, button, joystick, mask after
 
 std::vector<TNote> notes(const std::vector<irr::SEvent>& events) {

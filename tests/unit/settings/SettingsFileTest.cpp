@@ -5,6 +5,7 @@
 #include "events/NPlayerInput.h"
 #include "game/GameOptions.h"
 #include "game/GameStartup.h"
+#include "game/input/GamepadButtons.h"
 #include "game/SettingsLocation.h"
 #include "support/EngineFixtures.h"
 #include "support/FileText.h"
@@ -121,7 +122,10 @@ TEST_F(SettingsFileTest, WithoutAFileTheDefaultsComeSilently) {
   const SGameSettings settings = readSettings(folder.path() / "nowhere" / "config.xml");
   EXPECT_THAT(texts(), IsEmpty());
   EXPECT_TRUE(settings == defaultSettings());
-  EXPECT_TRUE(settings.Config == SEngineConfig()) << "the engine's default bindings";
+  SEngineConfig engineDefaults;
+  for (const NGamepad::SActionButton& row : NGamepad::ActionButtons)
+    engineDefaults.Bindings.setBind({row.Action, 1}, NGamepad::defaultButton(row.Action));
+  EXPECT_TRUE(settings.Config == engineDefaults) << "the engine's default keys, the pad's buttons beside them";
   EXPECT_TRUE(settings.User == SUserSettings()) << "the device the engine opens by default";
 }
 
@@ -232,13 +236,13 @@ const SBrokenCase brokenCases[] = {
                        R"(action="Mode up" slot="1" input="Mou Wheel")", R"(action="Mode up" slot="1" input="Wheel")");
      },
      {"bind Mode up slot 1: unknown input kind \"Wheel\" (expected one of Unknown, Key, JoyButton, JoyAxis, JoyPov, "
-      "Mou Wheel, Mou Btn); left unbound, as by default",
+      "Mou Wheel, Mou Btn); using the default \"JoyButton 3\"",
       "graphics driver \"Direct3D 9\": expected one of Burning's Video, OpenGL, Software; using OpenGL",
       "graphics vsync \"yes\": expected true or false; using false"},
      [](const SGameSettings& read, const SGameSettings& good) {
        EXPECT_EQ(read.User.Driver, irr::video::EDT_OPENGL);
        EXPECT_FALSE(read.User.Vsync);
-       EXPECT_TRUE(bindOf(read, NPlayerInput::ModeUp, 1).isUnknown());
+       EXPECT_TRUE(bindOf(read, NPlayerInput::ModeUp, 1) == NGamepad::defaultButton(NPlayerInput::ModeUp));
        EXPECT_EQ(read.User.Fullscreen, good.User.Fullscreen);
      }},
     {"NotUtf8",
