@@ -36,9 +36,9 @@ row() {
   awk -v label="$label" -v value="$value" -v goal="$goal" -v unit="$unit" 'BEGIN {
     verdict = goal == "" ? "" : (value <= goal ? "met" : "not met")
     if (goal == "")
-      printf "  %-62s %8.2f   %-13s %s\n", label, value, "(no goal)", unit
+      printf "  %-62s %8.3f   %-13s %s\n", label, value, "(no goal)", unit
     else
-      printf "  %-62s %8.2f   goal <= %-5s %s, %s\n", label, value, goal, unit, verdict
+      printf "  %-62s %8.3f   goal <= %-5s %s, %s\n", label, value, goal, unit, verdict
   }'
 }
 
