@@ -8,18 +8,20 @@
 // to the screen; then the HUD); glFinish closes it. The gameplay alone (one simulation tick:
 // fleets, aiming, homing, collisions) is timed on its own, beside the busy frame.
 //
+// Waves: 40 turrets and 500 enemy bullets, then 300 and 3000, each framed beside the test level, once with
+// the enemies drawn in their kind's batch and once as a node each.
+//
 // Scaling: the same frame on levels that differ only in their number of enemies (10 to 300 turrets
 // that never fire) or of enemy bullets in flight (100 to 3000, one turret), framed in turn.
-#include "CEnemyFleet.h"
 #include "CGameEngine.h"
 #include "corvane/logging/ILogger.h"
 #include "corvane/logging/Logger.h"
-#include "entities/CBullet.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
-#include "game/level/LevelLoader.h"
 #include "InputNames.h"
+#include "levels/EnemyKinds.h"
+#include "levels/LevelLoader.h"
 #include "particles/IRR/IRRSystem.h"
 #include "particles/ObjectRegistry.h"
 #include "SEngineConfig.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 
@@ -104,6 +107,13 @@ void frame(CGameEngine& engine, IPlayableState& level) {
   glFinish();
 }
 
+std::size_t enemyBullets(const CLevelState& level) {
+  std::size_t bullets = 0;
+  for (const SProjectile& shot : level.getCombat().projectiles())
+    bullets += shot.Kind == EPR_ENEMY_BULLET ? 1 : 0;
+  return bullets;
+}
+
 //! Keeps the busy level busy: bullets and explosions back to their counts, the craft alive.
 class CBusyKeeper {
 public:
@@ -111,18 +121,18 @@ public:
       : _level(level), _bullets(bullets), _explosionCount(explosions) {}
 
   void keep() {
-    CEnemyFleet& fleet = *_level.getEnemyFleet();
-    std::size_t bullets = 0;
-    for (IStaticBattery* battery : fleet.getBatteries())
-      bullets += battery->getType() == Bullet ? 1 : 0;
+    CCombat& combat = _level.getCombat();
+    std::size_t bullets = enemyBullets(_level);
     for (; bullets < _bullets; ++bullets) {
       // Spread over the arena, drifting slowly sideways, clear of the craft.
-      const irr::f32 x = static_cast<irr::f32>(static_cast<int>(_next * 7 % 37) - 18);
-      const irr::f32 z = static_cast<irr::f32>(_next * 13 % 300) - 100.f;
-      CBullet* bullet = fleet.addBullet("", irr::core::vector3df((_next % 2 ? 1.f : -1.f) * 0.002f, 0.f, 0.f));
-      bullet->init(nullptr, 1.f, 0, 1, 0);
-      bullet->setPosition(irr::core::vector3df(x, 0.f, z));
-      bullet->setPosition(irr::core::vector3df(x, 0.f, z));
+      SShot shot;
+      shot.Projectile = EPR_ENEMY_BULLET;
+      shot.From.X = static_cast<irr::f32>(static_cast<int>(_next * 7 % 37) - 18);
+      shot.From.Z = static_cast<irr::f32>(_next * 13 % 300) - 100.f;
+      shot.Direction.set(_next % 2 ? 1.f : -1.f, 0.f, 0.f);
+      shot.Speed = 2.f;
+      shot.Damage = 1;
+      combat.fire(shot, false);
       ++_next;
     }
     // A burnt-out explosion leaves the scene and the registry; another takes its place.
@@ -139,7 +149,7 @@ public:
       if (auto* system = dynamic_cast<SPK::IRR::IRRSystem*>(last))
         _explosions.push_back(system->getSPKID());
     }
-    _level.getPlayer().init(nullptr, 0.f, CLevelState::PlayerLife, 0, 0);
+    combat.player().Life = CLevelState::PlayerLife;
   }
 
 private:
@@ -178,9 +188,7 @@ void BM_BusiestWaveAgainstTestLevel(benchmark::State& state) {
     busy->tick();
     updateTime += Clock::now() - u0;
     enemies = busy->getEnemiesAlive();
-    bullets = 0;
-    for (IStaticBattery* battery : busy->getEnemyFleet()->getBatteries())
-      bullets += battery->getType() == Bullet ? 1 : 0;
+    bullets = enemyBullets(*busy);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["busy_ms"] = millisecondsOf(busyTime) / n;
@@ -258,6 +266,78 @@ void scaling(benchmark::State& state, const std::vector<std::size_t>& counts, bo
   for (auto& level : levels)
     level->unload();
 }
+
+//! The main thread's processor time so far.
+Clock::duration threadCpu() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+//! A wave of state.range(0) turrets and state.range(1) enemy bullets in flight, framed in alternation (so that
+//! machine load falls on all alike) with its enemies in their kind's batches, with its enemies as a node each,
+//! and the engine's test level: each one's frame (wall time and the main thread's processor time), the ratios
+//! to the test level, and the wave's simulation tick alone.
+void BM_WaveAgainstTestLevel(benchmark::State& state) {
+  CGameEngine& engine = startedEngine();
+  std::unique_ptr<CDummyPlayState> testLevel(loaded(engine, new CDummyPlayState()));
+  const std::size_t enemies = static_cast<std::size_t>(state.range(0));
+  const std::size_t bullets = static_cast<std::size_t>(state.range(1));
+  std::unique_ptr<CLevelState> batched(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
+  std::unique_ptr<CLevelState> nodes(loaded(engine, new CLevelState(turretField(engine, enemies), 0)));
+  nodes->getView()->setBatchedEnemies(false);
+  CBusyKeeper keepBatched(*batched, bullets, 0), keepNodes(*nodes, bullets, 0);
+  for (int i = 0; i < 120; ++i) {
+    keepBatched.keep();
+    frame(engine, *batched);
+    keepNodes.keep();
+    frame(engine, *nodes);
+    frame(engine, *testLevel);
+  }
+  struct STimes {
+    Clock::duration Wall{}, Cpu{};
+  } batchedTime, nodesTime, testTime;
+  const auto timed = [&engine](IPlayableState& level, STimes& times) {
+    const Clock::time_point wall = Clock::now();
+    const Clock::duration cpu = threadCpu();
+    frame(engine, level);
+    times.Cpu += threadCpu() - cpu;
+    times.Wall += Clock::now() - wall;
+  };
+  Clock::duration tickTime{};
+  for (auto _ : state) {
+    keepBatched.keep();
+    timed(*batched, batchedTime);
+    keepNodes.keep();
+    timed(*nodes, nodesTime);
+    timed(*testLevel, testTime);
+    keepBatched.keep();
+    const Clock::time_point t0 = Clock::now();
+    batched->tick();
+    tickTime += Clock::now() - t0;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["batched_ms"] = millisecondsOf(batchedTime.Wall) / n;
+  state.counters["nodes_ms"] = millisecondsOf(nodesTime.Wall) / n;
+  state.counters["test_level_ms"] = millisecondsOf(testTime.Wall) / n;
+  state.counters["ratio_batched"] = millisecondsOf(batchedTime.Wall) / millisecondsOf(testTime.Wall);
+  state.counters["ratio_nodes"] = millisecondsOf(nodesTime.Wall) / millisecondsOf(testTime.Wall);
+  state.counters["cpu_batched_ms"] = millisecondsOf(batchedTime.Cpu) / n;
+  state.counters["cpu_nodes_ms"] = millisecondsOf(nodesTime.Cpu) / n;
+  state.counters["cpu_test_level_ms"] = millisecondsOf(testTime.Cpu) / n;
+  state.counters["tick_ms"] = millisecondsOf(tickTime) / n;
+  state.counters["enemies"] = static_cast<double>(batched->getEnemiesAlive());
+  state.counters["bullets"] = static_cast<double>(enemyBullets(*batched));
+  batched->unload();
+  nodes->unload();
+  testLevel->unload();
+}
+BENCHMARK(BM_WaveAgainstTestLevel)
+    ->Args({40, 500})
+    ->Args({300, 3000})
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EnemyScaling(benchmark::State& state) { scaling(state, {10, 28, 100, 300}, false); }
 BENCHMARK(BM_EnemyScaling)->Iterations(300)->Repetitions(3)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@ set(IVROMEL_ENGINE_LIBRARIES
   ivromel_entities
   ivromel_effects
   ivromel_core
+  ivromel_levels
   ivromel_start)
 foreach(library ${IVROMEL_ENGINE_LIBRARIES})
   string(REGEX REPLACE "^ivromel_" "" name ${library})

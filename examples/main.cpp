@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     CGameEngine& engine = ivromel::startGame(start);
     // Every main menu, the one "Abort game" brings back too, starts the yard.
     SMenuHooks hooks;
-    hooks.Play = [] { return new CTurretYard; };
+    hooks.Play = [] { return new CTurretYard(TURRET_YARD_LEVEL); };
     CMenuState::setHooks(hooks);
     return engine.run(new CMenuState) ? 0 : 1;
   } catch (const std::exception& e) {

@@ -6,8 +6,8 @@
 // that starts with the file's name; the interpreter's stack is left as it
 // was, and the next input reads on the same interpreter.
 #include "corvane/lua/CLuaVM.h"
-#include "game/level/LevelChild.h"
-#include "game/level/LevelLoader.h"
+#include "levels/LevelChild.h"
+#include "levels/LevelLoader.h"
 #include "support/FuzzSupport.h"
 
 #include <lua.hpp>

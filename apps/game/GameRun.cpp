@@ -5,7 +5,7 @@
 #include "corvane/logging/Logger.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
-#include "game/level/LevelLoader.h"
+#include "levels/LevelLoader.h"
 
 #include <algorithm>
 #include <filesystem>

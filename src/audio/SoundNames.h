@@ -1,25 +1,24 @@
 #ifndef IVROMEL_AUDIO_SOUNDNAMES_H
 #define IVROMEL_AUDIO_SOUNDNAMES_H
 
-//! The game's sounds, as paths relative to the data folder. The data build
-//! generates every one of them.
+#include "audio/SoundTable.h"
+
+//! The game's sounds, as paths relative to the data folder (from the table of SoundTable.h). The
+//! data build generates every one of them.
 namespace audio::sounds {
 
-constexpr const char* Shot = "sounds/shot.ogg";
-constexpr const char* Hit = "sounds/hit.ogg";
-constexpr const char* Explosion = "sounds/explosion.ogg";
-constexpr const char* MissileLaunch = "sounds/missile.ogg";
-constexpr const char* Click = "sounds/click.ogg";
-constexpr const char* Hover = "sounds/hover.ogg";
-constexpr const char* Transformation = "sounds/transform.ogg";
-constexpr const char* GameOver = "sounds/gameover.ogg";
-//! Music loops.
-constexpr const char* MenuMusic = "sounds/menu_music.ogg";
-constexpr const char* LevelMusic = "sounds/level_music.ogg";
+#define IVROMEL_SOUND_PATH(name, file) constexpr const char* name = "sounds/" file ".ogg";
+IVROMEL_SOUNDS(IVROMEL_SOUND_PATH, IVROMEL_SOUND_PATH)
+#undef IVROMEL_SOUND_PATH
 
+#define IVROMEL_SOUND_LISTED(name, file) name,
+#define IVROMEL_SOUND_SKIPPED(name, file)
 //! The sounds played once, which a game loads at its start.
-constexpr const char* Effects[] = {Shot, Hit, Explosion, MissileLaunch, Click, Hover, Transformation, GameOver};
-constexpr const char* Musics[] = {MenuMusic, LevelMusic};
+constexpr const char* Effects[] = {IVROMEL_SOUNDS(IVROMEL_SOUND_LISTED, IVROMEL_SOUND_SKIPPED)};
+//! Music loops.
+constexpr const char* Musics[] = {IVROMEL_SOUNDS(IVROMEL_SOUND_SKIPPED, IVROMEL_SOUND_LISTED)};
+#undef IVROMEL_SOUND_LISTED
+#undef IVROMEL_SOUND_SKIPPED
 
 } // namespace audio::sounds
 

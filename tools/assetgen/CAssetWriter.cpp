@@ -1,5 +1,7 @@
 #include "CAssetWriter.h"
 
+#include "audio/SoundTable.h"
+
 #include "CBatteryBuilder.h"
 #include "CBmpWriter.h"
 #include "CCraftBuilder.h"
@@ -14,9 +16,12 @@
 
 #include <irrlicht.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace assetgen {
 
@@ -211,31 +216,41 @@ bool CAssetWriter::writeSkies() {
 }
 
 bool CAssetWriter::writeSounds() {
-  struct SEntry {
-    const char* Name;
+  struct SRecipe {
+    const char* File;
     SSound (*Make)();
     float Quality;
   };
-  // The file names are the ones the engine plays (src/audio/SoundNames.h).
-  const SEntry entries[] = {{"shot.ogg", &CSoundBuilder::shot, 0.5f},
-                            {"hit.ogg", &CSoundBuilder::hit, 0.5f},
-                            {"explosion.ogg", &CSoundBuilder::explosion, 0.5f},
-                            {"missile.ogg", &CSoundBuilder::missileLaunch, 0.5f},
-                            {"click.ogg", &CSoundBuilder::click, 0.5f},
-                            {"hover.ogg", &CSoundBuilder::hover, 0.5f},
-                            {"transform.ogg", &CSoundBuilder::transformation, 0.5f},
-                            {"gameover.ogg", &CSoundBuilder::gameOver, 0.5f},
-                            {"menu_music.ogg", &CMusicBuilder::menuLoop, 0.4f},
-                            {"level_music.ogg", &CMusicBuilder::levelLoop, 0.4f}};
+  // How each sound of the engine's table (src/audio/SoundTable.h) is made.
+  const SRecipe recipes[] = {{"shot", &CSoundBuilder::shot, 0.5f},
+                             {"hit", &CSoundBuilder::hit, 0.5f},
+                             {"explosion", &CSoundBuilder::explosion, 0.5f},
+                             {"missile", &CSoundBuilder::missileLaunch, 0.5f},
+                             {"click", &CSoundBuilder::click, 0.5f},
+                             {"hover", &CSoundBuilder::hover, 0.5f},
+                             {"transform", &CSoundBuilder::transformation, 0.5f},
+                             {"gameover", &CSoundBuilder::gameOver, 0.5f},
+                             {"menu_music", &CMusicBuilder::menuLoop, 0.4f},
+                             {"level_music", &CMusicBuilder::levelLoop, 0.4f}};
+#define ASSETGEN_SOUND_FILE(name, file) file,
+  const char* const files[] = {IVROMEL_SOUNDS(ASSETGEN_SOUND_FILE, ASSETGEN_SOUND_FILE)};
+#undef ASSETGEN_SOUND_FILE
   bool ok = true;
-  for (const SEntry& e : entries) {
-    const std::vector<uint8_t> bytes = COggWriter::encode(e.Make(), e.Quality);
-    if (bytes.empty()) {
-      std::fprintf(stderr, "assetgen: could not encode %s\n", e.Name);
+  for (const char* file : files) {
+    const SRecipe* recipe = std::find_if(std::begin(recipes), std::end(recipes),
+                                         [file](const SRecipe& r) { return std::strcmp(r.File, file) == 0; });
+    if (recipe == std::end(recipes)) {
+      std::fprintf(stderr, "assetgen: no recipe for the sound %s\n", file);
       ok = false;
       continue;
     }
-    ok = saveBytes(bytes, std::string("sounds/") + e.Name) && ok;
+    const std::vector<uint8_t> bytes = COggWriter::encode(recipe->Make(), recipe->Quality);
+    if (bytes.empty()) {
+      std::fprintf(stderr, "assetgen: could not encode %s\n", file);
+      ok = false;
+      continue;
+    }
+    ok = saveBytes(bytes, std::string("sounds/") + file + ".ogg") && ok;
   }
   return ok;
 }

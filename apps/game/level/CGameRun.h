@@ -2,8 +2,8 @@
 #define IVROMEL_GAME_LEVEL_CGAMERUN_H
 
 #include "entities/SScore.h"
-#include "game/level/SLevel.h"
 #include "game/SGameResult.h"
+#include "levels/SLevel.h"
 
 #include <irrTypes.h>
 

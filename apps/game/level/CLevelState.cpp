@@ -3,20 +3,20 @@
 
 #include "audio/ISoundManager.h"
 #include "audio/SoundNames.h"
-#include "CEnemyFleet.h"
 #include "CGameEngine.h"
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/logging/LogVector.h"
 #include "corvane/text/WideText.h"
-#include "entities/CStaticBattery.h"
 #include "entities/CWalkyrieYF19.h"
 #include "events/NPlayerInput.h"
+#include "events/StickSteering.h"
 #include "game/level/CFlushNode.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelPauseState.h"
 #include "game/screens/PauseKey.h"
+#include "levels/EnemyKinds.h"
 #include "platform/KeyState.h"
 
 #include <IAnimatedMeshSceneNode.h>
@@ -25,14 +25,13 @@
 #include <ISceneManager.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 const char* const StateName = "Game level";
 const char* const HudFont = "images/hud.xml";
 const irr::video::SColor Transparent(0, 0, 0, 0);
-//! Where the craft starts and comes back: the near end of the arena, in the middle.
-const irr::core::vector3df StartPosition(0.f, 0.f, -170.f);
 //! The camera looks this far ahead of the craft, so that more of what comes shows, with a
 //! narrower view than the library's default so that the enemies ahead read at their distance.
 const irr::f32 LookAhead = 60.f;
@@ -40,19 +39,12 @@ const irr::f32 FieldOfView = 1.f;
 const irr::f32 ShieldRadius = 8.f;
 //! Pale blue, a fifth opaque: the craft's paint stays its own colour under it.
 const irr::video::SColor ShieldColour(50, 190, 225, 255);
-//! Every mode of the craft, jet first; the engine's craft knows only its start mode.
-const std::vector<EWalkyrieMode> AllModes = {EWM_MODE_0, EWM_MODE_1, EWM_MODE_2};
 const EWalkyrieMode EngineMode = EWM_MODE_1;
-const irr::u32 BannerMs = 3000;
-const irr::u32 HurtFlashMs = 400;
 
 } // namespace
 
-CLevelState::CLevelState(std::shared_ptr<CGameRun> run, std::size_t levelIndex)
-    : IPlayableState(StateName), _run(std::move(run)), _levelIndex(levelIndex), _playerFleet(nullptr), _camera(nullptr),
-      _shield(nullptr), _phase(Playing), _phaseMs(0), _wavesStarted(0), _pendingUs(0), _ticks(0), _levelTimeMs(0),
-      _clearSinceMs(0), _fieldClear(false), _gunReloadMs(0), _missilesLeft(MissilesPerLife), _missileWanted(false),
-      _shieldMs(0), _hurtFlashMs(0), _extraLifeMs(0), _wireframe(false), _wireframeKeyHeld(false), _ended(false) {
+CLevelState::CLevelState(std::shared_ptr<CGameRun> run, std::size_t levelIndex, EDifficulty difficulty)
+    : IPlayableState(StateName), _run(std::move(run)), _levelIndex(levelIndex), _difficulty(difficulty) {
   _score = _run->Score;
 }
 
@@ -85,9 +77,9 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
   _rtt = nullptr;
 
   _scenery.build(sceneManager, level.Sky);
-  _camera = sceneManager->addCameraSceneNode(nullptr, StartPosition, StartPosition, -1, true);
+  _camera = sceneManager->addCameraSceneNode(nullptr, CCombat::StartPosition, CCombat::StartPosition, -1, true);
   // A faint bubble around the craft while it cannot be hurt; it lets the craft show through.
-  _shield = sceneManager->addSphereSceneNode(ShieldRadius, 24, nullptr, -1, StartPosition);
+  _shield = sceneManager->addSphereSceneNode(ShieldRadius, 24, nullptr, -1, CCombat::StartPosition);
   if (_shield) {
     sceneManager->getMeshManipulator()->setVertexColors(_shield->getMesh(), ShieldColour);
     _shield->setMaterialType(irr::video::EMT_TRANSPARENT_VERTEX_ALPHA);
@@ -97,14 +89,15 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
   }
   _camera->setFOV(FieldOfView);
 
-  irr::scene::IAnimatedMeshSceneNode* craft = _player.getWalkyrieNode();
-  sceneManager->getRootSceneNode()->addChild(craft);
-  _playerFleet = new CPlayerFleet(this);
-  _playerFleet->addBattery(&_player);
-  buildProjectileBatches();
-  _player.getPlayerPosition() = StartPosition;
-  // The craft comes in shielded, as after a respawn: the first wave may already be firing.
-  respawn();
+  sceneManager->getRootSceneNode()->addChild(_player.getWalkyrieNode());
+  _view = std::make_unique<CCombatView>(sceneManager);
+  _craft = std::make_unique<CWalkyrieCraft>(_player.getWalkyrie());
+  _flow = std::make_unique<CLevelFlow>(level, static_cast<irr::u32>(_levelIndex + 1),
+                                       _levelIndex + 1 >= _run->getLevels().size(), _run->Lives, _run->Score.points,
+                                       _run->Score.kills, _difficulty, _craft.get());
+  // The craft comes in as a jet, at rest and shielded: the first wave may already be firing.
+  _flow->start();
+  _player.respawn();
 
   irr::gui::IGUIFont* hudFont = cvn::checkedFont(getGUIEnvironment(), HudFont);
   if (!hudFont) {
@@ -115,7 +108,7 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
   _hud.setup(driver, hudFont, _lifeBar, _lifePictogram, _lifeBarMaterial);
   if (audio::ISoundManager* sound = _engine->getSoundManager())
     sound->playMusic(audio::sounds::LevelMusic);
-  startWaves();
+  syncScene();
   updateCamera();
   return true;
 }
@@ -127,15 +120,12 @@ void CLevelState::unload() {
 }
 
 void CLevelState::releaseGame() {
-  _enemies.clear();
-  _missileAges.clear();
-  if (_playerFleet) {
-    // The player is the level's own, not the pool's.
-    _playerFleet->getBatteries().remove(&_player);
-    delete _playerFleet;
-    _playerFleet = nullptr;
-  }
-  if (IWalkyrie* craft = _player.getWalkyrie()) {
+  _view.reset();
+  IWalkyrie* craft = _player.getWalkyrie();
+  // The next level loads before this one goes, and has taken the craft already: it is its own
+  // to set up, and giving it back to the engine now would turn it into a walker there.
+  const bool ours = craft && craft->getNode() && _sceneManager && craft->getNode()->getSceneManager() == _sceneManager;
+  if (ours) {
     craft->useModes({EngineMode}, EngineMode);
     craft->clearLimits();
     if (craft->getNode()) {
@@ -146,6 +136,15 @@ void CLevelState::releaseGame() {
   }
   _camera = nullptr;
   _shield = nullptr;
+}
+
+void CLevelState::appendDebugLines(std::wostream& out) const {
+  if (!_flow)
+    return IPlayableState::appendDebugLines(out);
+  const CCombat& combat = _flow->combat();
+  const auto enemyShots = std::count_if(combat.projectiles().begin(), combat.projectiles().end(),
+                                        [](const SProjectile& shot) { return !shot.FromPlayer; });
+  out << L"Batteries, enemy fleet: " << combat.enemies().size() + static_cast<std::size_t>(enemyShots) << L"\n";
 }
 
 bool CLevelState::OnEvent(const irr::SEvent& event) {
@@ -188,166 +187,129 @@ void CLevelState::onResume() {
 
 void CLevelState::update(const irr::u32& elapsedMs) {
   pollWireframeKey();
-  if (_phase == Playing && !_ended) {
-    _player.changeMode(_engine->getCachedState(NPlayerInput::ModeUp), _engine->getCachedState(NPlayerInput::ModeDown));
-    if (_engine->getCachedState(NPlayerInput::Shoot2).isPressed())
-      _missileWanted = true;
+  if (getPhase() == Playing && !_ended) {
+    _pressed.ModeUp = _pressed.ModeUp || _engine->getCachedState(NPlayerInput::ModeUp).isPressed();
+    _pressed.ModeDown = _pressed.ModeDown || _engine->getCachedState(NPlayerInput::ModeDown).isPressed();
+    _pressed.Missile = _pressed.Missile || _engine->getCachedState(NPlayerInput::Shoot2).isPressed();
   }
   irr::u64 step = static_cast<irr::u64>(simulationStep(elapsedMs)) * 1000;
   if (_engine->getDebugFlag(NDebugFlag::BulletTime))
     step /= 4;
   _pendingUs += step;
   // Tick n ends at n / TicksPerSecond seconds exactly: no drift however the frames fall.
-  while (!_ended && static_cast<irr::u64>(_ticks + 1) * 1000000 / TicksPerSecond <= _pendingUs)
+  while (!_ended && _flow && static_cast<irr::u64>(getTicks() + 1) * 1000000 / TicksPerSecond <= _pendingUs)
     tick();
+  if (_ended)
+    return;
+  syncScene();
   updateCamera();
 }
 
 void CLevelState::tick() {
-  if (_ended)
+  if (_ended || !_flow)
     return;
-  const irr::u32 tickMs = static_cast<irr::u32>(static_cast<irr::u64>(_ticks + 1) * 1000 / TicksPerSecond -
-                                                static_cast<irr::u64>(_ticks) * 1000 / TicksPerSecond);
-  ++_ticks;
-  _levelTimeMs += tickMs;
-  _phaseMs += tickMs;
-  _hurtFlashMs = _hurtFlashMs > tickMs ? _hurtFlashMs - tickMs : 0;
-  _extraLifeMs = _extraLifeMs > tickMs ? _extraLifeMs - tickMs : 0;
+  SPilotInput input = _pressed;
+  _pressed = SPilotInput();
+  input.Left = _engine->getCachedState(NPlayerInput::Left).isDown();
+  input.Right = _engine->getCachedState(NPlayerInput::Right).isDown();
+  input.Forward = _engine->getCachedState(NPlayerInput::Forward).isDown();
+  input.Backward = _engine->getCachedState(NPlayerInput::Backward).isDown();
+  input.Shoot = _engine->getCachedState(NPlayerInput::Shoot).isDown();
+  input.Stick = NStickSteering::now();
+  const ELevelOutcome outcome = _flow->tick(input);
+  _score.points = _flow->points();
+  _score.kills = _flow->kills();
+  _run->Lives = _flow->lives();
+  showEvents();
+  if (outcome != ELevelOutcome::None)
+    endLevel(outcome);
+}
 
-  _playerFrom = _player.getPlayerPosition();
-  if (_phase == Playing)
-    steerPlayer();
-  _playerFleet->updateBatteries(tickMs);
-  updateProjectiles(*_playerFleet, tickMs);
-  updateEnemies(tickMs);
-  _fleet->updateBatteries(tickMs);
-  updateProjectiles(*_fleet, tickMs);
-  resolveCollisions();
+void CLevelState::playEffect(const char* name, const irr::core::vector3df& at) const {
+  if (audio::ISoundManager* sound = _engine->getSoundManager())
+    sound->playEffect(name, at);
+}
 
-  if (_phase == Playing) {
-    fireGun(tickMs);
-    if (_missileWanted)
-      launchPlayerMissile();
-    if (_shieldMs > 0)
-      _shieldMs -= static_cast<irr::s32>(tickMs);
+void CLevelState::explode(const irr::core::vector3df& at, irr::f32 scale) {
+  irr::scene::ISceneNode* root = _sceneManager->getRootSceneNode();
+  const irr::u32 children = root->getChildren().size();
+  spawnExplosion(at);
+  // The new explosion is the root's last child.
+  if (root->getChildren().size() > children)
+    (*root->getChildren().getLast())->setScale(irr::core::vector3df(scale, scale, scale));
+  playEffect(audio::sounds::Explosion, at);
+}
+
+void CLevelState::showEvents() {
+  for (const SCombatEvent& event : _flow->combat().events()) {
+    switch (event.Type) {
+    case ECombatEvent::PlayerShot:
+      playEffect(audio::sounds::Shot, event.At);
+      break;
+    case ECombatEvent::PlayerMissile:
+      playEffect(audio::sounds::MissileLaunch, event.At);
+      break;
+    case ECombatEvent::EnemyShot:
+      if (const SProjectileKind* kind = projectileKind(event.Kind))
+        playEffect(kind->Sound, event.At);
+      break;
+    case ECombatEvent::EnemyHit:
+    case ECombatEvent::ProjectileHit:
+      playEffect(audio::sounds::Hit, event.At);
+      break;
+    case ECombatEvent::EnemyDestroyed:
+      explode(event.Position, BigExplosion);
+      break;
+    case ECombatEvent::ProjectileDestroyed:
+      explode(event.Position, BigExplosion / 2);
+      break;
+    case ECombatEvent::PlayerHit:
+      if (event.Heard)
+        playEffect(audio::sounds::Hit, event.At);
+      break;
+    case ECombatEvent::PlayerLost:
+      explode(event.Position, BigExplosion);
+      _player.getWalkyrieNode()->setVisible(false);
+      break;
+    case ECombatEvent::PickupTaken:
+      break;
+    }
   }
-  _missileWanted = false;
-
-  switch (_phase) {
-  case PlayerDown:
-    if (_phaseMs >= RespawnDelayMs)
-      respawn();
-    break;
-  case Lost:
-    if (_phaseMs >= RespawnDelayMs)
-      endGame(false);
-    break;
-  case Complete:
-    if (_phaseMs >= CompleteDelayMs) {
-      if (_levelIndex + 1 < _run->getLevels().size()) {
-        _run->Score = _score;
-        _ended = true;
-        _engine->changeState(new CLevelState(_run, _levelIndex + 1));
-      } else {
-        endGame(true);
+  for (EFlowEvent event : _flow->flowEvents()) {
+    if (event == EFlowEvent::Respawned) {
+      _player.respawn();
+    } else if (event == EFlowEvent::GameOver) {
+      if (audio::ISoundManager* sound = _engine->getSoundManager()) {
+        sound->stopMusic();
+        sound->playEffect(audio::sounds::GameOver);
       }
     }
-    break;
-  case Playing:
-    break;
   }
-  if (!_ended)
-    startWaves();
 }
 
-void CLevelState::startWaves() {
-  const std::vector<SWaveSpec>& waves = getLevel().Waves;
-  if (!_enemies.empty()) {
-    _fieldClear = false;
-  } else if (!_fieldClear) {
-    _fieldClear = true;
-    _clearSinceMs = _levelTimeMs;
-  }
-  while (_wavesStarted < waves.size()) {
-    const SWaveSpec& wave = waves[_wavesStarted];
-    const bool due = _levelTimeMs >= wave.StartMs;
-    const bool early = _fieldClear && _levelTimeMs - _clearSinceMs >= EarlyWaveDelayMs;
-    if (!due && !early)
-      break;
-    spawnWave(wave);
-    ++_wavesStarted;
-    _fieldClear = false;
-    cvn::Logger::log(cvn::Notice) << "Wave " << _wavesStarted << " of " << waves.size() << " at " << _levelTimeMs
-                                  << " ms";
-    if (!due)
-      break;
-  }
-  if (_phase == Playing && _wavesStarted == waves.size() && _enemies.empty())
-    levelComplete();
-}
-
-void CLevelState::levelComplete() {
-  cvn::Logger::log(cvn::Notice) << "Level " << _levelIndex + 1 << " complete: " << _score.points << " points, "
-                                << _score.kills << " kills";
-  _phase = Complete;
-  _phaseMs = 0;
-}
-
-void CLevelState::playerHit(irr::s32 damage, const irr::core::vector3df& at, bool heard) {
-  if (heard)
-    playEffect(audio::sounds::Hit, at);
-  if (_phase != Playing || _shieldMs > 0)
+void CLevelState::syncScene() {
+  if (!_flow)
     return;
-  _player -= damage;
-  _hurtFlashMs = HurtFlashMs;
-  if (_player.getLife() <= 0)
-    playerDown();
+  const SCombatPlayer& player = _flow->combat().player();
+  // The engine's battery of the player follows, for the scripts and the debug panel.
+  _player.getPlayerPosition() = player.Position;
+  _player.isOverheated() = player.Overheated;
+  _player -= _player.getLife() - player.Life;
+  irr::scene::IAnimatedMeshSceneNode* craft = _player.getWalkyrieNode();
+  craft->setPosition(player.Position);
+  craft->setRotation(irr::core::vector3df(0.f, 0.f, player.Bank));
+  if (_view && _camera)
+    _view->sync(_flow->combat(), _camera->getAbsolutePosition());
 }
 
-void CLevelState::playerDown() {
-  const irr::core::vector3df at = _player.getPlayerPosition();
-  cvn::Logger::log(cvn::Notice) << "Player down at " << at;
-  explode(at, BigExplosion);
-  _player.getWalkyrieNode()->setVisible(false);
-  // The missiles chasing the craft go up with it.
-  std::vector<IStaticBattery*> chasing;
-  for (IStaticBattery* battery : _fleet->getBatteries())
-    if (battery->getType() == Missile)
-      chasing.push_back(battery);
-  for (IStaticBattery* missile : chasing) {
-    explode(missile->getPosition(), BigExplosion / 2);
-    retire(*_fleet, missile);
-  }
-  _run->Lives -= 1;
-  _phaseMs = 0;
-  if (_run->Lives > 0) {
-    _phase = PlayerDown;
-    return;
-  }
-  _phase = Lost;
-  cvn::Logger::log(cvn::Notice) << "Game over: " << _score.points << " points, " << _score.kills << " kills";
-  if (audio::ISoundManager* sound = _engine->getSoundManager()) {
-    sound->stopMusic();
-    sound->playEffect(audio::sounds::GameOver);
-  }
-}
-
-void CLevelState::respawn() {
-  respawnPlayer();
-  _player.getWalkyrie()->useModes(AllModes, EWM_MODE_0);
-  _player.init(nullptr, 0.f, PlayerLife, 0, 0);
-  _player.getPlayerPosition() = StartPosition;
-  _player.coolDown(100.f);
-  _missilesLeft = MissilesPerLife;
-  _shieldMs = static_cast<irr::s32>(ShieldMs);
-  _gunReloadMs = 0;
-  _phase = Playing;
-  _phaseMs = 0;
-}
-
-void CLevelState::endGame(bool won) {
+void CLevelState::endLevel(ELevelOutcome outcome) {
   _ended = true;
   _run->Score = _score;
+  if (outcome == ELevelOutcome::NextLevel) {
+    _engine->changeState(new CLevelState(_run, _levelIndex + 1, _difficulty));
+    return;
+  }
+  const bool won = outcome == ELevelOutcome::Won;
   const SGameResult result = _run->result(_levelIndex, won);
   cvn::Logger::log(cvn::Notice) << (won ? "Victory: " : "Game over, leaving the level: ") << result.Points
                                 << " points, " << result.Kills << " kills, level " << result.LevelReached;
@@ -355,12 +317,12 @@ void CLevelState::endGame(bool won) {
 }
 
 void CLevelState::updateCamera() {
-  if (!_camera)
+  if (!_camera || !_flow)
     return;
-  const irr::core::vector3df at = _player.getPlayerPosition();
+  const irr::core::vector3df at = _flow->combat().player().Position;
   if (_shield) {
     _shield->setPosition(at);
-    _shield->setVisible(_shieldMs > 0 && _phase == Playing);
+    _shield->setVisible(isShielded() && getPhase() == Playing);
   }
   _camera->setPosition(at + _player.getWalkyrie()->cameraOffset);
   _camera->setTarget(at + irr::core::vector3df(0.f, 0.f, LookAhead));
@@ -381,6 +343,8 @@ void CLevelState::pollWireframeKey() {
 void CLevelState::draw() { drawInto(nullptr); }
 
 void CLevelState::drawInto(irr::video::ITexture* target) {
+  if (!_flow)
+    return;
   irr::video::IVideoDriver* driver = getVideoDriver();
   if (target)
     driver->setRenderTarget(target, true, true, Transparent);
@@ -395,7 +359,6 @@ void CLevelState::drawInto(irr::video::ITexture* target) {
     override.EnablePasses = irr::scene::ESNRP_SKY_BOX | irr::scene::ESNRP_SOLID | irr::scene::ESNRP_TRANSPARENT |
                             irr::scene::ESNRP_TRANSPARENT_EFFECT;
   }
-  showEnemyDetail();
   // The debug view draws the scene in one go, its sky and sea in lines too.
   if (!_wireframe)
     _scenery.drawBackdrop(_camera);
@@ -409,74 +372,33 @@ void CLevelState::drawInto(irr::video::ITexture* target) {
     driver->draw3DLine(irr::core::vector3df(0.f, 0.f, 0.f), irr::core::vector3df(0.f, 0.f, 0.f));
   }
   if (_engine->getDebugFlag(NDebugFlag::Hitboxes))
-    drawHitboxes();
+    _view->drawHitboxes(driver, _flow->combat());
   // The scene goes to the renderer while the HUD is drawn; with the HUD in the same batch,
   // a busy frame took about a quarter of a millisecond longer on llvmpipe.
   flushToRenderer(driver);
 
   SHudValues values;
-  values.Life = std::max(0, _player.getLife());
+  const CCombat& combat = _flow->combat();
+  const SLevelClock& clock = _flow->clock();
+  values.Life = std::max(0, combat.player().Life);
   values.MaxLife = PlayerLife;
-  values.Points = _score.points;
-  values.Kills = _score.kills;
-  values.Lives = _run->Lives;
-  values.Missiles = _missilesLeft;
-  values.Heat = _player.getHeat();
-  values.Overheated = _player.isOverheated();
+  values.Points = _flow->points();
+  values.Kills = _flow->kills();
+  values.Lives = _flow->lives();
+  values.Missiles = combat.player().MissilesLeft;
+  values.Heat = combat.player().Heat;
+  values.Overheated = combat.player().Overheated;
   values.LevelName = cvn::toWide(getLevel().Name);
   values.LevelNumber = static_cast<irr::u32>(_levelIndex + 1);
-  values.Wave = static_cast<irr::u32>(_wavesStarted);
+  values.Wave = static_cast<irr::u32>(clock.WavesStarted);
   values.WaveCount = static_cast<irr::u32>(getLevel().Waves.size());
-  values.Hurt = static_cast<irr::f32>(_hurtFlashMs) / HurtFlashMs;
-  values.Shielded = _shieldMs > 0;
-  values.TimeMs = _levelTimeMs;
-  const auto fade = [](irr::u32 ms, irr::u32 length) {
-    return ms >= length ? 0.f : std::min(1.f, static_cast<irr::f32>(length - ms) / 500.f);
-  };
-  if (_phase == Complete) {
-    values.Banner = _levelIndex + 1 < _run->getLevels().size() ? L"LEVEL COMPLETE" : L"VICTORY";
-    values.BannerAlpha = 1.f;
-  } else if (_phase == Lost) {
-    values.Banner = L"GAME OVER";
-    values.BannerAlpha = 1.f;
-  } else if (_phase == PlayerDown) {
-    values.Banner =
-        L"CRAFT LOST - " + std::to_wstring(_run->Lives) + (_run->Lives == 1 ? L" LIFE LEFT" : L" LIVES LEFT");
-    values.BannerAlpha = 1.f;
-  } else if (_extraLifeMs > 0) {
-    values.Banner = L"EXTRA LIFE";
-    values.BannerAlpha = std::min(1.f, static_cast<irr::f32>(_extraLifeMs) / 500.f);
-  } else if (_levelTimeMs < BannerMs) {
-    values.Banner = L"LEVEL " + std::to_wstring(_levelIndex + 1) + L" - " + values.LevelName;
-    values.BannerAlpha = fade(_levelTimeMs, BannerMs);
-  }
+  values.Hurt = static_cast<irr::f32>(clock.HurtMs) / CLevelFlow::HurtFlashMs;
+  values.Shielded = combat.player().ShieldMs > 0;
+  values.TimeMs = clock.LevelTimeMs;
+  values.Banner = _flow->banner();
+  values.BannerAlpha = _flow->bannerAlpha();
+  values.Enemies = enemiesByKind(combat.enemies());
   _hud.draw(values);
   if (target)
     driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, false, false);
-}
-
-void CLevelState::drawHitboxes() {
-  irr::video::IVideoDriver* driver = getVideoDriver();
-  irr::video::SMaterial material;
-  material.Lighting = false;
-  material.ZBuffer = irr::video::ECFN_ALWAYS;
-  driver->setMaterial(material);
-  driver->setTransform(irr::video::ETS_WORLD, irr::core::matrix4());
-  const irr::u32 segments = 20;
-  const auto sphere = [&](IStaticBattery* battery, irr::video::SColor colour) {
-    const irr::core::vector3df centre = battery->getPosition();
-    const irr::f32 r = battery->getRadius();
-    for (irr::u32 i = 0; i < segments; ++i) {
-      const irr::f32 a = irr::core::PI * 2.f * i / segments, b = irr::core::PI * 2.f * (i + 1) / segments;
-      const irr::f32 ca = std::cos(a) * r, sa = std::sin(a) * r, cb = std::cos(b) * r, sb = std::sin(b) * r;
-      driver->draw3DLine(centre + irr::core::vector3df(ca, 0, sa), centre + irr::core::vector3df(cb, 0, sb), colour);
-      driver->draw3DLine(centre + irr::core::vector3df(ca, sa, 0), centre + irr::core::vector3df(cb, sb, 0), colour);
-      driver->draw3DLine(centre + irr::core::vector3df(0, ca, sa), centre + irr::core::vector3df(0, cb, sb), colour);
-    }
-  };
-  for (IStaticBattery* battery : _playerFleet->getBatteries())
-    if (battery != &_player || _phase == Playing)
-      sphere(battery, irr::video::SColor(255, 80, 255, 120));
-  for (IStaticBattery* battery : _fleet->getBatteries())
-    sphere(battery, irr::video::SColor(255, 255, 90, 60));
 }

@@ -146,11 +146,12 @@ unsigned count(irr::video::IImage* image, const recti& region, const std::functi
 bool green(const SColor& c) { return c.getGreen() > c.getRed() + 50 && c.getGreen() > c.getBlue() + 30; }
 bool light(const SColor& c) { return std::min({c.getRed(), c.getGreen(), c.getBlue()}) > 200; }
 
-unsigned differing(irr::video::IImage* a, irr::video::IImage* b) {
+unsigned differing(irr::video::IImage* a, irr::video::IImage* b, recti region = recti()) {
+  if (region.getArea() == 0)
+    region = recti(irr::core::position2di(0, 0), a->getDimension());
   unsigned n = 0;
-  const irr::core::dimension2du size = a->getDimension();
-  for (irr::u32 y = 0; y < size.Height; ++y)
-    for (irr::u32 x = 0; x < size.Width; ++x) {
+  for (irr::s32 y = region.UpperLeftCorner.Y; y < region.LowerRightCorner.Y; ++y)
+    for (irr::s32 x = region.UpperLeftCorner.X; x < region.LowerRightCorner.X; ++x) {
       const SColor p = a->getPixel(x, y), q = b->getPixel(x, y);
       n += std::abs(static_cast<int>(p.getAverage()) - static_cast<int>(q.getAverage())) > 30 ? 1 : 0;
     }
@@ -206,6 +207,11 @@ TEST_P(GameLevelDrawTest, ADestroyedTurretExplodes) {
   ASSERT_NE(before, nullptr);
   ASSERT_NE(explosion, nullptr);
   const irr::s32 width = static_cast<irr::s32>(GetParam().Width), height = static_cast<irr::s32>(GetParam().Height);
+  // "TURRET 1" at the bottom right goes with it.
+  const auto label = [](const SColor& c) { return c.getRed() > 150 && c.getGreen() > 170 && c.getBlue() > 190; };
+  const recti left(width - 300, height - 30, width - 12, height - 6);
+  EXPECT_GT(count(before, left, label), 30u);
+  EXPECT_LT(count(explosion, left, label), 10u);
   // Fire and smoke over the dark sea where the turret stood, in the middle above the craft.
   const recti around(width / 3, height / 3, width * 2 / 3, height * 3 / 5);
   const auto fire = [](const SColor& c) { return c.getRed() > 140 && c.getRed() > c.getBlue() + 50; };
@@ -214,10 +220,48 @@ TEST_P(GameLevelDrawTest, ADestroyedTurretExplodes) {
   explosion->drop();
 }
 
+// The first level is left in walker mode; the second shows the craft as the first one started
+// it: the jet, at its size, where the walker looks nothing like it.
+TEST_P(GameLevelDrawTest, TheNextLevelStartsWithTheJetAsTheFirstDid) {
+  const std::string yard = "return { name = 'Yard', sky = 'day', waves = { { start = 0, turrets = {"
+                           " { x = 0, z = -120, life = 5, score = 100, interval = 60, range = 1 } } } } }";
+  std::ofstream(_folder / "2.lua") << yard;
+  play(yard);
+  const irr::s32 width = static_cast<irr::s32>(GetParam().Width), height = static_cast<irr::s32>(GetParam().Height);
+  // The craft, under the middle of the screen, clear of the banner and the HUD.
+  const recti craft(width / 3, height * 11 / 20, width * 2 / 3, height * 9 / 10);
+  for (int i = 0; i < 20; ++i)
+    frame();
+  irr::video::IImage* firstJet = picture("first-level-jet");
+  key(irr::KEY_KEY_Z, true);
+  frame();
+  key(irr::KEY_KEY_Z, false);
+  CWalkyrieYF19* walkyrie = _engine->getWalkyrie();
+  ASSERT_TRUE(runUntil([&] { return !walkyrie->isTransforming() && walkyrie->currentMode() == EWM_MODE_1; }, 4000));
+  irr::video::IImage* walker = picture("first-level-walker");
+
+  CLevelState* first = _level;
+  key(irr::KEY_KEY_Q, true);
+  ASSERT_TRUE(runUntil([&] { return _engine->getTopState() != first; }, 8000));
+  key(irr::KEY_KEY_Q, false);
+  _level = dynamic_cast<CLevelState*>(_engine->getTopState());
+  ASSERT_NE(_level, nullptr);
+  for (int i = 0; i < 19; ++i)
+    frame();
+  irr::video::IImage* secondJet = picture("second-level-jet");
+  ASSERT_TRUE(firstJet && walker && secondJet);
+  const unsigned pose = differing(firstJet, walker, craft);
+  EXPECT_GT(pose, 400u) << "the walker shows apart from the jet";
+  EXPECT_LT(differing(firstJet, secondJet, craft), pose / 10) << "the jet again, as large";
+  firstJet->drop();
+  walker->drop();
+  secondJet->drop();
+}
+
 TEST_P(GameLevelDrawTest, F9ShowsTheHitboxesAndF8TheWireframe) {
   play(WaveLevel);
   ASSERT_TRUE(runUntil([this] { return !_level->isShielded(); }, 3000));
-  _level->getPlayer().init(nullptr, 0.f, 10000, 0, 0);
+  _level->getCombat().player().Life = 10000;
   irr::video::IImage* plain = picture("plain");
   test::CUserInput(_engine->getDevice()).tap(irr::KEY_F9, 0);
   irr::video::IImage* hitboxes = picture("hitboxes");
@@ -239,7 +283,7 @@ TEST_P(GameLevelDrawTest, F9ShowsTheHitboxesAndF8TheWireframe) {
 TEST_P(GameLevelDrawTest, ThePauseMenuAndItsOptionsShowTheLevelDimmedAsItStoodAndLetItGoOn) {
   play(WaveLevel);
   ASSERT_TRUE(runUntil([this] { return !_level->isShielded(); }, 3000));
-  _level->getPlayer().init(nullptr, 0.f, 10000, 0, 0);
+  _level->getCombat().player().Life = 10000;
   const irr::u32 textures = _engine->getVideoDriver()->getTextureCount();
   irr::video::IImage* playing = picture("before-pause");
   const irr::u32 pausedAt = _level->getLevelTimeMs();

@@ -3,10 +3,10 @@
 #include "audio/SoundNames.h"
 #include "CEnemyFleet.h"
 #include "corvane/logging/ELogLevel.h"
-#include "entities/CMissile.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/level/CGameRun.h"
 #include "GameLevelFixture.h"
+#include "levels/EnemyKinds.h"
 #include "particles/IRR/IRRSystem.h"
 #include "states/CDummyPlayState.h"
 #include "states/CIngamePauseState.h"
@@ -207,6 +207,43 @@ TEST_F(GameLevelTest, CompletingALevelStartsTheNextAndTheLastOneEndsInVictory) {
   EXPECT_EQ(_engine->getTopState()->getName(), "Victory");
 }
 
+// The first level ends with the craft a walker, on its way back to the engine's mode as the
+// level lets it go: the next one starts as a jet all the same, at rest, and stays one.
+TEST_F(GameLevelTest, EveryLevelStartsAsAJetAtRest) {
+  _levels.write("a.lua", test::turretLevel("First", {{0.f, -150.f}}));
+  _levels.write("b.lua", test::turretLevel("Second", {{20.f, 200.f}}));
+  ASSERT_NE(play(), nullptr);
+  CWalkyrieYF19* craft = _engine->getWalkyrie();
+  const irr::s32 jetFrame = craft->frameForMode(EWM_MODE_0);
+  const auto atRestAsAJet = [&] {
+    return craft->currentMode() == EWM_MODE_0 && craft->targetMode() == EWM_MODE_0 && !craft->isTransforming() &&
+           static_cast<irr::s32>(craft->getNode()->getFrameNr()) == jetFrame;
+  };
+  EXPECT_TRUE(atRestAsAJet()) << "the first level too";
+  tap(irr::KEY_KEY_Z, L'z');
+  ASSERT_TRUE(runUntil([&] { return !craft->isTransforming() && craft->currentMode() == EWM_MODE_1; }, 4000));
+  CLevelState* first = _level;
+  press(irr::KEY_KEY_Q, L'q');
+  ASSERT_TRUE(runUntil([&] { return _engine->getTopState() != first; }, 8000));
+  release(irr::KEY_KEY_Q, L'q');
+  frame();
+  _level = dynamic_cast<CLevelState*>(_engine->getTopState());
+  ASSERT_NE(_level, nullptr);
+  ASSERT_EQ(_level->getLevelIndex(), 1u);
+
+  tap(irr::KEY_F2, 0);
+  for (int i = 0; i < 180; ++i) {
+    ASSERT_TRUE(atRestAsAJet()) << "frame " << i << ": mode " << craft->currentMode() << " -> " << craft->targetMode()
+                                << " at frame " << craft->getNode()->getFrameNr();
+    frame();
+  }
+  const std::wstring panel = _engine->getDebugPanel()->getText();
+  EXPECT_THAT(panel, HasSubstr(L"Craft mode: 0\n"));
+  EXPECT_FLOAT_EQ(_level->getCombat().craft().handling().Sideways, IWalkyrie::_modeTable[0].getRate(0))
+      << "the jet's handling";
+  EXPECT_EQ(_level->getCombat().player().Position, CCombat::StartPosition) << "at rest";
+}
+
 TEST_F(GameLevelTest, AGameWithoutHooksEndsOnANewMainMenu) {
   _levels.write("a.lua", test::turretLevel("Only", {{0.f, -150.f}}));
   CGameRun run({}, SGameRunHooks());
@@ -256,13 +293,14 @@ TEST_F(GameLevelTest, Shoot2LaunchesAHomingMissileAtTheNearestEnemyFromASmallSto
   EXPECT_EQ(_level->getMissilesLeft(), CLevelState::MissilesPerLife);
   tap(irr::KEY_KEY_D, L'd');
   EXPECT_EQ(_level->getMissilesLeft(), CLevelState::MissilesPerLife - 1);
-  CMissile* missile = nullptr;
-  for (IStaticBattery* battery : _level->getPlayerFleet()->getBatteries())
-    if (battery->getType() == Missile)
-      missile = static_cast<CMissile*>(battery);
+  const SProjectile* missile = nullptr;
+  for (const SProjectile& shot : _level->getCombat().projectiles())
+    if (shot.FromPlayer && shot.Kind == EPR_PLAYER_MISSILE)
+      missile = &shot;
   ASSERT_NE(missile, nullptr);
-  ASSERT_NE(missile->getTarget(), nullptr);
-  EXPECT_EQ(missile->getTarget()->getPosition(), irr::core::vector3df(15.f, 0.f, -60.f));
+  const SEnemy* target = _level->getCombat().enemy(missile->Target);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->Position, irr::core::vector3df(15.f, 0.f, -60.f));
   EXPECT_THAT(sounds("effect " + std::string(audio::sounds::MissileLaunch)), Not(IsEmpty()));
 
   for (int i = 0; i < 5; ++i)
@@ -280,7 +318,7 @@ TEST_F(GameLevelTest, TheModeKeysTransformTheCraftAndTheJetBanksToItsLimit) {
   press(irr::KEY_LEFT, 0);
   for (int i = 0; i < 40; ++i)
     frame(1000 / 60);
-  EXPECT_FLOAT_EQ(_level->getPlayer().getPlayerRotation().Z, 40.f) << "row 0's bank limit";
+  EXPECT_FLOAT_EQ(_level->getCombat().player().Bank, 40.f) << "row 0's bank limit";
   release(irr::KEY_LEFT, 0);
   frame();
 

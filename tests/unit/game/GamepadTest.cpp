@@ -125,13 +125,13 @@ TEST_F(GamepadLevelTest, TheStickSteersInProportionAndPadButtonsShootAndTransfor
 
   // How far each way of steering takes the craft a tick, from the centre over ten frames.
   const auto travel = [&](const std::function<void()>& start, const std::function<void()>& stop) {
-    _level->getPlayer().getPlayerPosition() = irr::core::vector3df(0.f, 0.f, 0.f);
+    _level->getCombat().player().Position = irr::core::vector3df(0.f, 0.f, 0.f);
     const irr::u32 ticks = _level->getTicks();
     start();
     for (int i = 0; i < 10; ++i)
       frame(1000 / 60);
     stop();
-    const irr::core::vector3df at = _level->getPlayer().getPlayerPosition();
+    const irr::core::vector3df at = _level->getCombat().player().Position;
     const irr::f32 spent = static_cast<irr::f32>(_level->getTicks() - ticks);
     frame();
     return at / spent;
@@ -151,11 +151,11 @@ TEST_F(GamepadLevelTest, TheStickSteersInProportionAndPadButtonsShootAndTransfor
   stick(19660, 0)();
   for (int i = 0; i < 40; ++i)
     frame(1000 / 60);
-  EXPECT_NEAR(-craft->bankLimit / 2, _level->getPlayer().getPlayerRotation().Z, 1e-3f);
+  EXPECT_NEAR(-craft->bankLimit / 2, _level->getCombat().player().Bank, 1e-3f);
   stick(0, 0)();
   for (int i = 0; i < 40; ++i)
     frame(1000 / 60);
-  EXPECT_FLOAT_EQ(0.f, _level->getPlayer().getPlayerRotation().Z);
+  EXPECT_FLOAT_EQ(0.f, _level->getCombat().player().Bank);
 
   // The pad's default buttons, bound as the settings file binds them.
   SEngineConfig config = _engine->getConfig();

@@ -1,10 +1,10 @@
 // The process a level file is read in: what the file can reach there, the limits that stop
 // it, and what the game makes of a child that crashes, overruns or answers nonsense.
-#include "game/level/LevelChild.h"
+#include "levels/LevelChild.h"
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/lua/CLuaVM.h"
-#include "game/level/LevelLoader.h"
 #include "GameLevelFixture.h"
+#include "levels/LevelLoader.h"
 #include "TestInterpreter.h"
 
 #include <gmock/gmock.h>

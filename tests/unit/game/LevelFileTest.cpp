@@ -1,7 +1,8 @@
 // Level files: what a good one gives, what every kind of broken one is reported as, and that
 // no file can reach outside its sandbox, hang the game or leave the interpreter changed.
 #include "corvane/lua/CLuaVM.h"
-#include "game/level/LevelLoader.h"
+#include "levels/EnemyKinds.h"
+#include "levels/LevelLoader.h"
 #include "support/ScratchFolder.h"
 #include "TestInterpreter.h"
 
@@ -54,7 +55,7 @@ TEST(LevelFile, AGoodFileGivesItsLevelWithTheWavesByStartTime) {
   EXPECT_EQ(first.StartMs, 0u);
   ASSERT_EQ(first.Enemies.size(), 3u);
   const SEnemySpec& turret = first.Enemies[1];
-  EXPECT_EQ(turret.Kind, EEK_TURRET);
+  EXPECT_EQ(turret.Kind, EER_TURRET);
   EXPECT_FLOAT_EQ(turret.X, 5.5f);
   EXPECT_FLOAT_EQ(turret.Z, 40.f);
   EXPECT_EQ(turret.Life, 20);
@@ -64,7 +65,7 @@ TEST(LevelFile, AGoodFileGivesItsLevelWithTheWavesByStartTime) {
   EXPECT_EQ(turret.Damage, 8) << "a turret's default";
   EXPECT_FLOAT_EQ(turret.ShotSpeed, 45.f);
   const SEnemySpec& launcher = first.Enemies[2];
-  EXPECT_EQ(launcher.Kind, EEK_LAUNCHER);
+  EXPECT_EQ(launcher.Kind, EER_LAUNCHER);
   EXPECT_EQ(launcher.Damage, 25);
   EXPECT_FLOAT_EQ(launcher.ShotSpeed, 20.f);
   EXPECT_EQ(launcher.FireIntervalMs, 4000u);
@@ -208,7 +209,7 @@ TEST(LevelFile, AWaveAndALevelMayHoldTheMostEnemies) {
   ASSERT_TRUE(loadLevelText(vm, crowdedLevel(10, 150, 50), "levels/crowd.lua", level, error)) << error;
   ASSERT_EQ(level.Waves.size(), 10u);
   EXPECT_EQ(level.Waves[9].Enemies.size(), MaxEnemiesPerWave);
-  EXPECT_EQ(level.Waves[9].Enemies.back().Kind, EEK_LAUNCHER);
+  EXPECT_EQ(level.Waves[9].Enemies.back().Kind, EER_LAUNCHER);
 }
 
 TEST(LevelFile, TheGamesGlobalsAreNotTheLevelsToChange) {

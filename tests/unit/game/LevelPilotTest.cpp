@@ -1,7 +1,6 @@
 // The game's own levels flown by a plain pilot through key events: it lines up with the nearest
 // turret ahead, keeps its distance, holds Shoot while lined up and launches a missile now and
 // then. It dodges nothing, so what it takes shows how hard a level hits.
-#include "CEnemyFleet.h"
 #include "game/level/CGameRun.h"
 #include "GameLevelFixture.h"
 
@@ -37,22 +36,20 @@ protected:
 
   //! The next step of the pilot, from what it sees.
   void steer(CLevelState& level, irr::u32 now) {
-    const irr::core::vector3df me = level.getPlayer().getPlayerPosition();
-    IStaticBattery* target = nullptr;
+    const irr::core::vector3df me = level.getCombat().player().Position;
+    const SEnemy* target = nullptr;
     float best = 1e9f;
-    for (IStaticBattery* battery : level.getEnemyFleet()->getBatteries()) {
-      if (battery->getType() != Static)
-        continue;
-      const float ahead = battery->getPosition().Z - me.Z;
-      const float cost = ahead > 5 ? ahead + 2 * std::fabs(battery->getPosition().X - me.X) : 1e6f + std::fabs(ahead);
+    for (const SEnemy& enemy : level.getCombat().enemies()) {
+      const float ahead = enemy.Position.Z - me.Z;
+      const float cost = ahead > 5 ? ahead + 2 * std::fabs(enemy.Position.X - me.X) : 1e6f + std::fabs(ahead);
       if (cost < best) {
         best = cost;
-        target = battery;
+        target = &enemy;
       }
     }
     if (!target)
       return;
-    const float dx = target->getPosition().X - me.X, dz = target->getPosition().Z - me.Z;
+    const float dx = target->Position.X - me.X, dz = target->Position.Z - me.Z;
     hold(irr::KEY_LEFT, dx < -0.8f);
     hold(irr::KEY_RIGHT, dx > 0.8f);
     hold(irr::KEY_UP, dz > 70);
@@ -78,14 +75,14 @@ protected:
     if (!level)
       return flight;
     if (tough)
-      level->getPlayer().init(nullptr, 0.f, 100000, 0, 0);
-    irr::s32 life = level->getPlayer().getLife(), lives = level->getRun().Lives, damage = 0;
+      level->getCombat().player().Life = 100000;
+    irr::s32 life = level->getCombat().player().Life, lives = level->getRun().Lives, damage = 0;
     irr::u32 now = 0;
     for (; now < limitMs && _engine->getTopState() == level && level->getPhase() != CLevelState::Complete; now += 16) {
       if (level->getPhase() == CLevelState::Playing)
         steer(*level, now);
       frame();
-      const irr::s32 lifeNow = std::max(0, level->getPlayer().getLife());
+      const irr::s32 lifeNow = std::max(0, level->getCombat().player().Life);
       if (level->getRun().Lives < lives) {
         damage += life;
         ++flight.LivesLost;

@@ -1,7 +1,7 @@
 // Plain data: what crosses from the process that ran a level file to the game. Plain values
 // come through whole; anything else is refused at the writing end, and the reading end
 // takes no bytes that are not exactly one plain value.
-#include "game/level/PlainData.h"
+#include "levels/PlainData.h"
 
 #include <gtest/gtest.h>
 

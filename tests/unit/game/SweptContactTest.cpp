@@ -1,5 +1,5 @@
 // Contact of two spheres within one simulation step, however far they move in it.
-#include "game/level/SweptContact.h"
+#include "levels/SweptContact.h"
 
 #include <gtest/gtest.h>
 #include <vector3d.h>

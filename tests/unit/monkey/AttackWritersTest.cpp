@@ -5,7 +5,7 @@
 #include "LuaWriter.h"
 
 #include "corvane/lua/CLuaVM.h"
-#include "game/level/LevelLoader.h"
+#include "levels/LevelLoader.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

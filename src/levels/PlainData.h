@@ -1,5 +1,5 @@
-#ifndef IVROMEL_GAME_LEVEL_PLAINDATA_H
-#define IVROMEL_GAME_LEVEL_PLAINDATA_H
+#ifndef IVROMEL_LEVELS_PLAINDATA_H
+#define IVROMEL_LEVELS_PLAINDATA_H
 
 #include <cstddef>
 #include <string>

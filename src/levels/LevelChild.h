@@ -1,5 +1,5 @@
-#ifndef IVROMEL_GAME_LEVEL_LEVELCHILD_H
-#define IVROMEL_GAME_LEVEL_LEVELCHILD_H
+#ifndef IVROMEL_LEVELS_LEVELCHILD_H
+#define IVROMEL_LEVELS_LEVELCHILD_H
 
 #include <cstddef>
 #include <string>

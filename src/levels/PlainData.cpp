@@ -1,4 +1,4 @@
-#include "game/level/PlainData.h"
+#include "levels/PlainData.h"
 
 #include <lua.hpp>
 

@@ -1,23 +1,30 @@
-#ifndef IVROMEL_GAME_LEVEL_CPROJECTILEBATCH_H
-#define IVROMEL_GAME_LEVEL_CPROJECTILEBATCH_H
+#ifndef IVROMEL_LEVELS_CPROJECTILEBATCH_H
+#define IVROMEL_LEVELS_CPROJECTILEBATCH_H
 
-#include <IAnimatedMeshSceneNode.h>
+#include <IAnimatedMesh.h>
 #include <ISceneManager.h>
+#include <ISceneNode.h>
 
 #include <vector>
 
-class IFleet;
-
-//! Draws every bullet of a fleet with one mesh in a few draw calls: each bullet's node stays
-//! without a mesh of its own and gives its position and rotation, and the batch draws the mesh
-//! there. Hundreds of bullets then cost what a few meshes cost instead of a draw call each.
-//! Beyond FarDistance from the camera, where a bullet is a few pixels across, it is drawn as a
-//! disc facing the camera in the mesh's colours, bright in the middle: a twentieth of the
-//! triangles, and the same dot on the screen.
+//! Draws many copies of one mesh (its first buffer) in a few draw calls: its owner lists where each copy goes
+//! (placed()), and the batch draws the mesh there. Hundreds of bullets then cost what a few meshes cost instead of a
+//! draw call each. Beyond FarDistance from the camera, where a bullet is a few pixels across, it is drawn as a disc
+//! facing the camera in the mesh's colours, bright in the middle: a twentieth of the triangles, and the same dot on the
+//! screen.
 class CProjectileBatch : public irr::scene::ISceneNode {
 public:
-  //! Draws the bullets of fleet (the visible ones) with mesh; both outlive the batch's use.
-  CProjectileBatch(irr::scene::ISceneManager* scene, const IFleet* fleet, irr::scene::IAnimatedMesh* mesh);
+  //! Where one copy goes.
+  struct SPlace {
+    irr::core::vector3df Position;
+    //! In degrees, as a scene node's.
+    irr::core::vector3df Rotation;
+    //! From 0 to 1: the copy's colours mixed that much towards white (a hit).
+    irr::f32 Flash = 0.f;
+  };
+
+  //! Draws mesh, which outlives the batch's use, where placed() says.
+  CProjectileBatch(irr::scene::ISceneManager* scene, irr::scene::IAnimatedMesh* mesh);
   ~CProjectileBatch() override;
 
   void OnRegisterSceneNode() override;
@@ -29,19 +36,25 @@ public:
   static constexpr irr::f32 FarDistance = 80.f;
   static constexpr irr::u32 DiscSides = 6;
 
+  //! The copies the next frames draw: the owner fills it.
+  std::vector<SPlace>& placed() { return _placed; }
+  //! Beyond this distance from the camera a copy is a disc (FarDistance unless set); 0: never.
+  void setFarDistance(irr::f32 distance) { _farDistance = distance; }
+
   //! Bullets drawn in the last frame, and how many of them as discs.
   irr::u32 getDrawn() const { return _drawn; }
   irr::u32 getDrawnFar() const { return _drawnFar; }
 
 private:
   //! Adds a copy of the mesh, or the disc, placed as the node is; draws when the indices are full.
-  void addMesh(const irr::scene::IAnimatedMeshSceneNode* node);
+  void addMesh(const SPlace& place);
   void addDisc(const irr::core::vector3df& centre, const irr::core::vector3df& right, const irr::core::vector3df& up);
   void makeRoom(irr::u32 vertices);
   //! One draw of what was added so far.
   void flush();
 
-  const IFleet* _fleet;
+  std::vector<SPlace> _placed;
+  irr::f32 _farDistance = FarDistance;
   irr::scene::IMeshBuffer* _shape;
   irr::video::SMaterial _material;
   irr::core::aabbox3df _box;

@@ -1,4 +1,4 @@
-#include "game/level/SweptContact.h"
+#include "levels/SweptContact.h"
 
 #include <vector3d.h>
 

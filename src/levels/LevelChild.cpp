@@ -1,8 +1,8 @@
-#include "game/level/LevelChild.h"
+#include "levels/LevelChild.h"
 
 #include "corvane/lua/CLuaLimits.h"
 #include "corvane/lua/LuaSandbox.h"
-#include "game/level/PlainData.h"
+#include "levels/PlainData.h"
 
 #include <lua.hpp>
 

@@ -1,9 +1,12 @@
-#include "game/level/CLevelHud.h"
+#include "levels/CLevelHud.h"
+
+#include "levels/EnemyKinds.h"
 
 #include <IGUIFont.h>
 #include <IVideoDriver.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -81,6 +84,20 @@ void CLevelHud::draw(const SHudValues& values) {
     text(L"WAVE " + std::to_wstring(values.Wave) + L" / " + std::to_wstring(values.WaveCount), width / 2, height - 26,
          White, false, true);
 
+  // "TURRETS 3  LAUNCHER 1": the kind's list name for several, its own name for one.
+  std::wstring left;
+  for (std::size_t k = 0; k < values.Enemies.size() && k < enemyKindCount(); ++k) {
+    if (values.Enemies[k] == 0)
+      continue;
+    const std::string name = values.Enemies[k] == 1 ? enemyKinds()[k].Name : enemyKinds()[k].Key;
+    std::wstring label;
+    for (char c : name)
+      label += static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(c)));
+    left += (left.empty() ? L"" : L"  ") + label + L" " + std::to_wstring(values.Enemies[k]);
+  }
+  if (!left.empty())
+    text(left, width - Margin, height - 26, Label, true);
+
   if (!values.Banner.empty() && values.BannerAlpha > 0.f) {
     const irr::u32 alpha = static_cast<irr::u32>(255.f * std::clamp(values.BannerAlpha, 0.f, 1.f));
     // In the sky, clear of the enemies on the horizon.
@@ -88,6 +105,14 @@ void CLevelHud::draw(const SHudValues& values) {
     _driver->draw2DRectangle(SColor(alpha / 2, 0, 0, 0), irr::core::recti(0, middle - 24, width, middle + 24));
     text(values.Banner, width / 2, middle - 10, SColor(alpha, 255, 230, 140), false, true);
   }
+}
+
+std::vector<irr::u32> enemiesByKind(const std::vector<SEnemy>& enemies) {
+  std::vector<irr::u32> counts(enemyKindCount(), 0);
+  for (const SEnemy& enemy : enemies)
+    if (enemy.Kind < counts.size() && enemy.Parent == NoId)
+      ++counts[enemy.Kind];
+  return counts;
 }
 
 void CLevelHud::drawLifeBar(const SHudValues& values) {

@@ -1,8 +1,9 @@
-#include "game/level/LevelLoader.h"
+#include "levels/LevelLoader.h"
 
 #include "corvane/lua/CLuaVM.h"
 #include "entities/Arena.h"
-#include "game/level/PlainData.h"
+#include "levels/EnemyKinds.h"
+#include "levels/PlainData.h"
 
 #include <irrTypes.h>
 #include <lua.hpp>
@@ -11,9 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -82,7 +83,10 @@ private:
   bool readWave(int table, const std::string& path, SWaveSpec& wave) {
     if (!lua_istable(_state, table))
       return fail(path, std::string("a table expected, got a ") + luaL_typename(_state, table));
-    if (!onlyFields(table, path, {"start", "turrets", "launchers"}))
+    std::vector<const char*> fields{"start"};
+    for (std::size_t k = 0; k < enemyKindCount(); ++k)
+      fields.push_back(enemyKinds()[k].Key);
+    if (!onlyFields(table, path, fields))
       return false;
     double start = 0;
     if (!number(table, path, "start", true, start))
@@ -90,17 +94,14 @@ private:
     if (!(start >= 0 && start <= 3600))
       return fail(path + ".start", numberText(start) + " is not between 0 and 3600 seconds");
     wave.StartMs = static_cast<irr::u32>(std::lround(start * 1000));
-    const struct {
-      const char* Field;
-      EEnemyKind Kind;
-    } groups[] = {{"turrets", EEK_TURRET}, {"launchers", EEK_LAUNCHER}};
-    for (const auto& group : groups) {
+    for (std::size_t k = 0; k < enemyKindCount(); ++k) {
+      const SEnemyKind& kind = enemyKinds()[k];
       int count = 0;
-      if (!array(table, path, group.Field, false, count))
+      if (!array(table, path, kind.Key, false, count))
         return false;
       if (count < 0)
         continue;
-      const std::string where = path + "." + group.Field;
+      const std::string where = path + "." + kind.Key;
       const std::size_t inWave = wave.Enemies.size() + static_cast<std::size_t>(count);
       if (inWave > MaxEnemiesPerWave || _enemies + inWave > MaxEnemiesPerLevel) {
         lua_pop(_state, 1);
@@ -111,9 +112,9 @@ private:
       const int enemies = lua_gettop(_state);
       for (int i = 1; i <= count; ++i) {
         lua_rawgeti(_state, enemies, i);
-        SEnemySpec enemy;
-        enemy.Kind = group.Kind;
-        const bool ok = readEnemy(lua_gettop(_state), where + "[" + std::to_string(i) + "]", enemy);
+        SEnemySpec enemy = kind.Defaults;
+        enemy.Kind = static_cast<irr::u32>(k);
+        const bool ok = readEnemy(lua_gettop(_state), where + "[" + std::to_string(i) + "]", kind, enemy);
         lua_pop(_state, 1);
         if (!ok)
           return false;
@@ -122,24 +123,42 @@ private:
       lua_pop(_state, 1);
     }
     if (wave.Enemies.empty())
-      return fail(path, "holds no turret and no launcher");
+      return fail(path, "holds " + noEnemyText());
     _enemies += wave.Enemies.size();
     return true;
   }
 
-  bool readEnemy(int table, const std::string& path, SEnemySpec& enemy) {
+  //! "no turret and no launcher", from the table.
+  static std::string noEnemyText() {
+    std::string text;
+    for (std::size_t k = 0; k < enemyKindCount(); ++k) {
+      if (k > 0)
+        text += k + 1 == enemyKindCount() ? " and " : ", ";
+      text += std::string("no ") + enemyKinds()[k].Name;
+    }
+    return text;
+  }
+
+  bool readEnemy(int table, const std::string& path, const SEnemyKind& kind, SEnemySpec& enemy) {
     if (!lua_istable(_state, table))
       return fail(path, std::string("a table expected, got a ") + luaL_typename(_state, table));
-    if (!onlyFields(table, path, {"x", "z", "life", "score", "interval", "range", "damage", "speed"}))
+    std::vector<const char*> fields{"x", "z", "life", "score", "interval", "range", "damage", "speed"};
+    for (const SKindParam& param : kind.Params)
+      if (param.Name)
+        fields.push_back(param.Name);
+    if (!onlyFields(table, path, fields))
       return false;
-    double x = 0, z = 0, life = 0, score = 0, interval = 0, range = 0;
-    // A turret's bullets hurt less and fly faster than a launcher's missiles.
-    double damage = enemy.Kind == EEK_TURRET ? 8 : 20;
-    double speed = enemy.Kind == EEK_TURRET ? 45 : 30;
+    double x = 0, z = 0;
+    double life = enemy.Life, score = enemy.Score, interval = enemy.FireIntervalMs / 1000.0, range = enemy.Range;
+    double damage = enemy.Damage, speed = enemy.ShotSpeed;
+    const auto required = [&kind](irr::u32 field) { return (kind.Required & field) != 0; };
     if (!number(table, path, "x", true, x) || !number(table, path, "z", true, z) ||
-        !number(table, path, "life", true, life) || !number(table, path, "score", true, score) ||
-        !number(table, path, "interval", true, interval) || !number(table, path, "range", true, range) ||
-        !number(table, path, "damage", false, damage) || !number(table, path, "speed", false, speed))
+        !number(table, path, "life", required(EEF_LIFE), life) ||
+        !number(table, path, "score", required(EEF_SCORE), score) ||
+        !number(table, path, "interval", required(EEF_INTERVAL), interval) ||
+        !number(table, path, "range", required(EEF_RANGE), range) ||
+        !number(table, path, "damage", required(EEF_DAMAGE), damage) ||
+        !number(table, path, "speed", required(EEF_SPEED), speed))
       return false;
     if (!(x >= ArenaLowerBound && x <= ArenaBound))
       return fail(path + ".x", numberText(x) + " is outside the arena (" + numberText(ArenaLowerBound) + " to " +
@@ -156,6 +175,16 @@ private:
       return fail(path + ".range", numberText(range) + " is not above 0 and at most 1000");
     if (!(speed >= 1 && speed <= 500))
       return fail(path + ".speed", numberText(speed) + " is not between 1 and 500 units per second");
+    for (std::size_t p = 0; p < MaxKindParams && kind.Params[p].Name; ++p) {
+      const SKindParam& param = kind.Params[p];
+      double value = param.Default;
+      if (!number(table, path, param.Name, false, value))
+        return false;
+      if (!(value >= param.Low && value <= param.High))
+        return fail(path + "." + param.Name,
+                    numberText(value) + " is not between " + numberText(param.Low) + " and " + numberText(param.High));
+      enemy.Params[p] = static_cast<irr::f32>(value);
+    }
     enemy.X = static_cast<irr::f32>(x);
     enemy.Z = static_cast<irr::f32>(z);
     enemy.Life = static_cast<irr::s32>(life);
@@ -177,7 +206,7 @@ private:
   }
 
   //! Every key of the table is one of the fields.
-  bool onlyFields(int table, const std::string& path, std::initializer_list<const char*> fields) {
+  bool onlyFields(int table, const std::string& path, const std::vector<const char*>& fields) {
     lua_pushnil(_state);
     while (lua_next(_state, table) != 0) {
       lua_pop(_state, 1);

@@ -1,18 +1,18 @@
-#ifndef IVROMEL_GAME_LEVEL_SLEVEL_H
-#define IVROMEL_GAME_LEVEL_SLEVEL_H
+#ifndef IVROMEL_LEVELS_SLEVEL_H
+#define IVROMEL_LEVELS_SLEVEL_H
 
 #include <irrTypes.h>
 
 #include <string>
 #include <vector>
 
-//! What an enemy of a wave is: a turret fires bullets along its heading, a launcher fires
-//! homing missiles at the player.
-enum EEnemyKind { EEK_TURRET = 0, EEK_LAUNCHER = 1 };
+//! How many numbers of its own an enemy kind may read from a level file (see SEnemyKind::Params).
+constexpr std::size_t MaxKindParams = 6;
 
 //! One enemy as a level file places it.
 struct SEnemySpec {
-  EEnemyKind Kind = EEK_TURRET;
+  //! Its row in the table of enemy kinds (levels/EnemyKinds.h).
+  irr::u32 Kind = 0;
   //! Where it stands (y is 0), inside the arena.
   irr::f32 X = 0.f;
   irr::f32 Z = 0.f;
@@ -27,6 +27,9 @@ struct SEnemySpec {
   irr::s32 Damage = 0;
   //! Speed of its shots, in units per second.
   irr::f32 ShotSpeed = 0.f;
+  //! The numbers of its kind's own, in the order of the kind's Params; the kind's defaults
+  //! where the file gives none.
+  irr::f32 Params[MaxKindParams] = {};
 };
 
 //! A wave: the enemies that come at once, at its start time at the latest.

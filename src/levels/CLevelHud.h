@@ -1,10 +1,13 @@
-#ifndef IVROMEL_GAME_LEVEL_CLEVELHUD_H
-#define IVROMEL_GAME_LEVEL_CLEVELHUD_H
+#ifndef IVROMEL_LEVELS_CLEVELHUD_H
+#define IVROMEL_LEVELS_CLEVELHUD_H
+
+#include "levels/CombatTypes.h"
 
 #include <IGUIFont.h>
 #include <IVideoDriver.h>
 
 #include <string>
+#include <vector>
 
 //! What the HUD shows, read from the level every frame.
 struct SHudValues {
@@ -29,11 +32,17 @@ struct SHudValues {
   //! Blinks the life bar while the craft cannot be hurt.
   bool Shielded = false;
   irr::u32 TimeMs = 0;
+  //! The enemies in the field, kind by kind (row by row of the kind table).
+  std::vector<irr::u32> Enemies;
 };
+
+//! The enemies of a combat counted kind by kind, for SHudValues::Enemies.
+std::vector<irr::u32> enemiesByKind(const std::vector<SEnemy>& enemies);
 
 //! The head-up display of a level, in the game's font: the life bar (through the life-bar
 //! shader on drivers that have it, a cropped image on the others), the gun heat, the lives and
-//! missiles left, the score and the kills, the level and its wave, and a banner.
+//! missiles left, the score and the kills, the level and its wave, the enemies left by kind, and
+//! a banner.
 class CLevelHud {
 public:
   //! The images and the material the level loaded, and its font ("images/hud.xml", or the

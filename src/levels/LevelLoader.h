@@ -1,8 +1,8 @@
-#ifndef IVROMEL_GAME_LEVEL_LEVELLOADER_H
-#define IVROMEL_GAME_LEVEL_LEVELLOADER_H
+#ifndef IVROMEL_LEVELS_LEVELLOADER_H
+#define IVROMEL_LEVELS_LEVELLOADER_H
 
-#include "game/level/LevelChild.h"
-#include "game/level/SLevel.h"
+#include "levels/LevelChild.h"
+#include "levels/SLevel.h"
 
 #include <cstddef>
 #include <string>

@@ -1,11 +1,9 @@
-#include "game/level/CProjectileBatch.h"
+#include "levels/CProjectileBatch.h"
 
-#include "entities/IStaticBattery.h"
-#include "IFleet.h"
-
-#include <IAnimatedMeshSceneNode.h>
+#include <IAnimatedMesh.h>
 #include <ICameraSceneNode.h>
 #include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +13,12 @@ namespace {
 
 //! What 16-bit indices can count.
 const irr::u32 MaxVertices = std::numeric_limits<irr::u16>::max() + 1u;
+const irr::video::SColor White(255, 255, 255, 255);
 
 } // namespace
 
-CProjectileBatch::CProjectileBatch(irr::scene::ISceneManager* scene, const IFleet* fleet,
-                                   irr::scene::IAnimatedMesh* mesh)
-    : irr::scene::ISceneNode(scene->getRootSceneNode(), scene, -1), _fleet(fleet), _shape(nullptr), _drawn(0) {
+CProjectileBatch::CProjectileBatch(irr::scene::ISceneManager* scene, irr::scene::IAnimatedMesh* mesh)
+    : irr::scene::ISceneNode(scene->getRootSceneNode(), scene, -1), _shape(nullptr), _drawn(0) {
   if (mesh && mesh->getMesh(0) && mesh->getMesh(0)->getMeshBufferCount() > 0) {
     irr::scene::IMeshBuffer* buffer = mesh->getMesh(0)->getMeshBuffer(0);
     if (buffer->getVertexType() == irr::video::EVT_STANDARD && buffer->getIndexType() == irr::video::EIT_16BIT &&
@@ -72,7 +70,7 @@ void CProjectileBatch::OnRegisterSceneNode() {
 
 void CProjectileBatch::render() {
   _drawn = _drawnFar = 0;
-  if (!_shape || !_fleet)
+  if (!_shape)
     return;
   _driver = SceneManager->getVideoDriver();
   _driver->setTransform(irr::video::ETS_WORLD, irr::core::IdentityMatrix);
@@ -89,19 +87,16 @@ void CProjectileBatch::render() {
   right.normalize();
   up.normalize();
 
-  const irr::f32 far = FarDistance * FarDistance;
+  const irr::f32 far = _farDistance > 0.f ? _farDistance * _farDistance : std::numeric_limits<irr::f32>::max();
   _vertices.clear();
   _indices.clear();
-  for (const IStaticBattery* battery : _fleet->getBatteries()) {
-    const irr::scene::IAnimatedMeshSceneNode* node = battery->getNode();
-    if (battery->getType() != Bullet || !node || !node->isVisible())
-      continue;
+  for (const SPlace& place : _placed) {
     ++_drawn;
-    if (node->getPosition().getDistanceFromSQ(eye) > far) {
+    if (place.Position.getDistanceFromSQ(eye) > far) {
       ++_drawnFar;
-      addDisc(node->getPosition(), right * _discRadius, up * _discRadius);
+      addDisc(place.Position, right * _discRadius, up * _discRadius);
     } else {
-      addMesh(node);
+      addMesh(place);
     }
   }
   flush();
@@ -112,17 +107,20 @@ void CProjectileBatch::makeRoom(irr::u32 vertices) {
     flush();
 }
 
-void CProjectileBatch::addMesh(const irr::scene::IAnimatedMeshSceneNode* node) {
+void CProjectileBatch::addMesh(const SPlace& where) {
   const irr::u32 count = _shape->getVertexCount();
   makeRoom(count);
   irr::core::matrix4 place;
-  place.setRotationDegrees(node->getRotation());
-  place.setTranslation(node->getPosition());
+  place.setRotationDegrees(where.Rotation);
+  place.setTranslation(where.Position);
   const irr::u16 first = static_cast<irr::u16>(_vertices.size());
   const irr::video::S3DVertex* vertices = static_cast<const irr::video::S3DVertex*>(_shape->getVertices());
   for (irr::u32 v = 0; v < count; ++v) {
     irr::video::S3DVertex vertex = vertices[v];
     place.transformVect(vertex.Pos);
+    place.rotateVect(vertex.Normal);
+    if (where.Flash > 0.f)
+      vertex.Color = White.getInterpolated(vertex.Color, std::min(where.Flash, 1.f));
     _vertices.push_back(vertex);
   }
   const irr::u16* indices = _shape->getIndices();
