@@ -39,6 +39,13 @@
 //
 // BM_Scaling runs our scene alone (and the copy loop) at other explosion rates,
 // for about 10k, 45k, 100k and 200k live particles (argument: thousands).
+//
+// After the table, one line per goal gives its figure as a ratio beside the
+// goal: ours over the library's scene (null driver at most 0.4, OpenGL at most
+// 0.3), ours over the matched scene, ours over the copy loop (at most 3, with
+// the bytes a particle must move, the loop's time and ours), and the dearest
+// over the cheapest cost per particle from 10k to 200k live (at most 1.25 on
+// the null driver).
 #include "effects/CParticleManager.h"
 
 #include "particles/SPK.h"
@@ -50,8 +57,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -474,6 +485,94 @@ void BM_Scaling(benchmark::State& state) {
 }
 BENCHMARK(BM_Scaling)->ArgsProduct({{0, 1}, {10, 45, 100, 200}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
+//! The console's report, and after it one line per goal: the figure as a
+//! ratio beside its goal, from the counters of the runs above.
+class CGoalReporter : public benchmark::ConsoleReporter {
+public:
+  CGoalReporter() : benchmark::ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& reports) override {
+    benchmark::ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+      if (run.error_occurred)
+        continue;
+      std::string name = run.benchmark_name();
+      name = name.substr(0, name.find("/iterations"));
+      for (const auto& counter : run.counters)
+        _figures[name + ":" + counter.first] = counter.second.value;
+    }
+  }
+
+  void printGoals() const {
+    std::printf("\nbench_particles: goals (ratios of figures taken side by side in one run, medians)\n");
+    for (const char* driver : {"0", "1"}) {
+      const std::string headline = std::string("BM_SteadyStateAgainstLibrary/") + driver + "/0:";
+      const std::string matched = std::string("BM_SteadyStateAgainstLibrary/") + driver + "/1:";
+      const bool openGL = driver[0] == '1';
+      const char* label = openGL ? "OpenGL" : "null driver";
+      line(std::string(label) + ", ours over the library's scene (headline)", headline + "ratio", openGL ? 0.3 : 0.4);
+      line(std::string(label) + ", ours over the matched library scene", matched + "matched_ratio", 0.0);
+      if (!openGL) {
+        std::printf("  %-58s %s bytes read and written a particle a frame, copy loop %s ns, ours %s ns\n",
+                    "null driver, the copy loop over the same working set:", "68",
+                    figure(headline + "floor_ns").c_str(), figure(headline + "ours_ns").c_str());
+        line("null driver, ours over the copy loop", headline + "over_floor", 3.0);
+      }
+      // Flat: the dearest size per particle over the cheapest, 10k to 200k live.
+      double low = 0.0, high = 0.0;
+      bool all = true;
+      std::string sizes;
+      for (const char* k : {"10", "45", "100", "200"}) {
+        const auto at = _figures.find(std::string("BM_Scaling/") + driver + "/" + k + ":ours_ns");
+        if (at == _figures.end()) {
+          all = false;
+          continue;
+        }
+        low = low == 0.0 ? at->second : std::min(low, at->second);
+        high = std::max(high, at->second);
+        sizes += std::string(" ") + k + "k " + format(at->second);
+      }
+      if (all)
+        report(std::string(label) + ", dearest over cheapest ns a particle," + sizes, high / low, openGL ? 0.0 : 1.25);
+    }
+  }
+
+private:
+  static std::string format(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", value);
+    return text;
+  }
+  std::string figure(const std::string& key) const {
+    const auto at = _figures.find(key);
+    return at == _figures.end() ? "-" : format(at->second);
+  }
+  void line(const std::string& what, const std::string& key, double goal) const {
+    const auto at = _figures.find(key);
+    if (at != _figures.end())
+      report(what, at->second, goal);
+  }
+  //! A goal of 0 is none: the figure is given beside the others.
+  static void report(const std::string& what, double value, double goal) {
+    if (goal > 0.0)
+      std::printf("  %-58s %6.3f  goal at most %.2f: %s\n", (what + ":").c_str(), value, goal,
+                  value <= goal ? "reached" : "not reached");
+    else
+      std::printf("  %-58s %6.3f\n", (what + ":").c_str(), value);
+  }
+
+  std::map<std::string, double> _figures;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  CGoalReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printGoals();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,48 +1,77 @@
--- Level 3: the night fortress. Ranks of fast turrets, walls of launchers, and at the end the whole
--- fortress at once.
+-- Level 3: the night fortress. Ranks of turrets that reach the back of the arena, launchers,
+-- gunboats firing wide spreads, and the fortress's flagship. (The format is explained at the
+-- top of 01_harbour.lua.)
 
-local function rank(z, count, life, score)
+-- How hard this level is: every enemy below takes these.
+local TUNE = { level = 3, life = 1.2, interval = 0.8, speed = 1.2, damage = 1.3, lead = true,
+               fighterFire = "aimed", fighterShots = 1, spread = 5 }
+
+local T = TUNE
+
+local function turret(x, z)
+  return { x = x, z = z, life = math.floor(20 * T.life), score = 40, interval = 2.0 * T.interval, range = 260,
+           speed = 34 * T.speed, damage = math.floor(6 * T.damage) }
+end
+local function row(z, xs)
   local list = {}
-  for i = 1, count do
-    local x = count == 1 and 0 or -18 + 36 * (i - 1) / (count - 1)
-    list[#list + 1] = { x = x, z = z, life = life, score = score, interval = 1.3, range = 150, speed = 40,
-                        damage = 6 }
-  end
+  for _, x in ipairs(xs) do list[#list + 1] = turret(x, z) end
   return list
 end
-
-local function launchers(z, xs)
+local function launcher(x, z)
+  return { x = x, z = z, life = math.floor(45 * T.life), score = 100, interval = 4.5 * T.interval, range = 300,
+           speed = 26 * T.speed, damage = math.floor(12 * T.damage) }
+end
+local function flight(path, side, count, formation, delay)
+  return { path = path, side = side, count = count, formation = formation, spacing = 5, pace = 36 + 3 * T.level,
+           delay = delay, life = math.floor(10 * T.life), score = 25, interval = 2.2 * T.interval,
+           speed = 38 * T.speed, damage = math.floor(6 * T.damage), lead = T.lead, fire = T.fighterFire,
+           shots = T.fighterShots, gap = 0.15 }
+end
+local function gunboat(x, z, strafe)
+  return { x = x, z = z, life = math.floor(60 * T.life), score = 100, interval = 2.4 * T.interval,
+           speed = 34 * T.speed, damage = math.floor(7 * T.damage), strafe = strafe, shots = T.spread,
+           angle = 8 * T.spread, lead = T.lead }
+end
+local function drones(z, xs)
   local list = {}
   for _, x in ipairs(xs) do
-    list[#list + 1] = { x = x, z = z, life = 60, score = 400, interval = 3.5, range = 200, speed = 32, damage = 18 }
+    list[#list + 1] = { x = x, z = z, life = math.floor(8 * T.life), score = 20, pace = 13 + T.level,
+                        damage = math.floor(15 * T.damage) }
   end
   return list
-end
-
-local function join(...)
-  local all = {}
-  for _, list in ipairs({ ... }) do
-    for _, v in ipairs(list) do all[#all + 1] = v end
-  end
-  return all
 end
 
 return {
   name = "Night Fortress",
   sky = "night",
   waves = {
-    { start = 0, turrets = rank(-60, 4, 30, 200) },
-    { start = 20, turrets = join(rank(-70, 3, 35, 200), rank(-30, 2, 35, 200)), launchers = launchers(60, { 0 }) },
-    { start = 45, turrets = rank(-50, 6, 35, 200), launchers = launchers(70, { -12, 12 }) },
-    { start = 75, turrets = join(rank(-70, 4, 40, 250), rank(-20, 4, 40, 250)) },
-    { start = 105, turrets = rank(-40, 5, 40, 250), launchers = launchers(80, { -16, 0, 16 }) },
-    { start = 135, turrets = join(rank(-80, 5, 45, 250), rank(-40, 3, 45, 250)),
-      launchers = launchers(90, { -8, 8 }) },
-    { start = 165, turrets = join(rank(-60, 6, 45, 300), rank(-10, 6, 45, 300)),
-      launchers = launchers(100, { -14, 14 }) },
-    -- The fortress: every gun at once.
-    { start = 200, turrets = join(rank(-80, 6, 50, 300), rank(-40, 7, 50, 300), rank(0, 6, 50, 300),
-                                  rank(40, 5, 50, 300)),
-      launchers = launchers(120, { -18, -6, 6, 18 }) },
+    { start = 0, turrets = row(-20, { -16, 0, 16 }) },
+    { start = 15, fighters = { flight("sweep", 1, 4, "column"), flight("sweep", -1, 4, "column", 4) } },
+    { start = 38, gunboats = { gunboat(0, 170) }, turrets = row(20, { -16, 16 }), launchers = { launcher(0, 120) } },
+    { start = 60, fighters = { flight("dive", -1, 5, "vee"), flight("flank", 1, 3, "echelon", 3) } },
+    { start = 82, drones = drones(170, { -16, 0, 16 }), gunboats = { gunboat(-10, 175, 1), gunboat(10, 175) } },
+    { start = 108, turrets = row(0, { -16, -5, 5, 16 }), launchers = { launcher(-12, 130), launcher(12, 130) } },
+    { start = 132, fighters = { flight("loop", 1, 5, "vee"), flight("snake", -1, 4, "column", 2) } },
+    { start = 155, gunboats = { gunboat(-12, 170, 1), gunboat(12, 170, 1), gunboat(0, 180) } },
+    { start = 180, fighters = { flight("flank", -1, 4, "echelon"), flight("dive", 1, 5, "vee", 3) },
+      drones = drones(180, { -10, 10 }) },
+    -- The boss: its guns one by one, then its hull.
+    { start = 205,
+      bosses = { { x = 0, life = math.floor(320 * TUNE.life), score = 1200, speed = 36 * TUNE.speed,
+                   damage = math.floor(7 * TUNE.damage),
+                   guns = {
+                     { x = -11, life = 80, score = 60, interval = 2.0 * TUNE.interval, fire = "spread", shots = 3,
+                       angle = 26 },
+                     { x = 11, life = 80, score = 60, interval = 2.0 * TUNE.interval, fire = "spread", shots = 3,
+                       angle = 26 },
+                     { x = 0, z = -6, life = 90, score = 60, interval = 2.8 * TUNE.interval, fire = "burst",
+                       shots = 4, gap = 0.18, lead = true },
+                   },
+                   phases = {
+                     { below = 1, pace = 6 },
+                     { below = 0.6, rate = 1.3, pace = 10 },
+                     { below = 0.3, rate = 1.6, pace = 12, hold = 100, interval = 2.6 * TUNE.interval,
+                       fire = "ring", shots = 14 },
+                   } } } },
   },
 }

@@ -312,6 +312,45 @@ void Group::visitParticles(unsigned chunk, ChunkVisitor visit, void* context) co
   _count = count;
 }
 
+void Group::passParticles(unsigned chunk, IStepPass& pass) const {
+  if (_pendingSteps == 0) {
+    for (unsigned from = 0; from < _count; from += chunk) {
+      const unsigned n = std::min(chunk, _count - from);
+      pass.pass(from, n, nullptr);
+      pass.kept(from, n);
+    }
+    return;
+  }
+  const unsigned steps = _pendingSteps;
+  const float dt = _pendingDt;
+  _pendingSteps = 0;
+  const SMotion m{rawChannel(SChannelLayout::AGE), rawChannel(SChannelLayout::PX), rawChannel(SChannelLayout::PY),
+                  rawChannel(SChannelLayout::PZ),  rawChannel(SChannelLayout::VX), rawChannel(SChannelLayout::VY),
+                  rawChannel(SChannelLayout::VZ)};
+  const float* life = rawChannel(SChannelLayout::LIFE);
+  const SSteps taken{
+      _gravity.X * dt, _gravity.Y * dt, _gravity.Z * dt, std::max(0.0f, 1.0f - _friction * dt), dt, steps};
+  unsigned count = _count;
+  for (unsigned from = 0; from < count; from += chunk) {
+    const unsigned to = std::min(from + chunk, count);
+    if (pass.pass(from, to - from, &taken)) {
+      for (unsigned i = firstDead(m.Age, life, from, std::min(to, count)); i < std::min(to, count);
+           i = firstDead(m.Age, life, i, std::min(to, count))) {
+        --count;
+        if (i == count)
+          continue;
+        if (count >= to)
+          advance(m.from(count), 1, taken.GX, taken.GY, taken.GZ, taken.Keep, dt, steps);
+        moveParticle(count, i);
+        pass.replaced(i);
+      }
+    }
+    const unsigned end = std::min(to, count);
+    pass.kept(from, end > from ? end - from : 0);
+  }
+  _count = count;
+}
+
 bool Group::updateParticles(float dt, unsigned steps, const irr::core::matrix4* world) {
   const bool emits = emitting();
   if (!emits && _count == 0) {
@@ -387,8 +426,44 @@ void Group::removeDead() const {
 void Group::emit(Emitter& emitter, unsigned number, const irr::core::matrix4* world) {
   // Particles beyond the capacity are lost (the tank still pays for them).
   number = std::min(number, _capacity - _count);
+  if (number == 0)
+    return;
+  settle();
   const float lifeMin = _model ? _model->getLifeTimeMin() : 1.0f;
   const float lifeMax = _model ? _model->getLifeTimeMax() : 1.0f;
+  float* px = rawChannel(SChannelLayout::PX);
+  float* py = rawChannel(SChannelLayout::PY);
+  float* pz = rawChannel(SChannelLayout::PZ);
+  float* vx = rawChannel(SChannelLayout::VX);
+  float* vy = rawChannel(SChannelLayout::VY);
+  float* vz = rawChannel(SChannelLayout::VZ);
+  float* age = rawChannel(SChannelLayout::AGE);
+  float* life = rawChannel(SChannelLayout::LIFE);
+  // What each parameter with channels draws, in the order of the parameters:
+  // a seed, one value, or a start and an end.
+  struct SDraw {
+    float* First;
+    float* Second;
+    bool Seed;
+    float Low, High, LowEnd, HighEnd;
+  };
+  SDraw draws[NB_PARAMS];
+  unsigned nbDraws = 0;
+  for (unsigned p = 0; _model && p < NB_PARAMS; ++p) {
+    const int first = _pool->getLayout().ParamFirst[p];
+    if (first < 0)
+      continue;
+    const ModelParam param = static_cast<ModelParam>(p);
+    const int second = _pool->getLayout().ParamSecond[p];
+    SDraw& draw = draws[nbDraws++];
+    draw.First = rawChannel(static_cast<unsigned>(first));
+    draw.Second = second >= 0 && !_model->isInterpolated(param) ? rawChannel(static_cast<unsigned>(second)) : nullptr;
+    draw.Seed = _model->isInterpolated(param);
+    draw.Low = _model->getParamValue(param, 0);
+    draw.High = _model->getParamValue(param, 1);
+    draw.LowEnd = draw.Second ? _model->getParamValue(param, 2) : 0.0f;
+    draw.HighEnd = draw.Second ? _model->getParamValue(param, 3) : 0.0f;
+  }
   for (unsigned k = 0; k < number; ++k) {
     const unsigned i = _count++;
     Vector3D position, velocity;
@@ -400,30 +475,24 @@ void Group::emit(Emitter& emitter, unsigned number, const irr::core::matrix4* wo
       if (speed > 0.0f)
         velocity.setLength(speed);
     }
-    channel(SChannelLayout::PX)[i] = position.X;
-    channel(SChannelLayout::PY)[i] = position.Y;
-    channel(SChannelLayout::PZ)[i] = position.Z;
-    channel(SChannelLayout::VX)[i] = velocity.X;
-    channel(SChannelLayout::VY)[i] = velocity.Y;
-    channel(SChannelLayout::VZ)[i] = velocity.Z;
-    channel(SChannelLayout::AGE)[i] = 0.0f;
+    px[i] = position.X;
+    py[i] = position.Y;
+    pz[i] = position.Z;
+    vx[i] = velocity.X;
+    vy[i] = velocity.Y;
+    vz[i] = velocity.Z;
+    age[i] = 0.0f;
     const float lifeTime = std::max(random(lifeMin, lifeMax), 1e-6f);
-    channel(SChannelLayout::LIFE)[i] = lifeTime;
+    life[i] = lifeTime;
     _longestLeft = std::max(_longestLeft, lifeTime);
-    if (!_model)
-      continue;
-    for (unsigned p = 0; p < NB_PARAMS; ++p) {
-      const int first = _pool->getLayout().ParamFirst[p];
-      if (first < 0)
-        continue;
-      const ModelParam param = static_cast<ModelParam>(p);
-      if (_model->isInterpolated(param)) {
-        channel(first)[i] = random01();
-      } else if (const int second = _pool->getLayout().ParamSecond[p]; second >= 0) {
-        channel(first)[i] = random(_model->getParamValue(param, 0), _model->getParamValue(param, 1));
-        channel(second)[i] = random(_model->getParamValue(param, 2), _model->getParamValue(param, 3));
+    for (unsigned d = 0; d < nbDraws; ++d) {
+      const SDraw& draw = draws[d];
+      if (draw.Seed) {
+        draw.First[i] = random01();
       } else {
-        channel(first)[i] = random(_model->getParamValue(param, 0), _model->getParamValue(param, 1));
+        draw.First[i] = random(draw.Low, draw.High);
+        if (draw.Second)
+          draw.Second[i] = random(draw.LowEnd, draw.HighEnd);
       }
     }
   }

@@ -101,6 +101,33 @@ public:
   //! Whether updateParticles left steps for visitParticles to take.
   bool hasPendingSteps() const { return _pendingSteps > 0; }
 
+  //! Steps of motion and ageing a pass takes on its way: per step, age += Dt,
+  //! v = (v + G) * Keep, p += v * Dt (G the gravity times Dt), in that order.
+  struct SSteps {
+    float GX, GY, GZ, Keep, Dt;
+    unsigned Count;
+  };
+  //! A pass that takes the pending steps itself, in the loop that reads the
+  //! particles for its own work (see passParticles).
+  class IStepPass {
+  public:
+    virtual ~IStepPass() = default;
+    //! The n particles from from: with steps, it first moves and ages them (and
+    //! may do so up to the next multiple of eight: the stale end of a slot).
+    //! Returns whether any of the n has reached its life time (may be true
+    //! when none has).
+    virtual bool pass(unsigned from, unsigned n, const SSteps* steps) = 0;
+    //! Particle i, moved and final, has taken a dead one's place in the chunk
+    //! last passed.
+    virtual void replaced(unsigned i) = 0;
+    //! The chunk last passed holds n live particles from from on (at most those passed).
+    virtual void kept(unsigned from, unsigned n) = 0;
+  };
+  //! As visitParticles, but the pass takes the steps: each chunk is passed,
+  //! its dead removed (each replacement moved first unless its chunk already
+  //! was), then what is kept told.
+  void passParticles(unsigned chunk, IStepPass& pass) const;
+
   Object* clone(CopyContext& context) const override;
 
 private:

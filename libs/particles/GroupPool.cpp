@@ -4,6 +4,10 @@
 #include "particles/Wide.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace SPK {
 
@@ -26,6 +30,27 @@ SPK_WIDE void lerpAxis(float start, float delta, const float* __restrict ratio, 
 }
 
 } // namespace
+
+void GroupPool::SFree::operator()(float* data) const { std::free(data); }
+
+GroupPool::Floats GroupPool::allocate(size_t n) {
+  const size_t bytes = std::max<size_t>(n, 1) * sizeof(float);
+  const size_t huge = size_t(2) << 20;
+  void* data = nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes >= huge) {
+    const size_t rounded = (bytes + huge - 1) & ~(huge - 1);
+    if (posix_memalign(&data, huge, rounded) == 0)
+      madvise(data, rounded, MADV_HUGEPAGE);
+    else
+      data = nullptr;
+  }
+#endif
+  if (!data && posix_memalign(&data, 64, bytes) != 0)
+    throw std::bad_alloc();
+  std::fill_n(static_cast<float*>(data), n, 0.0f);
+  return Floats(static_cast<float*>(data));
+}
 
 SChannelLayout SChannelLayout::of(const Model* model) {
   SChannelLayout layout;
@@ -66,11 +91,12 @@ void GroupPool::grow() {
   // Channels a whole number of pages apart would fall in the same cache sets
   // (and look alike to the processor's store forwarding): each is moved by 96 bytes.
   const size_t channelSize = slots * _stride + 24;
-  std::vector<float> data(channelSize * _layout.NbChannels, 0.0f);
+  Floats data = allocate(channelSize * _layout.NbChannels);
   for (unsigned c = 0; c < _layout.NbChannels; ++c) {
-    float* to = data.data() + c * channelSize;
+    float* to = data.get() + c * channelSize;
     const size_t used = _slots * _stride;
-    std::copy_n(_data.data() + c * _channelSize, used, to);
+    if (used > 0)
+      std::copy_n(_data.get() + c * _channelSize, used, to);
     // Life times of 1 where nothing lived yet keep the ratios of a pass finite.
     if (c == SChannelLayout::LIFE)
       std::fill(to + used, to + channelSize, 1.0f);

@@ -4,6 +4,7 @@
 #include "particles/Types.h"
 
 #include <cstddef>
+#include <memory>
 #include <queue>
 #include <vector>
 
@@ -48,8 +49,8 @@ public:
   void release(unsigned slot);
 
   //! Particle position (slot times stride plus index) in a channel.
-  float* at(unsigned channel, size_t position) { return _data.data() + channel * _channelSize + position; }
-  const float* at(unsigned channel, size_t position) const { return _data.data() + channel * _channelSize + position; }
+  float* at(unsigned channel, size_t position) { return _data.get() + channel * _channelSize + position; }
+  const float* at(unsigned channel, size_t position) const { return _data.get() + channel * _channelSize + position; }
   static size_t positionOf(unsigned slot, unsigned stride) { return static_cast<size_t>(slot) * stride; }
 
   //! Age over life time of the n particles from position on.
@@ -79,7 +80,16 @@ private:
   SChannelLayout _layout;
   size_t _slots = 0;
   size_t _channelSize = 0;
-  std::vector<float> _data;
+  //! Floats in pages of their own: large ones in huge pages where the system
+  //! gives them, so that a pass over many slots of many channels does not
+  //! miss the address cache at every slot.
+  struct SFree {
+    void operator()(float* data) const;
+  };
+  using Floats = std::unique_ptr<float[], SFree>;
+  static Floats allocate(size_t n);
+
+  Floats _data;
   std::priority_queue<unsigned, std::vector<unsigned>, std::greater<unsigned>> _free;
 };
 

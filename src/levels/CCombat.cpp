@@ -1,25 +1,25 @@
 #include "levels/CCombat.h"
 
 #include "entities/Arena.h"
+#include "levels/behaviours/ModeWeapons.h"
 #include "levels/EnemyKinds.h"
 #include "levels/SweptContact.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
-//! The gun: one shot per interval while Shoot is held; each shot heats it, and its heat falls by
-//! these many points a second, faster once it has overheated; it fires again only once cold.
-const irr::u32 GunIntervalMs = 100;
-const irr::f32 HeatPerShot = 10.f;
+//! The gun: one pull per interval of its mode while Shoot is held; each pull heats it, and its
+//! heat falls by these many points a second, faster once it has overheated; it fires again only
+//! once cold.
 const irr::f32 MaxHeat = 100.f;
 const irr::f32 CoolingPerSecond = 40.f;
 const irr::f32 OverheatedCoolingPerSecond = 60.f;
-//! The gun's bullets fly one unit a millisecond along +z.
-const irr::f32 PlayerBulletSpeed = 1000.f;
-const irr::s32 PlayerBulletDamage = 5;
+//! What each shot of a gun a game gives the craft (setGun) adds to its heat.
+const irr::f32 HeatPerShot = 10.f;
 const irr::f32 PlayerMissileSpeed = 70.f;
 const irr::s32 PlayerMissileDamage = 40;
 //! The craft's missiles leave from just ahead of it.
@@ -85,15 +85,10 @@ irr::u32 CCombat::spawn(const SEnemySpec& placed) {
   enemy.Id = nextId();
   enemy.Kind = placed.Kind;
   enemy.Placed = placed;
-  enemy.Placed.Life = scaled(placed.Life, _scale.Life, 1);
-  enemy.Placed.FireIntervalMs = static_cast<irr::u32>(
-      std::max(1l, std::lround(static_cast<irr::f32>(placed.FireIntervalMs) / std::max(_scale.FireRate, 0.01f))));
-  enemy.Placed.ShotSpeed = placed.ShotSpeed * _scale.ShotSpeed;
-  enemy.Placed.Damage = placed.Damage > 0 ? scaled(placed.Damage, _scale.Damage, 1) : 0;
+  scale(enemy);
   enemy.Position = enemy.From = irr::core::vector3df(placed.X, 0.f, placed.Z);
   // Facing the near end of the arena, where the craft comes from.
   enemy.Yaw = 180.f;
-  enemy.Life = enemy.Placed.Life;
   // Enemies of a wave do not all fire at once.
   const irr::u32 interval = enemy.Placed.FireIntervalMs;
   enemy.ReloadMs = static_cast<irr::s32>(interval / 2 + static_cast<irr::u32>(_enemies.size() * 257 % interval));
@@ -105,9 +100,24 @@ irr::u32 CCombat::spawn(const SEnemySpec& placed) {
   for (SEnemy& part : parts) {
     part.Id = nextId();
     part.Parent = id;
+    // Its whole's difficulty is the part's: the whole's numbers were scaled already.
+    const SEnemySpec own = part.Placed;
+    scale(part);
+    part.Placed.Damage = own.Damage;
+    part.Placed.ShotSpeed = own.ShotSpeed;
     _enemies.push_back(part);
   }
   return id;
+}
+
+void CCombat::scale(SEnemy& enemy) const {
+  SEnemySpec& placed = enemy.Placed;
+  placed.Life = scaled(placed.Life, _scale.Life, 1);
+  placed.FireIntervalMs = static_cast<irr::u32>(
+      std::max(1l, std::lround(static_cast<irr::f32>(placed.FireIntervalMs) / std::max(_scale.FireRate, 0.01f))));
+  placed.ShotSpeed = placed.ShotSpeed * _scale.ShotSpeed;
+  placed.Damage = placed.Damage > 0 ? scaled(placed.Damage, _scale.Damage, 1) : 0;
+  enemy.Life = placed.Life;
 }
 
 void CCombat::respawnPlayer() {
@@ -120,7 +130,6 @@ void CCombat::respawnPlayer() {
   _player.MissilesLeft = MissilesPerLife;
   _player.ShieldMs = static_cast<irr::s32>(ShieldMs);
   _player.GunReloadMs = 0;
-  _player.GunLevel = 0;
   _player.InPlay = true;
 }
 
@@ -210,7 +219,11 @@ void CCombat::tick(const SPilotInput& input) {
 }
 
 void CCombat::steer(const SPilotInput& input) {
-  const ICombatCraft::SHandling handling = _craft->handling();
+  ICombatCraft::SHandling handling = _craft->handling();
+  // The jet flies fastest along the arena, the walker from side to side, the robot slowest.
+  const SModeWeapon& mode = ModeWeapons[std::min<irr::u32>(_craft->mode(), 2)];
+  handling.Sideways *= mode.SideFactor;
+  handling.Ahead *= mode.AheadFactor;
   // Without a key held the craft levels out this many times as fast as it banks.
   const irr::f32 levelling = 3.f;
   irr::f32& bank = _player.Bank;
@@ -251,9 +264,17 @@ void CCombat::moveEnemies() {
     enemy.From = enemy.Position;
     enemy.AgeMs += _tickMs;
     enemy.ReloadMs = std::max(0, enemy.ReloadMs - static_cast<irr::s32>(_tickMs));
+    const irr::u32 phase = enemy.Phase;
     if (const SEnemyKind* kind = enemyKind(enemy.Kind))
       if (kind->Move)
         kind->Move(enemy, now);
+    if (enemy.Phase != phase) {
+      SCombatEvent event{ECombatEvent::EnemyPhase, enemy.Position};
+      event.Id = enemy.Id;
+      event.Kind = enemy.Kind;
+      event.Amount = static_cast<irr::s32>(enemy.Phase);
+      emit(event);
+    }
   }
   // Parts go where their whole went: the wholes come before their parts.
   for (SEnemy& part : _enemies) {
@@ -268,7 +289,7 @@ void CCombat::moveEnemies() {
 }
 
 void CCombat::fireEnemies() {
-  if (!_player.InPlay)
+  if (!_player.InPlay || _timeMs <= _holdFireMs)
     return;
   const SCombatContext now = context();
   for (std::size_t i = 0; i < _enemies.size(); ++i) {
@@ -415,7 +436,7 @@ void CCombat::resolveShots() {
   }
 }
 
-void CCombat::destroyEnemy(std::size_t index, const irr::core::vector3df& at) {
+void CCombat::destroyEnemy(std::size_t index, const irr::core::vector3df& at, bool burst) {
   const SEnemy gone = _enemies[index];
   SCombatEvent event{ECombatEvent::EnemyDestroyed, at};
   event.Id = gone.Id;
@@ -423,7 +444,22 @@ void CCombat::destroyEnemy(std::size_t index, const irr::core::vector3df& at) {
   event.Amount = gone.Placed.Score;
   event.Source = gone.Parent;
   event.Position = gone.Position;
+  event.Target = burst ? SProjectile::PlayerTarget : NoId;
   emit(event);
+  if (const std::optional<EPickup> drop = _drops.roll(gone.Placed.DropChance)) {
+    SPickup pickup;
+    pickup.Kind = static_cast<irr::u32>(*drop);
+    pickup.Position = irr::core::vector3df(std::clamp(gone.Position.X, ArenaLowerBound, ArenaBound), 0.f,
+                                           std::clamp(gone.Position.Z, -ArenaDepth, ArenaDepth));
+    pickup.Velocity = irr::core::vector3df(0.f, 0.f, -pickups::DriftSpeed);
+    pickup.Radius = pickups::Radius;
+    pickup.LifetimeMs = pickups::LifeMs;
+    SCombatEvent dropped{ECombatEvent::PickupDropped, pickup.Position};
+    dropped.Id = addPickup(pickup);
+    dropped.Kind = pickup.Kind;
+    dropped.Source = gone.Id;
+    emit(dropped);
+  }
   _enemies.erase(_enemies.begin() + static_cast<long>(index));
   // The missiles that chased it fly straight on.
   for (SProjectile& shot : _projectiles)
@@ -449,6 +485,7 @@ void CCombat::hurtPlayer(irr::s32 damage, const irr::core::vector3df& at, bool h
   if (!_player.InPlay || _player.Life > 0)
     return;
   _player.InPlay = false;
+  _player.Weapon.lower();
   emit({ECombatEvent::PlayerLost, _player.Position, _player.Position});
   // The missiles chasing the craft go up with it.
   for (std::size_t i = 0; i < _projectiles.size();) {
@@ -480,16 +517,30 @@ void CCombat::resolvePlayer() {
       continue;
     }
     const irr::core::vector3df at = craft.From + (craft.To - craft.From) * when;
-    const irr::s32 damage = shot.Damage;
+    const irr::s32 damage = shieldedDamage(_craft->mode(), shot.Damage, shot.Direction);
     removeProjectile(i);
     hurtPlayer(damage, at, true);
     if (!_player.InPlay)
       return;
   }
-  for (const SEnemy& enemy : _enemies) {
+  for (std::size_t i = 0; i < _enemies.size(); ++i) {
+    SEnemy& enemy = _enemies[i];
     const SEnemyKind* kind = enemyKind(enemy.Kind);
     if (!firstContact(craft, {enemy.From, enemy.Position, kind ? kind->Radius : 1.f}, when))
       continue;
+    if (kind && (kind->Traits & EKT_MINE) != 0) {
+      // It bursts on the craft, for no points.
+      const irr::s32 damage = enemy.Placed.Damage;
+      const irr::core::vector3df at = craft.From + (craft.To - craft.From) * when;
+      enemy.Placed.Score = 0;
+      enemy.Placed.DropChance = 0.f;
+      destroyEnemy(i, at, true);
+      --i;
+      hurtPlayer(damage, at, true);
+      if (!_player.InPlay)
+        return;
+      continue;
+    }
     // Scraping along an enemy sounds a few times a second, not every tick.
     const irr::s32 ram = kind ? kind->RamDamage : 1;
     hurtPlayer(ram > 0 ? scaled(ram, _scale.Damage, 1) : 0, craft.To, _ticks % (TicksPerSecond / 5) == 0);
@@ -507,7 +558,24 @@ void CCombat::resolvePlayer() {
     event.Kind = pickup.Kind;
     event.Position = pickup.Position;
     emit(event);
+    takePickup(pickup);
     _pickups.erase(_pickups.begin() + static_cast<long>(i));
+  }
+}
+
+void CCombat::takePickup(const SPickup& pickup) {
+  switch (static_cast<EPickup>(pickup.Kind)) {
+  case EPickup::Weapon:
+    _player.Weapon.raise();
+    break;
+  case EPickup::Repair:
+    if (_player.Life >= PlayerLife)
+      _player.ShieldMs = std::max(_player.ShieldMs, static_cast<irr::s32>(RepairShieldMs));
+    _player.Life = std::min(PlayerLife, _player.Life + RepairLife);
+    break;
+  case EPickup::Missile:
+    _player.MissilesLeft = std::min(MostMissiles, _player.MissilesLeft + 1);
+    break;
   }
 }
 
@@ -520,10 +588,16 @@ void CCombat::fireGun(const SPilotInput& input) {
   _player.GunReloadMs = _player.GunReloadMs > _tickMs ? _player.GunReloadMs - _tickMs : 0;
   if (_player.GunReloadMs > 0 || _player.Overheated || _craft->handling().Transforming || !input.Shoot)
     return;
+  const irr::u32 mode = std::min<irr::u32>(_craft->mode(), 2);
   _shots.clear();
-  _player.GunReloadMs = _gun(_player, _craft->mode(), _shots);
+  if (_gun) {
+    _player.GunReloadMs = _gun(_player, mode, _shots);
+    _player.Heat += HeatPerShot * static_cast<irr::f32>(_shots.size());
+  } else {
+    _player.GunReloadMs = modeGun(_player, mode, _shots);
+    _player.Heat += ModeWeapons[mode].Heat;
+  }
   for (const SShot& shot : _shots) {
-    _player.Heat += HeatPerShot;
     SCombatEvent event{ECombatEvent::PlayerShot, shot.From};
     event.Id = fire(shot, true);
     event.Kind = shot.Projectile;
@@ -535,14 +609,18 @@ void CCombat::fireGun(const SPilotInput& input) {
   }
 }
 
-irr::u32 CCombat::plainGun(const SCombatPlayer& player, int, std::vector<SShot>& shots) {
-  SShot shot;
-  shot.Projectile = EPR_PLAYER_BULLET;
-  shot.From = player.Position;
-  shot.Speed = PlayerBulletSpeed;
-  shot.Damage = PlayerBulletDamage;
-  shots.push_back(shot);
-  return GunIntervalMs;
+irr::u32 CCombat::modeGun(const SCombatPlayer& player, irr::u32 mode, std::vector<SShot>& shots) {
+  const SModeWeapon& gun = ModeWeapons[std::min<irr::u32>(mode, 2)];
+  for (const SGunShot& bullet : gunVolley(mode, player.Weapon.Level)) {
+    SShot shot;
+    shot.Projectile = EPR_PLAYER_BULLET;
+    shot.From = player.Position + bullet.Offset;
+    shot.Direction = bullet.Direction;
+    shot.Speed = gun.ShotSpeed;
+    shot.Damage = gun.Damage;
+    shots.push_back(shot);
+  }
+  return gun.IntervalMs;
 }
 
 void CCombat::launchMissile() {

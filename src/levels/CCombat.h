@@ -1,6 +1,7 @@
 #ifndef IVROMEL_LEVELS_CCOMBAT_H
 #define IVROMEL_LEVELS_CCOMBAT_H
 
+#include "levels/behaviours/PowerUps.h"
 #include "levels/CombatTypes.h"
 #include "levels/Difficulty.h"
 #include "levels/SLevel.h"
@@ -51,24 +52,31 @@ public:
   virtual SHandling handling() const = 0;
   //! +1 the next mode, -1 the previous: whether a transformation started.
   virtual bool changeMode(int direction) = 0;
-  //! The mode it is in (0 the first, the jet), for the weapons.
-  virtual int mode() const { return 0; }
   //! Back in its first mode, not transforming: the craft at a level's start and after a loss.
   virtual void reset() = 0;
+  //! The mode it flies in (or is changing to), in the order of ModeWeapons: 0 the jet, 1 the
+  //! walker, 2 the robot. It moves, fires and shields as that mode does.
+  virtual irr::u32 mode() const { return 0; }
 };
 
-//! A craft that always handles the same: the game's jet by default.
+//! A craft that always handles the same: the game's jet by default. Its mode changes at once,
+//! its handling staying the same (the mode's own speed, gun and shield apply all the same).
 class CPlainCraft : public ICombatCraft {
 public:
   CPlainCraft() = default;
   explicit CPlainCraft(const SHandling& handling) : _handling(handling) {}
   void step() override {}
   SHandling handling() const override { return _handling; }
-  bool changeMode(int) override { return false; }
-  void reset() override {}
+  bool changeMode(int direction) override {
+    _mode = static_cast<irr::u32>((static_cast<int>(_mode) + 3 + (direction > 0 ? 1 : -1)) % 3);
+    return true;
+  }
+  void reset() override { _mode = 0; }
+  irr::u32 mode() const override { return _mode; }
 
 private:
   SHandling _handling{0.4f, 2.f, 2.f, 40.f, 3.f, false};
+  irr::u32 _mode = 0;
 };
 
 //! The player's side of the fight.
@@ -86,16 +94,16 @@ struct SCombatPlayer {
   //! It cannot be hurt while this is above 0.
   irr::s32 ShieldMs = 0;
   irr::u32 GunReloadMs = 0;
+  //! Its gun's level: a weapon pickup raises it, a loss lowers it.
+  SWeaponLevel Weapon;
   //! It flies, fires and can be hurt; false once it is lost and while the level is over.
   bool InPlay = false;
-  //! What the power-ups taken have made of the gun: 0 as the craft comes in; the gun reads it.
-  irr::u32 GunLevel = 0;
 };
 
-//! The player's gun: the shots of one pull of the trigger from the craft (its position, its
-//! GunLevel) in its mode, appended to shots; gives the time until it may fire again. Each shot
-//! heats the gun as the plain gun's does.
-typedef irr::u32 (*TPlayerGun)(const SCombatPlayer& player, int mode, std::vector<SShot>& shots);
+//! A gun of the player's: the shots of one pull of the trigger from the craft (its position,
+//! its Weapon level) in its mode, appended to shots; gives the time until it may fire again.
+//! Each of its shots heats the gun by a tenth.
+typedef irr::u32 (*TPlayerGun)(const SCombatPlayer& player, irr::u32 mode, std::vector<SShot>& shots);
 
 //! What happened in a tick.
 enum class ECombatEvent {
@@ -108,7 +116,8 @@ enum class ECombatEvent {
   //! A shot of the player hit an enemy (Id: the enemy, Amount: the damage, 0 when it cannot be
   //! hurt); EnemyDestroyed follows when that was its end.
   EnemyHit,
-  //! An enemy was destroyed (Id, Kind: its row, Amount: its score; Source: the whole of a part).
+  //! An enemy was destroyed (Id, Kind: its row, Amount: its score; Source: the whole of a part;
+  //! Target: SProjectile::PlayerTarget for a mine that burst on the craft, which is no kill).
   EnemyDestroyed,
   //! A shot of the player hit a shootable projectile (Id: the projectile, Amount: the damage);
   //! ProjectileDestroyed follows when that was its end.
@@ -121,8 +130,13 @@ enum class ECombatEvent {
   PlayerHit,
   //! The craft's life ran out: it exploded.
   PlayerLost,
-  //! The player flew through a pickup (Id, Kind: the pickup's).
-  PickupTaken
+  //! The player flew through a pickup (Id, Kind: the pickup's EPickup).
+  PickupTaken,
+  //! A destroyed enemy left a pickup (Id: the pickup, Kind: its EPickup, Source: the enemy).
+  PickupDropped,
+  //! An enemy's stage changed (Id, Kind: its row, Amount: its new Phase): a boss arrives
+  //! (phase 1) and changes its attack (2 and up).
+  EnemyPhase
 };
 
 struct SCombatEvent {
@@ -155,6 +169,10 @@ public:
   static constexpr irr::s32 MissilesPerLife = 3;
   //! The craft cannot be hurt for this long after coming in.
   static constexpr irr::u32 ShieldMs = 2000;
+  //! What a repair pickup gives back, and the shield it gives instead to a craft of full life.
+  static constexpr irr::s32 RepairLife = 35;
+  static constexpr irr::u32 RepairShieldMs = 5000;
+  static constexpr irr::s32 MostMissiles = 9;
   //! Where the craft starts and comes back: the near end of the arena, in the middle.
   static const irr::core::vector3df StartPosition;
 
@@ -163,6 +181,10 @@ public:
   CCombat(const CCombat&) = delete;
   CCombat& operator=(const CCombat&) = delete;
 
+  //! The drops of destroyed enemies follow the seed: the same seed, the same drops.
+  void seedDrops(irr::u32 seed) { _drops = CDropRoller(seed); }
+  //! No enemy fires until the combat's time is past untilMs (a level's quiet start).
+  void holdFire(irr::u32 untilMs) { _holdFireMs = untilMs; }
   //! The enemies of a wave come, the difficulty applied to them.
   void spawnWave(const SWaveSpec& wave);
   //! One enemy (and its parts, when its kind has some); gives the whole's id.
@@ -171,10 +193,11 @@ public:
   void respawnPlayer();
   //! While the level is over the craft neither flies nor fires nor can be hurt.
   void holdPlayer() { _player.InPlay = false; }
-  //! The gun the craft fires while Shoot is held; null gives back the plain gun (plainGun).
-  void setGun(TPlayerGun gun) { _gun = gun ? gun : &plainGun; }
-  //! One bullet straight ahead, ten a second, whatever the mode.
-  static irr::u32 plainGun(const SCombatPlayer& player, int mode, std::vector<SShot>& shots);
+  //! The gun the craft fires while Shoot is held; null gives back the craft's own (modeGun).
+  void setGun(TPlayerGun gun) { _gun = gun; }
+  //! The craft's own gun: its mode's volley (ModeWeapons) at its weapon level; a pull heats it
+  //! by the mode's heat.
+  static irr::u32 modeGun(const SCombatPlayer& player, irr::u32 mode, std::vector<SShot>& shots);
 
   //! One tick: the events of the last tick are cleared first.
   void tick(const SPilotInput& input);
@@ -217,7 +240,11 @@ private:
   void fireGun(const SPilotInput& input);
   void launchMissile();
   void hurtPlayer(irr::s32 damage, const irr::core::vector3df& at, bool heard);
-  void destroyEnemy(std::size_t index, const irr::core::vector3df& at);
+  //! burst: it went up on the craft (a mine), rather than being shot down.
+  void destroyEnemy(std::size_t index, const irr::core::vector3df& at, bool burst = false);
+  void takePickup(const SPickup& pickup);
+  //! The difficulty on a placed enemy.
+  void scale(SEnemy& enemy) const;
   void removeProjectile(std::size_t index);
   void emit(const SCombatEvent& event) { _events.push_back(event); }
   SCombatContext context() const;
@@ -227,7 +254,7 @@ private:
   SDifficultyScale _scale;
   CPlainCraft _plainCraft;
   ICombatCraft* _craft;
-  TPlayerGun _gun = &plainGun;
+  TPlayerGun _gun = nullptr;
   SCombatPlayer _player;
   std::vector<SEnemy> _enemies;
   std::vector<SProjectile> _projectiles;
@@ -238,8 +265,8 @@ private:
   irr::u32 _timeMs = 0;
   irr::u32 _tickMs = 0;
   irr::u32 _lastId = NoId;
-  //! Enemies spawned so far, which staggers their first shots.
-  irr::u32 _spawned = 0;
+  CDropRoller _drops{1};
+  irr::u32 _holdFireMs = 0;
 };
 
 #endif

@@ -3,9 +3,13 @@
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
+#include "levels/behaviours/PowerUps.h"
 #include "levels/CProjectileBatch.h"
 #include "levels/EnemyKinds.h"
 
+#include <IFileSystem.h>
+
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
@@ -33,12 +37,17 @@ CCombatView::CCombatView(irr::scene::ISceneManager* scene) : _scene(scene) {
     return made;
   };
   for (std::size_t k = 0; k < enemyKindCount(); ++k) {
-    _near.push_back(meshAt(scene, enemyKinds()[k].Mesh));
-    irr::scene::IAnimatedMesh* far = meshAt(scene, enemyKinds()[k].FarMesh);
+    // A kind whose model is not made yet shows as a turret.
+    const bool made = k == 0 || scene->getFileSystem()->existFile(enemyKinds()[k].Mesh);
+    _near.push_back(made ? meshAt(scene, enemyKinds()[k].Mesh) : _near.front());
+    irr::scene::IAnimatedMesh* far = made ? meshAt(scene, enemyKinds()[k].FarMesh) : _far.front();
     _far.push_back(far ? far : _near.back());
     _nearEnemies.push_back(batch(_near.back()));
     _farEnemies.push_back(batch(_far.back()));
   }
+  // A pickup whose model is not made yet shows as a missile.
+  for (const char* mesh : PickupMeshes)
+    _pickups.push_back(meshAt(scene, scene->getFileSystem()->existFile(mesh) ? mesh : "models/missile.b3d"));
   for (std::size_t p = 0; p < projectileKindCount(); ++p) {
     const SProjectileKind& kind = projectileKinds()[p];
     _projectileMeshes.push_back(meshAt(scene, kind.Mesh));
@@ -110,6 +119,12 @@ void CCombatView::sync(const CCombat& combat, const irr::core::vector3df& eye) {
     irr::scene::IAnimatedMeshSceneNode* shown = node(shot.Id, _projectileMeshes[shot.Kind]);
     shown->setPosition(shot.Position);
     shown->setRotation(rotation);
+  }
+  for (const SPickup& pickup : combat.pickups()) {
+    irr::scene::IAnimatedMeshSceneNode* shown = node(pickup.Id, _pickups[std::min<std::size_t>(pickup.Kind, 2)]);
+    shown->setPosition(pickup.Position);
+    // Turning, so that it catches the eye.
+    shown->setRotation(irr::core::vector3df(0.f, static_cast<irr::f32>(pickup.AgeMs % 2000) * 0.18f, 0.f));
   }
   for (auto it = _flash.begin(); it != _flash.end();)
     it = _seen.count(it->first) ? std::next(it) : _flash.erase(it);

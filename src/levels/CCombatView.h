@@ -59,6 +59,8 @@ private:
   irr::scene::ISceneManager* _scene;
   //! Row by row of the kind tables.
   std::vector<irr::scene::IAnimatedMesh*> _near, _far, _projectileMeshes;
+  //! In the order of EPickup.
+  std::vector<irr::scene::IAnimatedMesh*> _pickups;
   std::vector<CProjectileBatch*> _batches, _nearEnemies, _farEnemies;
   std::unordered_map<irr::u32, irr::f32> _flash;
   bool _batchedEnemies = true;

@@ -10,12 +10,16 @@
 CLevelFlow::CLevelFlow(const SLevel& level, irr::u32 number, bool lastLevel, irr::s32 lives, irr::s32 points,
                        irr::s32 kills, EDifficulty difficulty, ICombatCraft* craft)
     : _level(level), _number(number), _lastLevel(lastLevel), _name(cvn::toWide(level.Name)), _combat(difficulty, craft),
-      _lives(lives), _points(points), _kills(kills) {}
+      _lives(lives), _points(points), _kills(kills) {
+  // Each level drops its own pickups, the same every time it is played.
+  _combat.seedDrops(number);
+}
 
 void CLevelFlow::start() {
   _flowEvents.clear();
   // The craft comes in shielded, as after a loss: the first wave may already be firing.
   _combat.respawnPlayer();
+  _combat.holdFire(_combat.getTimeMs() + EaseInMs);
   setPhase(ELevelPhase::Playing);
   startWaves();
 }
@@ -67,7 +71,8 @@ void CLevelFlow::onCombatEvents() {
     case ECombatEvent::EnemyDestroyed: {
       const irr::s32 before = _points;
       _points += event.Amount;
-      ++_kills;
+      if (event.Target != SProjectile::PlayerTarget)
+        ++_kills;
       if (_points / ExtraLifePoints > before / ExtraLifePoints) {
         ++_lives;
         _clock.ExtraLifeMs = ExtraLifeBannerMs;

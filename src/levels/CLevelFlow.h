@@ -70,6 +70,8 @@ public:
   static constexpr irr::u32 EarlyWaveDelayMs = 1500;
   static constexpr irr::u32 BannerMs = 3000;
   static constexpr irr::u32 HurtFlashMs = 400;
+  //! No enemy fires in the first seconds of a level.
+  static constexpr irr::u32 EaseInMs = 4000;
 
   //! Level number (from 1) of a game with lastLevel as its last one; the game's lives and score
   //! so far. craft is borrowed (see CCombat).

@@ -41,13 +41,6 @@ bool CWalkyrieCraft::changeMode(int direction) {
   return _craft->previousMode();
 }
 
-int CWalkyrieCraft::mode() const {
-  for (std::size_t i = 0; i < AllModes.size(); ++i)
-    if (AllModes[i] == _craft->currentMode())
-      return static_cast<int>(i);
-  return 0;
-}
-
 void CWalkyrieCraft::reset() {
   _craft->useModes(AllModes, EWM_MODE_0);
   if (irr::scene::IAnimatedMeshSceneNode* node = _craft->getNode()) {
@@ -64,3 +57,5 @@ void CWalkyrieCraft::reset() {
   _craft->updateDescription();
   _craft->blendLimits();
 }
+
+irr::u32 CWalkyrieCraft::mode() const { return static_cast<irr::u32>(_craft->targetMode()); }

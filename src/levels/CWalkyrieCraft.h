@@ -15,11 +15,11 @@ public:
   void step() override;
   SHandling handling() const override;
   bool changeMode(int direction) override;
-  //! Its current mode's place among the jet, the walker and the robot.
-  int mode() const override;
   //! Every mode, the jet current and shown at its key frame, whatever the craft was doing: no
   //! transformation goes on and none ends later.
   void reset() override;
+  //! The mode it is in or changing to: the game's modes are the jet, the walker and the robot.
+  irr::u32 mode() const override;
 
 private:
   IWalkyrie* _craft;

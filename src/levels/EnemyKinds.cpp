@@ -9,43 +9,134 @@
 
 namespace {
 
-SEnemySpec defaults(irr::s32 damage, irr::f32 shotSpeed) {
+SEnemySpec defaults(irr::s32 damage, irr::f32 shotSpeed, SFirePattern pattern = SFirePattern(), irr::f32 drop = 0.f) {
   SEnemySpec spec;
   spec.Damage = damage;
   spec.ShotSpeed = shotSpeed;
+  spec.Pattern = pattern;
+  spec.DropChance = drop;
+  return spec;
+}
+
+//! A flying or moving kind's defaults beyond the shots: life, score, interval and range.
+SEnemySpec defaults(irr::s32 life, irr::s32 score, irr::u32 intervalMs, irr::f32 range, irr::s32 damage,
+                    irr::f32 shotSpeed, SFirePattern pattern, irr::f32 drop) {
+  SEnemySpec spec = defaults(damage, shotSpeed, pattern, drop);
+  spec.Life = life;
+  spec.Score = score;
+  spec.FireIntervalMs = intervalMs;
+  spec.Range = range;
   return spec;
 }
 
 const irr::u32 Placing = EEF_LIFE | EEF_SCORE | EEF_INTERVAL | EEF_RANGE;
 
-// A turret's bullets hurt less and fly faster than a launcher's missiles.
+// A turret's bullets hurt less and fly faster than a launcher's missiles. A fighter fires
+// single aimed shots, a gunboat spreads, a drone does not fire but bursts on the craft; a boss
+// is a hull that fires in its later phases and guns that each fire in their own pattern.
 const SEnemyKind Kinds[] = {
     {"turrets",
      "turret",
      "models/turret.b3d",
      "models/turret_far.b3d",
      3.f,
-     defaults(8, 45.f),
+     defaults(8, 45.f, {}, 0.1f),
      Placing,
      EPR_ENEMY_BULLET,
      1,
      behaviour::turnTowardsPlayer,
      behaviour::fireAhead,
      nullptr,
-     {}},
+     {},
+     0},
     {"launchers",
      "launcher",
      "models/launcher.b3d",
      "models/launcher_far.b3d",
      3.2f,
-     defaults(20, 30.f),
+     defaults(20, 30.f, {}, 0.25f),
      Placing,
      EPR_ENEMY_MISSILE,
      1,
      behaviour::turnTowardsPlayer,
      behaviour::fireAhead,
      nullptr,
-     {}},
+     {},
+     0},
+    {"fighters",
+     "fighter",
+     "models/fighter.b3d",
+     "models/fighter_far.b3d",
+     2.5f,
+     defaults(10, 100, 2000, 130.f, 6, 50.f, {SFirePattern::Aimed, 1, 0.f, 150}, 0.12f),
+     0,
+     EPR_ENEMY_BULLET,
+     5,
+     behaviour::flyFormation,
+     behaviour::fireFighter,
+     nullptr,
+     {},
+     EKT_FLIES},
+    {"gunboats",
+     "gunboat",
+     "models/gunboat.b3d",
+     "models/gunboat_far.b3d",
+     4.5f,
+     defaults(60, 400, 2200, 150.f, 7, 38.f, {SFirePattern::Spread, 3, 30.f, 150}, 0.5f),
+     0,
+     EPR_ENEMY_BULLET,
+     2,
+     behaviour::weave,
+     behaviour::fireGunboat,
+     nullptr,
+     {{"hold", 90.f, 20.f, 300.f},
+      {"amplitude", 10.f, 0.f, 20.f},
+      {"period", 4.f, 0.5f, 30.f},
+      {"pace", 12.f, 1.f, 60.f},
+      {"strafe", 0.f, 0.f, 1.f}},
+     0},
+    {"drones",
+     "drone",
+     "models/drone.b3d",
+     "models/drone_far.b3d",
+     2.f,
+     defaults(8, 80, 1000, 1.f, 18, 1.f, {}, 0.08f),
+     0,
+     EPR_ENEMY_BULLET,
+     0,
+     behaviour::home,
+     nullptr,
+     nullptr,
+     {{"pace", 14.f, 1.f, 60.f}, {"turn", 90.f, 5.f, 720.f}},
+     EKT_MINE},
+    {"bosses",
+     "boss",
+     "models/boss_hull.b3d",
+     "models/boss_hull_far.b3d",
+     boss::HullRadius,
+     defaults(300, 3000, 2000, 400.f, 8, 40.f, {SFirePattern::Ring, 12, 0.f, 150}, 1.f),
+     0,
+     EPR_ENEMY_BULLET,
+     3,
+     behaviour::moveBoss,
+     behaviour::fireBossHull,
+     behaviour::spawnBoss,
+     {},
+     EKT_BOSS},
+    {"boss guns",
+     "boss gun",
+     "models/boss_gun.b3d",
+     "models/boss_gun_far.b3d",
+     boss::GunRadius,
+     defaults(60, 200, 1500, 400.f, 8, 40.f, {}, 0.5f),
+     0,
+     EPR_ENEMY_BULLET,
+     3,
+     behaviour::turnTowardsPlayer,
+     behaviour::fireBossGun,
+     nullptr,
+     {},
+     EKT_PART},
 };
 
 const SProjectileKind Projectiles[] = {

@@ -1,6 +1,7 @@
 #ifndef IVROMEL_LEVELS_ENEMYKINDS_H
 #define IVROMEL_LEVELS_ENEMYKINDS_H
 
+#include "levels/behaviours/KindBehaviours.h"
 #include "levels/CombatTypes.h"
 #include "levels/SLevel.h"
 
@@ -40,6 +41,19 @@ enum EEnemyField : irr::u32 {
   EEF_SPEED = 32
 };
 
+//! What sets a kind apart in the loader and the combat.
+enum EEnemyTrait : irr::u32 {
+  //! Placed by a path and a formation (see SPath), not at x and z: one entry of the level file
+  //! is a flight of several.
+  EKT_FLIES = 1,
+  //! It bursts on touching the craft: its damage once, and it is gone, worth nothing.
+  EKT_MINE = 2,
+  //! A boss: the level file gives its guns and its phases.
+  EKT_BOSS = 4,
+  //! A part its whole makes (a boss's gun), never a list of a wave.
+  EKT_PART = 8
+};
+
 //! One kind of enemy: everything the loader, the combat, the view and the HUD know of it.
 struct SEnemyKind {
   //! The list of a wave that holds enemies of this kind in a level file ("turrets").
@@ -64,6 +78,8 @@ struct SEnemyKind {
   //! Null: the placed enemy is one enemy.
   TEnemySpawn Spawn;
   SKindParam Params[MaxKindParams];
+  //! EEnemyTrait flags.
+  irr::u32 Traits;
 };
 
 //! A projectile kind: its look and how it flies.
@@ -89,8 +105,16 @@ struct SProjectileKind {
 //! first enemy kinds fire.
 enum EProjectileRow : irr::u32 { EPR_PLAYER_BULLET = 0, EPR_PLAYER_MISSILE, EPR_ENEMY_BULLET, EPR_ENEMY_MISSILE };
 
-//! The enemy kinds whose rows others name (the first two of the table).
-enum EEnemyRow : irr::u32 { EER_TURRET = 0, EER_LAUNCHER = 1 };
+//! The enemy kinds whose rows others name.
+enum EEnemyRow : irr::u32 {
+  EER_TURRET = 0,
+  EER_LAUNCHER = 1,
+  EER_FIGHTER = 2,
+  EER_GUNBOAT = 3,
+  EER_DRONE = 4,
+  EER_BOSS = 5,
+  EER_BOSS_GUN = 6
+};
 
 //! The table of enemy kinds, row i for kind i.
 const SEnemyKind* enemyKinds();

@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -85,7 +88,8 @@ private:
       return fail(path, std::string("a table expected, got a ") + luaL_typename(_state, table));
     std::vector<const char*> fields{"start"};
     for (std::size_t k = 0; k < enemyKindCount(); ++k)
-      fields.push_back(enemyKinds()[k].Key);
+      if (isListed(enemyKinds()[k]))
+        fields.push_back(enemyKinds()[k].Key);
     if (!onlyFields(table, path, fields))
       return false;
     double start = 0;
@@ -96,6 +100,8 @@ private:
     wave.StartMs = static_cast<irr::u32>(std::lround(start * 1000));
     for (std::size_t k = 0; k < enemyKindCount(); ++k) {
       const SEnemyKind& kind = enemyKinds()[k];
+      if (!isListed(kind))
+        continue;
       int count = 0;
       if (!array(table, path, kind.Key, false, count))
         return false;
@@ -114,11 +120,18 @@ private:
         lua_rawgeti(_state, enemies, i);
         SEnemySpec enemy = kind.Defaults;
         enemy.Kind = static_cast<irr::u32>(k);
-        const bool ok = readEnemy(lua_gettop(_state), where + "[" + std::to_string(i) + "]", kind, enemy);
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        std::vector<SEnemySpec> made;
+        const bool ok = readEnemy(lua_gettop(_state), at, kind, enemy, made);
         lua_pop(_state, 1);
         if (!ok)
           return false;
-        wave.Enemies.push_back(enemy);
+        wave.Enemies.insert(wave.Enemies.end(), made.begin(), made.end());
+        // A flight is several enemies.
+        if (wave.Enemies.size() > MaxEnemiesPerWave)
+          return fail(at, "more than " + std::to_string(MaxEnemiesPerWave) + " enemies in one wave");
+        if (_enemies + wave.Enemies.size() > MaxEnemiesPerLevel)
+          return fail(at, "more than " + std::to_string(MaxEnemiesPerLevel) + " enemies in the level");
       }
       lua_pop(_state, 1);
     }
@@ -128,21 +141,39 @@ private:
     return true;
   }
 
-  //! "no turret and no launcher", from the table.
+  //! A kind a wave lists (a part comes with its whole).
+  static bool isListed(const SEnemyKind& kind) { return (kind.Traits & EKT_PART) == 0; }
+
+  //! "no turret, no launcher, ... and no boss", from the table.
   static std::string noEnemyText() {
+    std::vector<const char*> names;
+    for (std::size_t k = 0; k < enemyKindCount(); ++k)
+      if (isListed(enemyKinds()[k]))
+        names.push_back(enemyKinds()[k].Name);
     std::string text;
-    for (std::size_t k = 0; k < enemyKindCount(); ++k) {
+    for (std::size_t k = 0; k < names.size(); ++k) {
       if (k > 0)
-        text += k + 1 == enemyKindCount() ? " and " : ", ";
-      text += std::string("no ") + enemyKinds()[k].Name;
+        text += k + 1 == names.size() ? " and " : ", ";
+      text += std::string("no ") + names[k];
     }
     return text;
   }
 
-  bool readEnemy(int table, const std::string& path, const SEnemyKind& kind, SEnemySpec& enemy) {
+  //! One entry of a wave's list of that kind: one enemy, or a flight of several.
+  bool readEnemy(int table, const std::string& path, const SEnemyKind& kind, SEnemySpec& enemy,
+                 std::vector<SEnemySpec>& made) {
     if (!lua_istable(_state, table))
       return fail(path, std::string("a table expected, got a ") + luaL_typename(_state, table));
-    std::vector<const char*> fields{"x", "z", "life", "score", "interval", "range", "damage", "speed"};
+    const bool flies = (kind.Traits & EKT_FLIES) != 0, isBoss = (kind.Traits & EKT_BOSS) != 0;
+    std::vector<const char*> fields{"life", "score", "interval", "range", "damage", "speed", "drop"};
+    if (flies)
+      fields.insert(fields.end(), {"path", "side", "formation", "count", "spacing", "delay", "pace"});
+    else if (isBoss)
+      fields.insert(fields.end(), {"x", "guns", "phases"});
+    else
+      fields.insert(fields.end(), {"x", "z"});
+    if (kind.Fire)
+      fields.insert(fields.end(), {"fire", "shots", "angle", "gap", "lead"});
     for (const SKindParam& param : kind.Params)
       if (param.Name)
         fields.push_back(param.Name);
@@ -152,8 +183,12 @@ private:
     double life = enemy.Life, score = enemy.Score, interval = enemy.FireIntervalMs / 1000.0, range = enemy.Range;
     double damage = enemy.Damage, speed = enemy.ShotSpeed;
     const auto required = [&kind](irr::u32 field) { return (kind.Required & field) != 0; };
-    if (!number(table, path, "x", true, x) || !number(table, path, "z", true, z) ||
-        !number(table, path, "life", required(EEF_LIFE), life) ||
+    // A boss comes in from beyond the far end in the lane it is given; a flight from where its path begins.
+    if (isBoss)
+      z = boss::EntryZ;
+    if (!flies && (!number(table, path, "x", !isBoss, x) || (!isBoss && !number(table, path, "z", true, z))))
+      return false;
+    if (!number(table, path, "life", required(EEF_LIFE), life) ||
         !number(table, path, "score", required(EEF_SCORE), score) ||
         !number(table, path, "interval", required(EEF_INTERVAL), interval) ||
         !number(table, path, "range", required(EEF_RANGE), range) ||
@@ -163,7 +198,7 @@ private:
     if (!(x >= ArenaLowerBound && x <= ArenaBound))
       return fail(path + ".x", numberText(x) + " is outside the arena (" + numberText(ArenaLowerBound) + " to " +
                                    numberText(ArenaBound) + ")");
-    if (!(z >= -ArenaDepth && z <= ArenaDepth))
+    if (!isBoss && !(z >= -ArenaDepth && z <= ArenaDepth))
       return fail(path + ".z", numberText(z) + " is outside the arena (" + numberText(-ArenaDepth) + " to " +
                                    numberText(ArenaDepth) + ")");
     if (!whole(path + ".life", life, 1, 1000000) || !whole(path + ".score", score, 0, 1000000) ||
@@ -193,6 +228,251 @@ private:
     enemy.Range = static_cast<irr::f32>(range);
     enemy.Damage = static_cast<irr::s32>(damage);
     enemy.ShotSpeed = static_cast<irr::f32>(speed);
+    double drop = enemy.DropChance;
+    if (!number(table, path, "drop", false, drop))
+      return false;
+    if (!(drop >= 0 && drop <= 1))
+      return fail(path + ".drop", numberText(drop) + " is not between 0 and 1");
+    enemy.DropChance = static_cast<irr::f32>(drop);
+    if (kind.Fire && !readPattern(table, path, enemy.Pattern))
+      return false;
+    if (isBoss) {
+      auto spec = std::make_shared<SBossSpec>();
+      if (!readGuns(table, path, *spec) || !readPhases(table, path, *spec))
+        return false;
+      enemy.Boss = spec;
+    }
+    if (!flies) {
+      made.push_back(enemy);
+      return true;
+    }
+    return readFlight(table, path, enemy, made);
+  }
+
+  //! A number field that is optional, within low and high.
+  bool within(int table, const std::string& path, const char* name, double low, double high, double& out,
+              const char* unit = "") {
+    if (!number(table, path, name, false, out))
+      return false;
+    if (!(out >= low && out <= high))
+      return fail(join(path, name),
+                  numberText(out) + " is not between " + numberText(low) + " and " + numberText(high) + unit);
+    return true;
+  }
+
+  //! fire (the pattern's name), shots, angle (degrees) and gap (seconds), each optional.
+  bool readPattern(int table, const std::string& path, SFirePattern& pattern) {
+    const int type = field(table, "fire");
+    lua_pop(_state, 1);
+    if (type != LUA_TNIL) {
+      std::string name;
+      if (!string(table, path, "fire", name))
+        return false;
+      const std::optional<SFirePattern::EKind> kind = firePatternNamed(name);
+      if (!kind)
+        return fail(join(path, "fire"), "\"" + name + "\" is not one of aimed, spread, burst, ring");
+      pattern.Kind = *kind;
+    }
+    double shots = pattern.Shots, angle = pattern.Angle, gap = pattern.GapMs / 1000.0;
+    if (!number(table, path, "shots", false, shots) || !whole(join(path, "shots"), shots, 1, 36) ||
+        !within(table, path, "angle", 0, 360, angle, " degrees") ||
+        !within(table, path, "gap", 0.02, 5, gap, " seconds"))
+      return false;
+    const int lead = field(table, "lead");
+    if (lead == LUA_TBOOLEAN)
+      pattern.Lead = lua_toboolean(_state, -1) != 0;
+    lua_pop(_state, 1);
+    if (lead != LUA_TNIL && lead != LUA_TBOOLEAN)
+      return fail(join(path, "lead"), std::string("true or false expected, got a ") + lua_typename(_state, lead));
+    pattern.Shots = static_cast<irr::u32>(shots);
+    pattern.Angle = static_cast<irr::f32>(angle);
+    pattern.GapMs = static_cast<irr::u32>(std::lround(gap * 1000));
+    return true;
+  }
+
+  //! A flight: its path (a shape's name or a list of points), the side it comes from, its
+  //! formation, and how many fly in it.
+  bool readFlight(int table, const std::string& path, const SEnemySpec& enemy, std::vector<SEnemySpec>& made) {
+    double side = 0, count = 1, spacing = 5, delay = 0, pace = -1;
+    std::string formation = "line";
+    if (!within(table, path, "side", -1, 1, side) || !number(table, path, "count", false, count) ||
+        !whole(join(path, "count"), count, 1, 20) || !within(table, path, "spacing", 0, 20, spacing) ||
+        !within(table, path, "delay", 0, 60, delay, " seconds"))
+      return false;
+    const int formationType = field(table, "formation");
+    lua_pop(_state, 1);
+    if (formationType != LUA_TNIL && !string(table, path, "formation", formation))
+      return false;
+    auto flight = std::make_shared<SPath>();
+    const int type = field(table, "path");
+    if (type == LUA_TSTRING) {
+      const std::string shape = stringAt(-1);
+      lua_pop(_state, 1);
+      const std::optional<SPath> named = pathOfShape(shape, static_cast<irr::f32>(side));
+      if (!named)
+        return fail(join(path, "path"), "\"" + shape + "\" is not one of sweep, dive, snake, loop, flank");
+      *flight = *named;
+    } else {
+      lua_pop(_state, 1);
+      if (type != LUA_TTABLE)
+        return fail(join(path, "path"), type == LUA_TNIL ? "missing"
+                                                         : std::string("a shape's name or a list of points expected, "
+                                                                       "got a ") +
+                                                               lua_typename(_state, type));
+      if (!readPoints(table, path, *flight))
+        return false;
+    }
+    pace = flight->Speed;
+    if (!within(table, path, "pace", 1, 200, pace, " units per second"))
+      return false;
+    flight->Speed = static_cast<irr::f32>(pace);
+    const std::optional<std::vector<SFormationSlot>> slots =
+        formationSlots(formation, static_cast<std::size_t>(count), static_cast<irr::f32>(spacing), flight->Speed);
+    if (!slots)
+      return fail(join(path, "formation"), "\"" + formation + "\" is not one of line, column, vee, echelon");
+    const irr::u32 delayMs = static_cast<irr::u32>(std::lround(delay * 1000));
+    for (const SFormationSlot& slot : *slots) {
+      SEnemySpec member = enemy;
+      member.Path = flight;
+      member.SlotOffset = slot.Offset;
+      member.SlotDelayMs = delayMs + slot.DelayMs;
+      const irr::core::vector3df start = flight->Points.front().At + slot.Offset;
+      member.X = std::clamp(start.X, ArenaLowerBound, ArenaBound);
+      member.Z = start.Z;
+      made.push_back(member);
+    }
+    return true;
+  }
+
+  //! A path's own points: each {x =, z =}, beyond the ends of the arena as well (to come in and
+  //! leave), or {player = true, x =, z =}: the player's place with that offset.
+  bool readPoints(int table, const std::string& enemyPath, SPath& flight) {
+    const std::string path = join(enemyPath, "path");
+    int count = 0;
+    if (!array(table, enemyPath, "path", true, count))
+      return false;
+    const int list = lua_gettop(_state);
+    if (count < 2 || count > 64) {
+      lua_pop(_state, 1);
+      return fail(path, "must hold from 2 to 64 points, not " + std::to_string(count));
+    }
+    for (int i = 1; i <= count; ++i) {
+      lua_rawgeti(_state, list, i);
+      const int point = lua_gettop(_state);
+      const std::string at = path + "[" + std::to_string(i) + "]";
+      if (!lua_istable(_state, point))
+        return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, point));
+      if (!onlyFields(point, at, {"x", "z", "player"}))
+        return false;
+      SPathPoint next;
+      const int type = field(point, "player");
+      next.AtPlayer = lua_toboolean(_state, -1) != 0;
+      lua_pop(_state, 1);
+      if (type != LUA_TNIL && type != LUA_TBOOLEAN)
+        return fail(at + ".player", std::string("true or false expected, got a ") + lua_typename(_state, type));
+      double x = 0, z = 0;
+      const double side = next.AtPlayer ? 40 : ArenaBound, depth = next.AtPlayer ? 100 : ArenaDepth + 60;
+      if (!number(point, at, "x", !next.AtPlayer, x) || !number(point, at, "z", !next.AtPlayer, z))
+        return false;
+      if (!(x >= -side && x <= side))
+        return fail(at + ".x", numberText(x) + " is not between " + numberText(-side) + " and " + numberText(side));
+      if (!(z >= -depth && z <= depth))
+        return fail(at + ".z", numberText(z) + " is not between " + numberText(-depth) + " and " + numberText(depth));
+      next.At = irr::core::vector3df(static_cast<irr::f32>(x), 0.f, static_cast<irr::f32>(z));
+      flight.Points.push_back(next);
+      lua_pop(_state, 1);
+    }
+    lua_pop(_state, 1);
+    return true;
+  }
+
+  //! A boss's guns: each at x and z from the hull's centre, with its life, score, interval and pattern.
+  bool readGuns(int table, const std::string& path, SBossSpec& spec) {
+    int count = 0;
+    if (!array(table, path, "guns", false, count))
+      return false;
+    if (count < 0)
+      return true;
+    const int list = lua_gettop(_state);
+    if (count > 8) {
+      lua_pop(_state, 1);
+      return fail(path + ".guns", "more than 8 guns");
+    }
+    for (int i = 1; i <= count; ++i) {
+      lua_rawgeti(_state, list, i);
+      const int entry = lua_gettop(_state);
+      const std::string at = path + ".guns[" + std::to_string(i) + "]";
+      if (!lua_istable(_state, entry))
+        return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, entry));
+      if (!onlyFields(entry, at, {"x", "z", "life", "score", "interval", "fire", "shots", "angle", "gap", "lead"}))
+        return false;
+      SBossGun gun;
+      double x = 0, z = 0, life = gun.Life, score = gun.Score, interval = gun.IntervalMs / 1000.0;
+      if (!within(entry, at, "x", -12, 12, x) || !within(entry, at, "z", -12, 12, z) ||
+          !number(entry, at, "life", true, life) || !whole(at + ".life", life, 1, 1000000) ||
+          !number(entry, at, "score", false, score) || !whole(at + ".score", score, 0, 1000000) ||
+          !within(entry, at, "interval", 0.05, 60, interval, " seconds") || !readPattern(entry, at, gun.Pattern))
+        return false;
+      gun.Offset = irr::core::vector3df(static_cast<irr::f32>(x), 0.f, static_cast<irr::f32>(z));
+      gun.Life = static_cast<irr::s32>(life);
+      gun.Score = static_cast<irr::s32>(score);
+      gun.IntervalMs = static_cast<irr::u32>(std::lround(interval * 1000));
+      spec.Guns.push_back(gun);
+      lua_pop(_state, 1);
+    }
+    lua_pop(_state, 1);
+    return true;
+  }
+
+  //! A boss's phases after its first: each from the part of its life left it gives (below),
+  //! with its guns' fire rate, its speed, how far ahead it keeps, and its hull's own gun.
+  bool readPhases(int table, const std::string& path, SBossSpec& spec) {
+    int count = 0;
+    if (!array(table, path, "phases", false, count))
+      return false;
+    if (count < 0)
+      return true;
+    const int list = lua_gettop(_state);
+    if (count > 8) {
+      lua_pop(_state, 1);
+      return fail(path + ".phases", "more than 8 phases");
+    }
+    spec.Phases.clear();
+    for (int i = 1; i <= count; ++i) {
+      lua_rawgeti(_state, list, i);
+      const int entry = lua_gettop(_state);
+      const std::string at = path + ".phases[" + std::to_string(i) + "]";
+      if (!lua_istable(_state, entry))
+        return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, entry));
+      if (!onlyFields(entry, at,
+                      {"below", "rate", "pace", "hold", "interval", "fire", "shots", "angle", "gap", "lead"}))
+        return false;
+      SBossPhase phase;
+      double below = 1, rate = phase.FireRate, pace = phase.Speed, hold = phase.Hold, interval = 0;
+      if (!number(entry, at, "below", true, below))
+        return false;
+      if (!(below > 0 && below <= 1))
+        return fail(at + ".below", numberText(below) + " is not above 0 and at most 1");
+      if (i == 1 && below != 1)
+        return fail(at + ".below", "the first phase starts at 1 (the boss's whole life), not " + numberText(below));
+      if (i > 1 && !(below < spec.Phases.back().Below))
+        return fail(at + ".below", numberText(below) + " is not below the phase before (" +
+                                       numberText(spec.Phases.back().Below) + ")");
+      if (!within(entry, at, "rate", 0.1, 10, rate) || !within(entry, at, "pace", 0, 60, pace, " units per second") ||
+          !within(entry, at, "hold", 20, 300, hold) || !within(entry, at, "interval", 0, 60, interval, " seconds") ||
+          !readPattern(entry, at, phase.HullPattern))
+        return false;
+      phase.Below = static_cast<irr::f32>(below);
+      phase.FireRate = static_cast<irr::f32>(rate);
+      phase.Speed = static_cast<irr::f32>(pace);
+      phase.Hold = static_cast<irr::f32>(hold);
+      phase.HullIntervalMs = static_cast<irr::u32>(std::lround(interval * 1000));
+      spec.Phases.push_back(phase);
+      lua_pop(_state, 1);
+    }
+    lua_pop(_state, 1);
+    if (spec.Phases.empty())
+      spec.Phases.emplace_back();
     return true;
   }
 
@@ -206,6 +486,10 @@ private:
   }
 
   //! Every key of the table is one of the fields.
+  bool onlyFields(int table, const std::string& path, std::initializer_list<const char*> fields) {
+    return onlyFields(table, path, std::vector<const char*>(fields));
+  }
+
   bool onlyFields(int table, const std::string& path, const std::vector<const char*>& fields) {
     lua_pushnil(_state);
     while (lua_next(_state, table) != 0) {

@@ -1,8 +1,14 @@
 #ifndef IVROMEL_LEVELS_SLEVEL_H
 #define IVROMEL_LEVELS_SLEVEL_H
 
-#include <irrTypes.h>
+#include "levels/behaviours/SBoss.h"
+#include "levels/behaviours/SFirePattern.h"
+#include "levels/behaviours/SPath.h"
 
+#include <irrTypes.h>
+#include <vector3d.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +36,16 @@ struct SEnemySpec {
   //! The numbers of its kind's own, in the order of the kind's Params; the kind's defaults
   //! where the file gives none.
   irr::f32 Params[MaxKindParams] = {};
+  //! How it fires each interval (its kind's pattern where the file gives none).
+  SFirePattern Pattern;
+  //! The chance, 0 to 1, that it leaves a pickup when destroyed.
+  irr::f32 DropChance = 0.f;
+  //! A flying enemy's course, shared by its formation, and its place in the formation.
+  std::shared_ptr<const SPath> Path;
+  irr::core::vector3df SlotOffset;
+  irr::u32 SlotDelayMs = 0;
+  //! A boss's guns and phases.
+  std::shared_ptr<const SBossSpec> Boss;
 };
 
 //! A wave: the enemies that come at once, at its start time at the latest.

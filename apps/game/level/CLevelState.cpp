@@ -272,6 +272,8 @@ void CLevelState::showEvents() {
       _player.getWalkyrieNode()->setVisible(false);
       break;
     case ECombatEvent::PickupTaken:
+    case ECombatEvent::PickupDropped:
+    case ECombatEvent::EnemyPhase:
       break;
     }
   }

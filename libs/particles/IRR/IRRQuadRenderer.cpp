@@ -10,6 +10,10 @@
 #include <xmmintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace SPK {
 namespace IRR {
 
@@ -118,16 +122,17 @@ inline void writeCorners(irr::video::S3DVertex* out, __m128 centre, __m128 a, __
 //! Quads whose right and up sides (in the world) are right and up, turned by
 //! their angles: the half diagonals a = u h - r w and b = u h + r w, w and h
 //! the size times halfX and halfY, about the particle's place in the world.
-void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& world, const Vector3D& right,
-                 const Vector3D& up, const SQuadValues& quad) {
+void writeFacingFrom(irr::video::S3DVertex* out, const Group& group, const SWorld& world, const Vector3D& right,
+                     const Vector3D& up, const SQuadValues& quad, unsigned first) {
   const unsigned n = group.getNbParticles();
+  out += static_cast<size_t>(first) * 4;
   const float* px = group.getPositionsX();
   const float* py = group.getPositionsY();
   const float* pz = group.getPositionsZ();
 #ifdef __SSE2__
   const __m128 r = lanes(right), u = lanes(up);
   const __m128 wx = lanes(world.X), wy = lanes(world.Y), wz = lanes(world.Z), wt = lanes(world.T);
-  for (unsigned i = 0; i < n; ++i, out += 4) {
+  for (unsigned i = first; i < n; ++i, out += 4) {
     const __m128 c = _mm_set1_ps(quad.Sines ? quad.Cosines[i] : 1.0f);
     const __m128 s = _mm_set1_ps(quad.Sines ? quad.Sines[i] : 0.0f);
     // The turned right side is r c + u s, the turned up side u c - r s.
@@ -143,7 +148,7 @@ void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& w
     writeSurface(out, quad, i);
   }
 #else
-  for (unsigned i = 0; i < n; ++i, out += 4) {
+  for (unsigned i = first; i < n; ++i, out += 4) {
     const float c = quad.Sines ? quad.Cosines[i] : 1.0f;
     const float s = quad.Sines ? quad.Sines[i] : 0.0f;
     const Vector3D wr = (right * c + up * s) * (quad.Size[i] * quad.HalfX);
@@ -154,9 +159,10 @@ void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& w
 #endif
 }
 
-//! Quads whose up side follows the velocity, in the particles' space, then into the world.
-void writeAlongVelocity(irr::video::S3DVertex* out, const Group& group, const SRenderContext& context,
-                        const SQuadValues& quad) {
+//! Quads whose up side follows the velocity, in the particles' space, then
+//! into the world, from particle first on.
+void writeAlongVelocityFrom(irr::video::S3DVertex* out, const Group& group, const SRenderContext& context,
+                            const SQuadValues& quad, unsigned first) {
   const unsigned n = group.getNbParticles();
   const float* px = group.getPositionsX();
   const float* py = group.getPositionsY();
@@ -165,7 +171,8 @@ void writeAlongVelocity(irr::video::S3DVertex* out, const Group& group, const SR
   const float* vy = group.getVelocitiesY();
   const float* vz = group.getVelocitiesZ();
   const SWorld world(context.World);
-  for (unsigned i = 0; i < n; ++i, out += 4) {
+  out += static_cast<size_t>(first) * 4;
+  for (unsigned i = first; i < n; ++i, out += 4) {
     Vector3D u = unitOr(Vector3D(vx[i], vy[i], vz[i]), context.CameraUp);
     Vector3D r = unitOr(u.crossProduct(context.CameraLook), context.CameraRight);
     if (quad.Sines) {
@@ -179,6 +186,185 @@ void writeAlongVelocity(irr::video::S3DVertex* out, const Group& group, const SR
     writeCorners(out, world.point(Vector3D(px[i], py[i], pz[i])), hu - wr, hu + wr);
     writeSurface(out, quad, i);
   }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+//! Three rows of eight values: a vector of each lane.
+struct SLanes3 {
+  __m256 X, Y, Z;
+};
+
+__attribute__((target("avx2"))) inline SLanes3 broadcast(const Vector3D& v) {
+  return SLanes3{_mm256_set1_ps(v.X), _mm256_set1_ps(v.Y), _mm256_set1_ps(v.Z)};
+}
+
+//! unitOr, eight at a time with the same arithmetic.
+__attribute__((target("avx2"))) inline SLanes3 unitOr8(const SLanes3& v, const SLanes3& fallback) {
+  const __m256 lengthSq =
+      _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(v.X, v.X), _mm256_mul_ps(v.Y, v.Y)), _mm256_mul_ps(v.Z, v.Z));
+  const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_sqrt_ps(lengthSq));
+  const __m256 keep = _mm256_cmp_ps(lengthSq, _mm256_set1_ps(1e-12f), _CMP_GT_OQ);
+  return SLanes3{_mm256_blendv_ps(fallback.X, _mm256_mul_ps(v.X, inverse), keep),
+                 _mm256_blendv_ps(fallback.Y, _mm256_mul_ps(v.Y, inverse), keep),
+                 _mm256_blendv_ps(fallback.Z, _mm256_mul_ps(v.Z, inverse), keep)};
+}
+
+//! a v.X + b v.Y + c v.Z.
+__attribute__((target("avx2"))) inline __m256 component(float a, float b, float c, const SLanes3& v) {
+  return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(a), v.X), _mm256_mul_ps(_mm256_set1_ps(b), v.Y)),
+                       _mm256_mul_ps(_mm256_set1_ps(c), v.Z));
+}
+
+//! SWorld::vector (and with shift, SWorld::point), eight at a time.
+__attribute__((target("avx2"))) inline SLanes3 turned(const SWorld& w, const SLanes3& v, const SLanes3* shift) {
+  SLanes3 out{component(w.X.X, w.Y.X, w.Z.X, v), component(w.X.Y, w.Y.Y, w.Z.Y, v), component(w.X.Z, w.Y.Z, w.Z.Z, v)};
+  if (shift) {
+    out.X = _mm256_add_ps(out.X, shift->X);
+    out.Y = _mm256_add_ps(out.Y, shift->Y);
+    out.Z = _mm256_add_ps(out.Z, shift->Z);
+  }
+  return out;
+}
+
+//! Corner k of eight quads (their places as rows) into their vertices.
+__attribute__((target("avx2"))) inline void storeCorner(irr::video::S3DVertex* out, unsigned k, const SLanes3& p) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 xy01 = _mm256_unpacklo_ps(p.X, p.Y), xy23 = _mm256_unpackhi_ps(p.X, p.Y);
+  const __m256 z01 = _mm256_unpacklo_ps(p.Z, zero), z23 = _mm256_unpackhi_ps(p.Z, zero);
+  const __m256 p0 = _mm256_shuffle_ps(xy01, z01, 0x44), p1 = _mm256_shuffle_ps(xy01, z01, 0xEE);
+  const __m256 p2 = _mm256_shuffle_ps(xy23, z23, 0x44), p3 = _mm256_shuffle_ps(xy23, z23, 0xEE);
+  // Lanes q and q + 4 of each half are quads q and q + 4; the fourth lane (0)
+  // lands on the normal's first coordinate, which is 0.
+  _mm_storeu_ps(&out[0 * 4 + k].Pos.X, _mm256_castps256_ps128(p0));
+  _mm_storeu_ps(&out[1 * 4 + k].Pos.X, _mm256_castps256_ps128(p1));
+  _mm_storeu_ps(&out[2 * 4 + k].Pos.X, _mm256_castps256_ps128(p2));
+  _mm_storeu_ps(&out[3 * 4 + k].Pos.X, _mm256_castps256_ps128(p3));
+  _mm_storeu_ps(&out[4 * 4 + k].Pos.X, _mm256_extractf128_ps(p0, 1));
+  _mm_storeu_ps(&out[5 * 4 + k].Pos.X, _mm256_extractf128_ps(p1, 1));
+  _mm_storeu_ps(&out[6 * 4 + k].Pos.X, _mm256_extractf128_ps(p2, 1));
+  _mm_storeu_ps(&out[7 * 4 + k].Pos.X, _mm256_extractf128_ps(p3, 1));
+}
+
+//! The corners of eight quads about their centres, from the half sides wr
+//! and hu: centre + a, centre + b, centre - a, centre - b with a = hu - wr
+//! and b = hu + wr (see writeCorners).
+__attribute__((target("avx2"))) inline void storeQuads(irr::video::S3DVertex* out, const SLanes3& centre,
+                                                       const SLanes3& wr, const SLanes3& hu) {
+  const SLanes3 a{_mm256_sub_ps(hu.X, wr.X), _mm256_sub_ps(hu.Y, wr.Y), _mm256_sub_ps(hu.Z, wr.Z)};
+  const SLanes3 b{_mm256_add_ps(hu.X, wr.X), _mm256_add_ps(hu.Y, wr.Y), _mm256_add_ps(hu.Z, wr.Z)};
+  storeCorner(out, 0,
+              SLanes3{_mm256_add_ps(centre.X, a.X), _mm256_add_ps(centre.Y, a.Y), _mm256_add_ps(centre.Z, a.Z)});
+  storeCorner(out, 1,
+              SLanes3{_mm256_add_ps(centre.X, b.X), _mm256_add_ps(centre.Y, b.Y), _mm256_add_ps(centre.Z, b.Z)});
+  storeCorner(out, 2,
+              SLanes3{_mm256_sub_ps(centre.X, a.X), _mm256_sub_ps(centre.Y, a.Y), _mm256_sub_ps(centre.Z, a.Z)});
+  storeCorner(out, 3,
+              SLanes3{_mm256_sub_ps(centre.X, b.X), _mm256_sub_ps(centre.Y, b.Y), _mm256_sub_ps(centre.Z, b.Z)});
+}
+
+//! writeAlongVelocityFrom eight quads at a time, with the same arithmetic (no
+//! FMA); returns the first particle left for the scalar loop.
+__attribute__((target("avx2"))) unsigned writeAlongVelocityAvx2(irr::video::S3DVertex* out, const Group& group,
+                                                                const SRenderContext& context,
+                                                                const SQuadValues& quad) {
+  const unsigned n = group.getNbParticles();
+  const float* px = group.getPositionsX();
+  const float* py = group.getPositionsY();
+  const float* pz = group.getPositionsZ();
+  const float* vx = group.getVelocitiesX();
+  const float* vy = group.getVelocitiesY();
+  const float* vz = group.getVelocitiesZ();
+  const SWorld world(context.World);
+  const SLanes3 cameraUp = broadcast(context.CameraUp), cameraRight = broadcast(context.CameraRight);
+  const SLanes3 look = broadcast(context.CameraLook);
+  const SLanes3 shift = broadcast(world.T);
+  const __m256 halfX = _mm256_set1_ps(quad.HalfX), halfY = _mm256_set1_ps(quad.HalfY);
+  unsigned i = 0;
+  for (; i + 8 <= n; i += 8, out += 32) {
+    SLanes3 u = unitOr8(SLanes3{_mm256_loadu_ps(vx + i), _mm256_loadu_ps(vy + i), _mm256_loadu_ps(vz + i)}, cameraUp);
+    // u x look: (Y l.Z - Z l.Y, Z l.X - X l.Z, X l.Y - Y l.X).
+    const SLanes3 across{_mm256_sub_ps(_mm256_mul_ps(u.Y, look.Z), _mm256_mul_ps(u.Z, look.Y)),
+                         _mm256_sub_ps(_mm256_mul_ps(u.Z, look.X), _mm256_mul_ps(u.X, look.Z)),
+                         _mm256_sub_ps(_mm256_mul_ps(u.X, look.Y), _mm256_mul_ps(u.Y, look.X))};
+    SLanes3 r = unitOr8(across, cameraRight);
+    if (quad.Sines) {
+      const __m256 c = _mm256_loadu_ps(quad.Cosines + i), s = _mm256_loadu_ps(quad.Sines + i);
+      const SLanes3 turnedRight{_mm256_add_ps(_mm256_mul_ps(r.X, c), _mm256_mul_ps(u.X, s)),
+                                _mm256_add_ps(_mm256_mul_ps(r.Y, c), _mm256_mul_ps(u.Y, s)),
+                                _mm256_add_ps(_mm256_mul_ps(r.Z, c), _mm256_mul_ps(u.Z, s))};
+      u = SLanes3{_mm256_sub_ps(_mm256_mul_ps(u.X, c), _mm256_mul_ps(r.X, s)),
+                  _mm256_sub_ps(_mm256_mul_ps(u.Y, c), _mm256_mul_ps(r.Y, s)),
+                  _mm256_sub_ps(_mm256_mul_ps(u.Z, c), _mm256_mul_ps(r.Z, s))};
+      r = turnedRight;
+    }
+    const __m256 size = _mm256_loadu_ps(quad.Size + i);
+    const __m256 width = _mm256_mul_ps(size, halfX), height = _mm256_mul_ps(size, halfY);
+    const SLanes3 wr0 = turned(world, r, nullptr), hu0 = turned(world, u, nullptr);
+    const SLanes3 wr{_mm256_mul_ps(wr0.X, width), _mm256_mul_ps(wr0.Y, width), _mm256_mul_ps(wr0.Z, width)};
+    const SLanes3 hu{_mm256_mul_ps(hu0.X, height), _mm256_mul_ps(hu0.Y, height), _mm256_mul_ps(hu0.Z, height)};
+    const SLanes3 centre =
+        turned(world, SLanes3{_mm256_loadu_ps(px + i), _mm256_loadu_ps(py + i), _mm256_loadu_ps(pz + i)}, &shift);
+    storeQuads(out, centre, wr, hu);
+    for (unsigned q = 0; q < 8; ++q)
+      writeSurface(out + 4 * q, quad, i + q);
+  }
+  return i;
+}
+
+//! writeFacingFrom eight quads at a time, with the same arithmetic; returns
+//! the first particle left for the loop of one at a time.
+__attribute__((target("avx2"))) unsigned writeFacingAvx2(irr::video::S3DVertex* out, const Group& group,
+                                                         const SWorld& world, const Vector3D& right, const Vector3D& up,
+                                                         const SQuadValues& quad) {
+  const unsigned n = group.getNbParticles();
+  const float* px = group.getPositionsX();
+  const float* py = group.getPositionsY();
+  const float* pz = group.getPositionsZ();
+  const SLanes3 r = broadcast(right), u = broadcast(up), shift = broadcast(world.T);
+  const __m256 halfX = _mm256_set1_ps(quad.HalfX), halfY = _mm256_set1_ps(quad.HalfY);
+  unsigned i = 0;
+  for (; i + 8 <= n; i += 8, out += 32) {
+    const __m256 c = quad.Sines ? _mm256_loadu_ps(quad.Cosines + i) : _mm256_set1_ps(1.0f);
+    const __m256 s = quad.Sines ? _mm256_loadu_ps(quad.Sines + i) : _mm256_setzero_ps();
+    const __m256 size = _mm256_loadu_ps(quad.Size + i);
+    const __m256 width = _mm256_mul_ps(size, halfX), height = _mm256_mul_ps(size, halfY);
+    // The turned right side is r c + u s, the turned up side u c - r s.
+    const SLanes3 wr{_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(r.X, c), _mm256_mul_ps(u.X, s)), width),
+                     _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(r.Y, c), _mm256_mul_ps(u.Y, s)), width),
+                     _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(r.Z, c), _mm256_mul_ps(u.Z, s)), width)};
+    const SLanes3 hu{_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u.X, c), _mm256_mul_ps(r.X, s)), height),
+                     _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u.Y, c), _mm256_mul_ps(r.Y, s)), height),
+                     _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u.Z, c), _mm256_mul_ps(r.Z, s)), height)};
+    const SLanes3 centre =
+        turned(world, SLanes3{_mm256_loadu_ps(px + i), _mm256_loadu_ps(py + i), _mm256_loadu_ps(pz + i)}, &shift);
+    storeQuads(out, centre, wr, hu);
+    for (unsigned q = 0; q < 8; ++q)
+      writeSurface(out + 4 * q, quad, i + q);
+  }
+  return i;
+}
+
+const bool quadsAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& world, const Vector3D& right,
+                 const Vector3D& up, const SQuadValues& quad) {
+  unsigned first = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (quadsAvx2)
+    first = writeFacingAvx2(out, group, world, right, up, quad);
+#endif
+  writeFacingFrom(out, group, world, right, up, quad, first);
+}
+
+void writeAlongVelocity(irr::video::S3DVertex* out, const Group& group, const SRenderContext& context,
+                        const SQuadValues& quad) {
+  unsigned first = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (quadsAvx2)
+    first = writeAlongVelocityAvx2(out, group, context, quad);
+#endif
+  writeAlongVelocityFrom(out, group, context, quad, first);
 }
 
 } // namespace

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         SBrokenCase{"WavesNotAList", "return { name = 'x', sky = 'day', waves = { first = {} } }",
                     "waves: a list expected, but it has the entry first"},
         SBrokenCase{"EmptyWave", "return { name = 'x', sky = 'day', waves = { { start = 0 } } }",
-                    "waves[1]: holds no turret and no launcher"},
+                    "waves[1]: holds no turret, no launcher, no fighter, no gunboat, no drone and no boss"},
         SBrokenCase{"MissingStart", "return { name = 'x', sky = 'day', waves = { { turrets = { {" + Enemy + "} } } } }",
                     "waves[1].start: missing"},
         SBrokenCase{"TurretOutsideTheArena",

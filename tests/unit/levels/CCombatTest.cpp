@@ -246,13 +246,13 @@ TEST(CCombat, APickupInTheCraftsWayIsTakenOnceAndAnotherRunsOut) {
 TEST(CCombat, AGunOfItsOwnFiresWhatItGivesAsOftenAsItSays) {
   CCombat combat;
   combat.respawnPlayer();
-  combat.setGun([](const SCombatPlayer& player, int mode, std::vector<SShot>& shots) -> irr::u32 {
+  combat.setGun([](const SCombatPlayer& player, irr::u32 mode, std::vector<SShot>& shots) -> irr::u32 {
     for (irr::f32 x : {-2.f, 0.f, 2.f}) {
       SShot shot;
       shot.Projectile = EPR_PLAYER_BULLET;
       shot.From = player.Position + irr::core::vector3df(x, 0.f, 0.f);
       shot.Speed = 500.f;
-      shot.Damage = 1 + static_cast<irr::s32>(player.GunLevel) + mode;
+      shot.Damage = static_cast<irr::s32>(player.Weapon.Level + mode);
       shots.push_back(shot);
     }
     return 250;

@@ -273,3 +273,148 @@ TEST_F(RendererTest, AtlasIndexPicksItsCellRowByRowClampedToTheAtlas) {
     EXPECT_FLOAT_EQ(v[2].TCoords.Y, c.Corner.Y + 1.0f / c.Down);
   }
 }
+
+TEST_F(RendererTest, PointsMadeWhileTheirStepsAreTakenEqualThoseOfStepsTakenFirst) {
+  // The same burst twice, drawn frame after frame: one group's steps are taken
+  // by the renderer in the loop that makes the vertices, the other's before it
+  // (by asking for its count). Deaths fall in both chunks of 256, their places
+  // taken by particles of the same chunk and of the next; colours with and
+  // without a per-particle part, in the world and as sprites or plain points.
+  auto make = [](IRR::IRRPointRenderer* renderer) {
+    Model* model = Model::create(FLAG_RED | FLAG_GREEN | FLAG_BLUE | FLAG_ALPHA, FLAG_GREEN | FLAG_ALPHA, FLAG_GREEN);
+    model->setParam(PARAM_RED, 0.8f);
+    model->setParam(PARAM_GREEN, 1.0f, 1.0f, 0.3f, 1.0f);
+    model->setParam(PARAM_BLUE, 0.7f);
+    model->setParam(PARAM_ALPHA, 1.0f, -0.2f);
+    model->setLifeTime(0.05f, 0.6f);
+    RandomEmitter* emitter = RandomEmitter::create();
+    emitter->setZone(Sphere::create(Vector3D(1, 2, 3), 2.0f));
+    emitter->setFlow(-1);
+    emitter->setTank(300);
+    emitter->setForce(0.5f, 2.0f);
+    Group* group = Group::create(model, 300);
+    group->addEmitter(emitter);
+    group->setGravity(Vector3D(0, -3, 1));
+    group->setFriction(0.4f);
+    group->setRenderer(renderer);
+    randomSeed = 5;
+    group->updateParticles(0.0f);
+    return group;
+  };
+  irr::IrrlichtDevice* device = test::createQuietDevice(irr::video::EDT_NULL, irr::core::dimension2du(64, 64));
+  ASSERT_NE(device, nullptr);
+  irr::video::IImage* image =
+      device->getVideoDriver()->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
+  irr::video::ITexture* texture = device->getVideoDriver()->addTexture("sprite", image);
+  image->drop();
+  ASSERT_NE(texture, nullptr);
+  context.PointSprites = true;
+  context.World.setRotationDegrees(irr::core::vector3df(30, -50, 10));
+  context.World.setTranslation(irr::core::vector3df(-4, 7, 1.5f));
+  const struct {
+    irr::video::ITexture* Texture;
+    const char* Drawn;
+    irr::scene::E_PRIMITIVE_TYPE Primitive;
+  } cases[] = {{texture, "sprites", irr::scene::EPT_POINT_SPRITES}, {nullptr, "plain points", irr::scene::EPT_POINTS}};
+  const struct {
+    float Dt;
+    unsigned Steps;
+  } frames[] = {{0.008f, 2}, {0.01f, 1}, {0.004f, 3}, {0.03f, 2}};
+  for (const auto& c : cases) {
+    IRR::IRRPointRenderer* renderer = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+    renderer->setTexture(c.Texture);
+    Group* taking = make(renderer);
+    Group* taken = make(renderer);
+    Group* counted = make(renderer);
+    unsigned pending = 0;
+    for (int f = 0; f < 40 && taken->isAlive(); ++f) {
+      const auto& frame = frames[f % 4];
+      taking->updateParticles(frame.Dt, frame.Steps, nullptr);
+      taken->updateParticles(frame.Dt, frame.Steps, nullptr);
+      counted->updateParticles(frame.Dt, frame.Steps, nullptr);
+      pending += taking->hasPendingSteps();
+      const unsigned n = taken->getNbParticles();
+      renderer->queue(*counted, context);
+      ASSERT_EQ(renderer->getQueuedVertices(c.Primitive), n) << c.Drawn << ", frame " << f;
+      renderer->draw(nullptr);
+      std::vector<irr::video::S3DVertex> expected(n);
+      std::copy_n(renderer->fillVertices(*taken, context), n, expected.begin());
+      const irr::video::S3DVertex* v = renderer->fillVertices(*taking, context);
+      ASSERT_FALSE(taking->hasPendingSteps());
+      ASSERT_EQ(taking->getNbParticles(), n) << c.Drawn << ", frame " << f;
+      for (unsigned i = 0; i < n; ++i) {
+        ASSERT_EQ(v[i].Pos, expected[i].Pos) << c.Drawn << ", frame " << f << ", particle " << i;
+        ASSERT_EQ(v[i].Color, expected[i].Color) << c.Drawn << ", frame " << f << ", particle " << i;
+        ASSERT_EQ(taking->getVelocity(i), taken->getVelocity(i));
+      }
+    }
+    EXPECT_FALSE(taken->isAlive()) << "the burst should be over";
+    EXPECT_GT(pending, 10u) << c.Drawn << ": the renderer should have taken most frames' steps";
+  }
+  ObjectRegistry::get().destroyAll();
+  device->drop();
+}
+
+TEST_F(RendererTest, QuadsOfManyParticlesFaceTheCameraOrFollowTheirVelocitiesInTheWorld) {
+  // Enough particles for runs of eight and a remainder, of their own sizes,
+  // velocities and (in some cases) angles, placed in the world by a turn, a
+  // scale and a move. Facing quads have the camera's sides; along the
+  // velocity, a quad's up side follows it and its right side lies across the
+  // velocity and the view; both turned by the particle's angle.
+  const struct {
+    Orientation Facing;
+    bool Turned;
+  } cases[] = {{DIRECTION_ALIGNED, false},
+               {DIRECTION_ALIGNED, true},
+               {CAMERA_PLANE_ALIGNED, false},
+               {CAMERA_PLANE_ALIGNED, true}};
+  for (const auto& c : cases) {
+    Model* model = c.Turned ? Model::create(FLAG_SIZE | FLAG_ANGLE, FLAG_NONE, FLAG_SIZE | FLAG_ANGLE)
+                            : Model::create(FLAG_SIZE, FLAG_NONE, FLAG_SIZE);
+    model->setParam(PARAM_SIZE, 0.2f, 0.6f);
+    if (c.Turned)
+      model->setParam(PARAM_ANGLE, -3.0f, 3.0f);
+    model->setLifeTime(10.0f, 10.0f);
+    RandomEmitter* emitter = RandomEmitter::create();
+    emitter->setZone(Sphere::create(Vector3D(1, 2, 3), 5.0f));
+    emitter->setFlow(-1);
+    emitter->setTank(21);
+    emitter->setForce(0.5f, 3.0f);
+    Group* group = Group::create(model, 21);
+    group->addEmitter(emitter);
+    group->updateParticles(0.0f);
+    ASSERT_EQ(group->getNbParticles(), 21u);
+
+    context.World.setRotationDegrees(irr::core::vector3df(30, -50, 10));
+    context.World.setScale(2.0f);
+    context.World.setTranslation(irr::core::vector3df(-4, 7, 1.5f));
+    const IRR::SWorld world(context.World);
+    IRR::IRRQuadRenderer* renderer = IRR::IRRQuadRenderer::create(nullptr, 0.05f, 1.0f);
+    renderer->setOrientation(c.Facing);
+    const irr::video::S3DVertex* v = renderer->fillVertices(*group, context);
+    for (unsigned i = 0; i < 21; ++i, v += 4) {
+      Vector3D up = context.CameraUp, right = context.CameraRight;
+      if (c.Facing == DIRECTION_ALIGNED) {
+        up = group->getVelocity(i);
+        up.normalize();
+        right = up.crossProduct(context.CameraLook);
+        right.normalize();
+      }
+      const float angle = c.Turned ? group->getParamValue(i, PARAM_ANGLE) : 0.0f;
+      const Vector3D turnedRight = right * std::cos(angle) + up * std::sin(angle);
+      const Vector3D turnedUp = up * std::cos(angle) - right * std::sin(angle);
+      const float size = group->getParamValue(i, PARAM_SIZE);
+      const Vector3D wr = world.vector(turnedRight) * (size * 0.025f);
+      const Vector3D hu = world.vector(turnedUp) * (size * 0.5f);
+      const Vector3D centre = world.point(group->getPosition(i));
+      const Vector3D corners[4] = {centre + hu - wr, centre + hu + wr, centre - hu + wr, centre - hu - wr};
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(v[k].Pos.X, corners[k].X, 1e-3f) << "particle " << i << ", corner " << k;
+        EXPECT_NEAR(v[k].Pos.Y, corners[k].Y, 1e-3f) << "particle " << i << ", corner " << k;
+        EXPECT_NEAR(v[k].Pos.Z, corners[k].Z, 1e-3f) << "particle " << i << ", corner " << k;
+        expectNear(v[k].Normal, Vector3D(0, 0, -1));
+      }
+    }
+    ObjectRegistry::get().destroyAll();
+  }
+}
