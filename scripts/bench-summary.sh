@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The summary of `make bench`: each speed figure that has a goal, beside its
 # goal, from the results folder of scripts/run-bench.sh (Google Benchmark JSON
-# files NAME.json, bench_game_cpu's figures.txt, the load average before and
-# after each benchmark). A figure that a benchmark did not give is said to be
+# files NAME.json and their console output NAME.txt, bench_game_cpu's
+# figures.txt, the load average before and after each benchmark). A figure that a benchmark did not give is said to be
 # missing, not left out.
 #   scripts/bench-summary.sh RESULTS
 set -uo pipefail
@@ -44,12 +44,18 @@ row() {
 
 echo "== speed figures and their goals"
 echo "   (each a median of runs taken side by side in one run, interleaved; see bench/README.md)"
-row "particles, null driver: ours / the library's particle node" \
-  "$(counter particles BM_SteadyStateAgainstLibrary/0/0/ ratio)" 0.4 "ratio"
-row "particles, OpenGL: ours / the library's particle node" \
-  "$(counter particles BM_SteadyStateAgainstLibrary/1/0/ ratio)" 0.3 "ratio"
-row "particles, null driver: ours / the copy floor (bandwidth)" \
-  "$(counter particles BM_SteadyStateAgainstLibrary/0/0/ over_floor)" 3 "ratio"
+# bench_particles gives its goals itself, after its table: they are shown as it printed them.
+if grep -q '^bench_particles: goals' "$results/particles.txt" 2>/dev/null; then
+  echo "  particles (as bench_particles gives them):"
+  sed -n '/^bench_particles: goals/,/^[^ ]/{/^  /p}' "$results/particles.txt" | sed 's/^/  /'
+else
+  row "particles, null driver: ours / the library's particle node" \
+    "$(counter particles BM_SteadyStateAgainstLibrary/0/0/ ratio)" 0.4 "ratio"
+  row "particles, OpenGL: ours / the library's particle node" \
+    "$(counter particles BM_SteadyStateAgainstLibrary/1/0/ ratio)" 0.3 "ratio"
+  row "particles, null driver: ours / the copy floor (bandwidth)" \
+    "$(counter particles BM_SteadyStateAgainstLibrary/0/0/ over_floor)" 3 "ratio"
+fi
 row "start-up to the first menu frame, sound device / bare device" \
   "$(counter startup BM_StartUp sound_ratio)" 1.3 "ratio"
 row "start-up, sound device, empty shader cache / bare device" \
