@@ -3,6 +3,7 @@
 #include "audio/ISoundManager.h"
 #include "audio/SoundNames.h"
 #include "CGameEngine.h"
+#include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/text/WideText.h"
@@ -11,14 +12,21 @@
 #include "states/CMenuState.h"
 
 #include <IGUIEnvironment.h>
+#include <IGUIImage.h>
 #include <IGUITabControl.h>
 #include <ISceneManager.h>
+#include <IVideoDriver.h>
 
 #include <algorithm>
 
 namespace {
 
 const irr::u32 PanelHeight = 500;
+//! The victory screen's panel holds its picture above the same lines and table.
+const irr::u32 VictoryPanelHeight = 590;
+const irr::s32 PictureHeight = 136;
+const char* const VictoryPicture = "images/victory.png";
+const irr::video::SColor VictoryPanel(225, 40, 26, 12);
 const irr::s32 NameBoxWidth = 240;
 const irr::u32 MaxQuietStepMs = 50;
 
@@ -39,8 +47,7 @@ bool CGameEndState::load(irr::scene::ISceneManager* sceneManager) {
   scorescreen::addSkyBackdrop(sceneManager);
   build();
   if (audio::ISoundManager* sound = _engine->getSoundManager()) {
-    if (_kind == GameOver)
-      sound->playEffect(audio::sounds::GameOver);
+    sound->playEffect(_kind == GameOver ? audio::sounds::GameOver : audio::sounds::Victory);
     sound->playMusic(audio::sounds::MenuMusic);
   }
   return true;
@@ -51,20 +58,52 @@ void CGameEndState::build() {
     _mainTab->remove();
   _nameBox = nullptr;
   _namePrompt = nullptr;
+  _picture = nullptr;
   irr::gui::IGUIEnvironment* gui = getGUIEnvironment();
-  irr::gui::IGUITab* panel = scorescreen::addPanel(gui, PanelHeight);
+  const irr::u32 screenHeight = gui->getVideoDriver()->getScreenSize().Height;
+  const irr::u32 height =
+      _kind == Victory ? std::min(VictoryPanelHeight, std::max(screenHeight, 16u) - 8) : PanelHeight;
+  irr::gui::IGUITab* panel = scorescreen::addPanel(gui, height);
   _mainTab = panel;
   const irr::s32 line = scorescreen::lineHeight(gui);
+  const irr::s32 width = panel->getRelativePosition().getWidth();
+  const std::wstring difficulty = cvn::toWide(nameOf(_result.Difficulty));
 
   irr::s32 y = 18;
-  scorescreen::addLine(gui, panel, y, _kind == Victory ? L"Victory!" : L"Game over", scorescreen::Heading);
-  y += line + 8;
-  std::wstring summary = L"Score " + std::to_wstring(_result.Points) + L"     Kills " + std::to_wstring(_result.Kills) +
-                         L"     Level reached " + std::to_wstring(_result.LevelReached);
-  if (!_result.LevelName.empty())
-    summary += L": " + _result.LevelName;
-  scorescreen::addLine(gui, panel, y, summary, scorescreen::Text);
-  y += line + 8;
+  if (_kind == Victory) {
+    // Warm where the game-over panel is cold, the picture across its top, and what was won.
+    panel->setBackgroundColor(VictoryPanel);
+    y = 10;
+    if (irr::video::ITexture* texture = cvn::checkedTexture(gui->getVideoDriver(), VictoryPicture)) {
+      const irr::s32 pictureWidth = std::min(width - 20, 2 * PictureHeight);
+      const irr::s32 left = (width - pictureWidth) / 2;
+      _picture =
+          gui->addImage(irr::core::recti(left, y, left + pictureWidth, y + PictureHeight), panel, -1, nullptr, false);
+      _picture->setImage(texture);
+      _picture->setScaleImage(true);
+      y += PictureHeight + 6;
+    }
+    scorescreen::addLine(gui, panel, y, L"Victory!", scorescreen::Heading);
+    y += line;
+    const std::wstring levels =
+        _result.LevelReached == 1 ? L"The level" : L"All " + std::to_wstring(_result.LevelReached) + L" levels";
+    scorescreen::addLine(gui, panel, y, levels + L" cleared on " + difficulty, scorescreen::Highlight);
+    y += line + 4;
+    scorescreen::addLine(gui, panel, y,
+                         L"Score " + std::to_wstring(_result.Points) + L"     Kills " + std::to_wstring(_result.Kills),
+                         scorescreen::Text);
+    y += line + 4;
+  } else {
+    scorescreen::addLine(gui, panel, y, L"Game over", scorescreen::Heading);
+    y += line + 8;
+    std::wstring summary = L"Score " + std::to_wstring(_result.Points) + L"     Kills " +
+                           std::to_wstring(_result.Kills) + L"     Level reached " +
+                           std::to_wstring(_result.LevelReached);
+    if (!_result.LevelName.empty())
+      summary += L": " + _result.LevelName;
+    scorescreen::addLine(gui, panel, y, summary + L"     " + difficulty, scorescreen::Text);
+    y += line + 8;
+  }
 
   if (_phase == Naming) {
     _namePrompt = scorescreen::addLine(gui, panel, y, NamePrompt, scorescreen::Highlight);
@@ -84,15 +123,14 @@ void CGameEndState::build() {
     y += line + 12;
   } else if (!_scores.table().qualifies(_result.Points)) {
     scorescreen::addLine(gui, panel, y, L"Not enough for the high-score table this time", scorescreen::Hint);
-    y += 2 * line + 12;
+    y += (_kind == Victory ? 1 : 2) * line + 12;
   } else {
-    y += 2 * line + 12; // the name was left out
+    y += (_kind == Victory ? 1 : 2) * line + 12; // the name was left out
   }
 
   y = scorescreen::addScoreTable(gui, panel, y, _scores.table(), _rank);
   const wchar_t* hint = _phase == Naming ? L"Escape: leave the table as it is" : L"Press any key to go to the menu";
-  scorescreen::addLine(gui, panel, std::max(y + line, static_cast<irr::s32>(PanelHeight) - 16 - line), hint,
-                       scorescreen::Hint);
+  scorescreen::addLine(gui, panel, std::max(y + 4, static_cast<irr::s32>(height) - 8 - line), hint, scorescreen::Hint);
 }
 
 void CGameEndState::keepName() {
@@ -108,6 +146,7 @@ void CGameEndState::keepName() {
   entry.Kills = std::max(_result.Kills, 0);
   entry.Level = std::min(std::max(_result.LevelReached, 1u), MaxLevel);
   entry.Date = todaysDate();
+  entry.Difficulty = _result.Difficulty;
   _rank = _scores.record(entry, _writeProblem);
   if (audio::ISoundManager* sound = _engine->getSoundManager())
     sound->playEffect(audio::sounds::Click);

@@ -5,6 +5,7 @@
 #include "states/IGameState.h"
 
 #include <IGUIEditBox.h>
+#include <IGUIImage.h>
 #include <IGUIStaticText.h>
 #include <ISceneManager.h>
 
@@ -12,13 +13,15 @@
 
 class CScoreBook;
 
-//! The screen a game ends on, over the sky: its heading ("Game over" or
-//! "Victory!"), the points, kills and level reached. When the points make the
+//! The screen a game ends on, over the sky. "Game over" on a cold panel with the
+//! points, kills, level reached and difficulty; a victory on a warm panel with a
+//! picture of its own, the levels cleared on which difficulty, the points and
+//! the kills. When the points make the
 //! high-score table, a box for the player's name holds the keyboard focus:
 //! Enter keeps the game in the table and the file (with no name typed, the
 //! screen says to type one first), Escape leaves it out. Then
 //! the table, the new game highlighted; any key goes to a new main menu. The
-//! game-over sound comes with the screen, and the menu's music.
+//! game-over sound or the victory's fanfare comes with the screen, and the menu's music.
 //!
 //! For a moment after it opens and after the name is kept, keys are let go by:
 //! the fire key still held from the game must not type a name or leave at once.
@@ -41,6 +44,8 @@ public:
   int getRank() const { return _rank; }
   //! The line that tells the player what to do while naming; null in the table.
   const irr::gui::IGUIStaticText* getNamePrompt() const { return _namePrompt; }
+  //! The victory's picture; null on the game-over screen (or when the picture is missing).
+  const irr::gui::IGUIImage* getPicture() const { return _picture; }
 
   static const wchar_t* const NamePrompt;
   //! The prompt after Enter with no name.
@@ -71,6 +76,7 @@ private:
   irr::gui::IGUIEditBox* _nameBox = nullptr;
   //! The line above the name box, which says what to do when Enter came with no name.
   irr::gui::IGUIStaticText* _namePrompt = nullptr;
+  irr::gui::IGUIImage* _picture = nullptr;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "game/GameFrontEnd.h"
 
+#include "audio/ISoundManager.h"
+#include "audio/SoundNames.h"
 #include "CGameEngine.h"
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
@@ -8,6 +10,7 @@
 #include "game/CGameEndState.h"
 #include "game/CScoresState.h"
 #include "game/MenuNotices.h"
+#include "game/screens/CDifficultyChoice.h"
 #include "game/screens/CGameOptionsState.h"
 #include "game/SettingsKeeper.h"
 #include "GuiIds.h"
@@ -95,15 +98,33 @@ void CGameFrontEnd::installMenuHooks() {
   hooks.ChooseCraft = [this](irr::u32 craftModel) { chooseCraft(craftModel); };
   hooks.ChosenCraft = [this] { return chosenCraft(); };
   hooks.Credits = []() -> IGameState* { return new CGameCreditsState; };
-  hooks.Loaded = [this](irr::gui::IGUITab* menuTab) { showMenuNotice(menuTab); };
+  hooks.Loaded = [this](irr::gui::IGUITab* menuTab) {
+    addDifficultyChoice(menuTab);
+    showMenuNotice(menuTab);
+  };
   CMenuState::setHooks(hooks);
   _engine.setOptionsFactory([this](const SEngineConfig& config, irr::video::ITexture* background) -> IGameState* {
     return new CGameOptionsState(config, background, _settings);
   });
 }
 
+void CGameFrontEnd::addDifficultyChoice(irr::gui::IGUITab* menuTab) {
+  if (!menuTab)
+    return;
+  CGameEngine* engine = &_engine;
+  CDifficultyChoice* choice =
+      new CDifficultyChoice(_engine.getGUIEnvironment(), menuTab, chosenDifficulty(), [this, engine](EDifficulty d) {
+        // The menu plays its click for the buttons it handles; this one is taken before it.
+        if (audio::ISoundManager* sound = engine->getSoundManager())
+          sound->playEffect(audio::sounds::Click);
+        chooseDifficulty(d);
+      });
+  choice->drop(); // the tab holds it
+}
+
 SGameRunHooks CGameFrontEnd::makeGameRunHooks() {
   SGameRunHooks hooks;
+  hooks.Difficulty = chosenDifficulty();
   hooks.GameOver = [this](const SGameResult& result) -> IGameState* {
     return new CGameEndState(CGameEndState::GameOver, result, _scores);
   };
@@ -135,3 +156,14 @@ void CGameFrontEnd::chooseCraft(irr::u32 craftModel) {
 }
 
 irr::u32 CGameFrontEnd::chosenCraft() const { return _settings.settings().Craft; }
+
+void CGameFrontEnd::chooseDifficulty(EDifficulty difficulty) {
+  if (difficulty == chosenDifficulty())
+    return;
+  cvn::Logger::log(cvn::Notice) << "Difficulty chosen for the next game: " << nameOf(difficulty);
+  SGameSettings settings = _settings.settings();
+  settings.Difficulty = difficulty;
+  _settings.save(settings);
+}
+
+EDifficulty CGameFrontEnd::chosenDifficulty() const { return _settings.settings().Difficulty; }

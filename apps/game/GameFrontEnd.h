@@ -18,8 +18,9 @@ class CSettingsKeeper;
 class IGameState;
 
 //! The game program around its levels: what the main menu's "Play", "Scores",
-//! "YF-19" and "YF-21" do, the screens a game ends on, and the files behind
-//! them (the high scores; the craft choice in the settings).
+//! "YF-19" and "YF-21" do, its choice of difficulty, the screens a game ends on,
+//! and the files behind them (the high scores; the craft and the difficulty in
+//! the settings).
 class CGameFrontEnd {
 public:
   //! The first level of a game, which ends through hooks; null when it cannot
@@ -52,7 +53,8 @@ public:
   //! Puts the notice line away (the player clicked).
   void dismissMenuNotice();
 
-  //! The game-over and victory screens, each with the high-score table.
+  //! The game-over and victory screens, each with the high-score table, and the
+  //! difficulty chosen.
   SGameRunHooks makeGameRunHooks();
 
   //! "Play": the engine's craft rebuilt from the chosen craft model when it
@@ -61,6 +63,9 @@ public:
   //! "YF-19", "YF-21": the craft of the next game, kept in the settings file.
   void chooseCraft(irr::u32 craftModel);
   irr::u32 chosenCraft() const;
+  //! "Easy", "Normal", "Hard" (under the craft buttons): the difficulty of the next game, kept in the settings file.
+  void chooseDifficulty(EDifficulty difficulty);
+  EDifficulty chosenDifficulty() const;
 
   CScoreBook& scores() { return _scores; }
 
@@ -69,6 +74,8 @@ private:
   CSettingsKeeper& _settings;
   //! On the menu's tab, the first time a menu loads.
   void showMenuNotice(irr::gui::IGUITab* menuTab);
+  //! On the menu's tab, every time a menu loads.
+  void addDifficultyChoice(irr::gui::IGUITab* menuTab);
 
   CScoreBook _scores;
   TFirstLevel _firstLevel;

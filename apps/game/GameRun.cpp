@@ -71,5 +71,5 @@ IGameState* createFirstLevel(const SGameRunHooks& hooks, const std::string& fold
                                   << " waves";
     levels.push_back(level);
   }
-  return new CLevelState(std::make_shared<CGameRun>(std::move(levels), hooks), 0);
+  return new CLevelState(std::make_shared<CGameRun>(std::move(levels), hooks), 0, hooks.Difficulty);
 }

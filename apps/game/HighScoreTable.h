@@ -1,6 +1,8 @@
 #ifndef IVROMEL_GAME_HIGHSCORETABLE_H
 #define IVROMEL_GAME_HIGHSCORETABLE_H
 
+#include "levels/Difficulty.h"
+
 #include <irrTypes.h>
 
 #include <cstddef>
@@ -17,10 +19,12 @@ struct SHighScore {
   irr::u32 Level = 1;
   //! The day of the game, "YYYY-MM-DD"; empty when not known (a damaged file lost it).
   std::string Date;
+  //! How hard the game was; Normal for the games of files written before it was kept.
+  EDifficulty Difficulty = EDifficulty::Normal;
 
   bool operator==(const SHighScore& other) const {
     return Name == other.Name && Points == other.Points && Kills == other.Kills && Level == other.Level &&
-           Date == other.Date;
+           Date == other.Date && Difficulty == other.Difficulty;
   }
 };
 

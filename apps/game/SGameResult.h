@@ -1,6 +1,8 @@
 #ifndef IVROMEL_GAME_SGAMERESULT_H
 #define IVROMEL_GAME_SGAMERESULT_H
 
+#include "levels/Difficulty.h"
+
 #include <irrTypes.h>
 
 #include <functional>
@@ -17,13 +19,17 @@ struct SGameResult {
   std::wstring LevelName;
   //! The last level was completed.
   bool Won = false;
+  //! How hard the game was played.
+  EDifficulty Difficulty = EDifficulty::Normal;
 };
 
-//! The screens a game goes to when it ends; the game program supplies them.
-//! Each returns a new state for the stack (or null to go back to a new main menu).
+//! What the game program gives a game: the screens it goes to when it ends, each returning a
+//! new state for the stack (or null to go back to a new main menu), and how hard it is played.
 struct SGameRunHooks {
   std::function<IGameState*(const SGameResult&)> GameOver;
   std::function<IGameState*(const SGameResult&)> Victory;
+  //! Chosen on the menu before "Play"; the game's result carries it to the end screens.
+  EDifficulty Difficulty = EDifficulty::Normal;
 };
 
 #endif

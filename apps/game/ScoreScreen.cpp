@@ -1,6 +1,7 @@
 #include "game/ScoreScreen.h"
 
 #include "corvane/data/CheckedLoad.h"
+#include "corvane/text/WideText.h"
 
 #include <ICameraSceneNode.h>
 #include <IGUIEnvironment.h>
@@ -37,6 +38,7 @@ const SColumn Columns[] = {
     {L"Kills", L"2147483647", irr::gui::EGUIA_LOWERRIGHT},
     {L"Level", L"9999", irr::gui::EGUIA_LOWERRIGHT},
     {L"Date", L"0000-00-00", irr::gui::EGUIA_LOWERRIGHT},
+    {L"Difficulty", L"Normal", irr::gui::EGUIA_UPPERLEFT},
 };
 const std::size_t ColumnCount = sizeof(Columns) / sizeof(Columns[0]);
 //! Between two columns.
@@ -131,10 +133,13 @@ irr::s32 addScoreTable(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIElement* pa
   }
   for (std::size_t rank = 0; rank < table.entries().size(); ++rank) {
     const SHighScore& entry = table.entries()[rank];
-    const std::wstring cells[ColumnCount] = {
-        std::to_wstring(rank + 1),     entry.Name,
-        std::to_wstring(entry.Points), std::to_wstring(entry.Kills),
-        std::to_wstring(entry.Level),  std::wstring(entry.Date.begin(), entry.Date.end())};
+    const std::wstring cells[ColumnCount] = {std::to_wstring(rank + 1),
+                                             entry.Name,
+                                             std::to_wstring(entry.Points),
+                                             std::to_wstring(entry.Kills),
+                                             std::to_wstring(entry.Level),
+                                             std::wstring(entry.Date.begin(), entry.Date.end()),
+                                             cvn::toWide(nameOf(entry.Difficulty))};
     addRow(gui, panel, y, height, cells, static_cast<int>(rank) == highlight ? Highlight : Text);
     y += height;
   }

@@ -20,7 +20,10 @@ namespace {
 
 const char* const RootElement = "scores";
 const char* const ScoreElement = "score";
-const char* const Fields[] = {"name", "points", "kills", "level", "date"};
+const char* const Fields[] = {"name", "points", "kills", "level", "date", "difficulty"};
+//! The fields a game may lack: the date, which only says when, and the difficulty, which files
+//! written before it was kept do not hold (those games were played at Normal).
+bool isOptional(const std::string& field) { return field == "date" || field == "difficulty"; }
 
 class CReader {
 public:
@@ -41,7 +44,7 @@ public:
         warn(entry + " " + attribute.name(), "unknown entry", "ignored");
     }
     for (const char* field : Fields)
-      if (!score.attribute(field) && std::string(field) != "date") {
+      if (!score.attribute(field) && !isOptional(field)) {
         warn(entry, std::string("no ") + field, "entry left out");
         return std::nullopt;
       }
@@ -82,6 +85,15 @@ public:
       read.Date.clear();
     } else if (!score.attribute("date")) {
       warn(entry + " " + quotedValue(name), "no date", "kept without a date");
+    }
+    if (const pugi::xml_attribute difficulty = score.attribute("difficulty")) {
+      if (const std::optional<EDifficulty> known = difficultyNamed(difficulty.value()))
+        read.Difficulty = *known;
+      else
+        warn(entry + " " + quotedValue(name),
+             "the difficulty " + quotedValue(difficulty.value()) + " is not " + nameOf(EDifficulty::Easy) + ", " +
+                 nameOf(EDifficulty::Normal) + " or " + nameOf(EDifficulty::Hard),
+             std::string("kept as ") + nameOf(EDifficulty::Normal));
     }
 
     std::string problem;
@@ -169,6 +181,7 @@ std::string scoresToXml(const CHighScoreTable& table) {
     score.append_attribute("kills") = entry.Kills;
     score.append_attribute("level") = entry.Level;
     score.append_attribute("date") = entry.Date.c_str();
+    score.append_attribute("difficulty") = nameOf(entry.Difficulty);
   }
   std::ostringstream text;
   document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);

@@ -203,6 +203,24 @@ SSettingRow craftRow(const char* element, const char* attribute, irr::u32 byDefa
           [byDefault](SGameSettings& into) { into.Craft = byDefault; }};
 }
 
+//! The difficulty by its name ("Easy", "Normal", "Hard").
+SSettingRow difficultyRow(const char* element, const char* attribute, EDifficulty byDefault) {
+  return {element,
+          attribute,
+          [] {
+            return std::string("one of ") + nameOf(EDifficulty::Easy) + ", " + nameOf(EDifficulty::Normal) + ", " +
+                   nameOf(EDifficulty::Hard);
+          },
+          [](const std::string& text, SGameSettings& into) {
+            const std::optional<EDifficulty> difficulty = difficultyNamed(trimmed(text));
+            if (difficulty)
+              into.Difficulty = *difficulty;
+            return static_cast<bool>(difficulty);
+          },
+          [](const SGameSettings& from) { return std::string(nameOf(from.Difficulty)); },
+          [byDefault](SGameSettings& into) { into.Difficulty = byDefault; }};
+}
+
 const std::vector<SSettingRow>& settingRows() {
   static const std::vector<SSettingRow> rows = {
       flagRow("options", "option1", false, [](SGameSettings& s) -> bool& { return s.Config.Option1; }),
@@ -218,6 +236,7 @@ const std::vector<SSettingRow>& settingRows() {
       numberRow<irr::u32>("graphics", "framerate", 60, 0, SUserSettings::MaxFrameRate,
                           [](SGameSettings& s) -> irr::u32& { return s.User.FrameRate; }),
       craftRow("game", "craft", 0),
+      difficultyRow("game", "difficulty", EDifficulty::Normal),
       flagRow("window", "fullscreen", false, [](SGameSettings& s) -> bool& { return s.WindowFullscreen; }),
       numberRow<irr::u32>("sound", "music", SUserSettings::MaxVolume, 0, SUserSettings::MaxVolume,
                           [](SGameSettings& s) -> irr::u32& { return s.MusicVolume; }),

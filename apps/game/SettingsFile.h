@@ -2,6 +2,7 @@
 #define IVROMEL_GAME_SETTINGSFILE_H
 
 #include "events/CBindDescriptor.h"
+#include "levels/Difficulty.h"
 #include "SEngineConfig.h"
 #include "SUserSettings.h"
 
@@ -13,13 +14,15 @@
 //! Everything the game keeps in its settings file ("config.xml"): the
 //! configuration record (every binding slot and the three option flags), the
 //! user settings (the device of the next start, the volume) and the game's own
-//! choices (the craft, the window shown fullscreen, the pause key, the music
-//! and effects volumes).
+//! choices (the craft, the difficulty, the window shown fullscreen, the pause
+//! key, the music and effects volumes).
 struct SGameSettings {
   SEngineConfig Config;
   SUserSettings User;
   //! The craft-model entry the next game flies (the menu's "YF-19" or "YF-21").
   irr::u32 Craft = 0;
+  //! How hard the next game is (the menu's "Easy", "Normal" or "Hard").
+  EDifficulty Difficulty = EDifficulty::Normal;
   //! Whether the window is shown over the whole screen (F5 in the game).
   bool WindowFullscreen = false;
   //! The game's pause key, beside the engine's actions (Escape pauses as well).
@@ -31,7 +34,7 @@ struct SGameSettings {
   irr::u32 EffectsVolume = SUserSettings::MaxVolume;
 
   bool operator==(const SGameSettings& other) const {
-    return Config == other.Config && User == other.User && Craft == other.Craft &&
+    return Config == other.Config && User == other.User && Craft == other.Craft && Difficulty == other.Difficulty &&
            WindowFullscreen == other.WindowFullscreen && Pause == other.Pause && PadPause == other.PadPause &&
            MusicVolume == other.MusicVolume && EffectsVolume == other.EffectsVolume;
   }

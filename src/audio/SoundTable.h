@@ -15,7 +15,13 @@
   EFFECT(Hover, "hover")                                                                                               \
   EFFECT(Transformation, "transform")                                                                                  \
   EFFECT(GameOver, "gameover")                                                                                         \
+  EFFECT(PlayerHit, "player_hit")                                                                                      \
+  EFFECT(Pickup, "pickup")                                                                                             \
+  EFFECT(BossAlarm, "boss_alarm")                                                                                      \
+  EFFECT(BigExplosion, "big_explosion")                                                                                \
+  EFFECT(Victory, "victory")                                                                                           \
   MUSIC(MenuMusic, "menu_music")                                                                                       \
-  MUSIC(LevelMusic, "level_music")
+  MUSIC(LevelMusic, "level_music")                                                                                     \
+  MUSIC(BossMusic, "boss_music")
 
 #endif

@@ -23,6 +23,8 @@ const SColor Label(255, 180, 200, 220);
 const SColor Warm(255, 255, 210, 80);
 const SColor Hot(255, 255, 60, 40);
 const SColor Panel(110, 0, 0, 0);
+const SColor WeaponLit(255, 255, 170, 40);
+const SColor BossFull(255, 230, 40, 60), BossLow(255, 255, 150, 40);
 
 SColor mix(const SColor& a, const SColor& b, irr::f32 t) { return b.getInterpolated(a, std::clamp(t, 0.f, 1.f)); }
 
@@ -60,7 +62,7 @@ void CLevelHud::draw(const SHudValues& values) {
 
   // A shade behind the left and right blocks keeps them readable over a bright sky.
   _driver->draw2DRectangle(Panel, irr::core::recti(Margin / 2, Margin / 2, bar.LowerRightCorner.X + Margin / 2,
-                                                   bar.LowerRightCorner.Y + HeatHeight + 50));
+                                                   bar.LowerRightCorner.Y + HeatHeight + 74));
   _driver->draw2DRectangle(Panel, irr::core::recti(width - 230, Margin / 2, width - Margin / 2, 70));
 
   if (_pictogram)
@@ -74,6 +76,16 @@ void CLevelHud::draw(const SHudValues& values) {
   text(L"LIVES " + std::to_wstring(std::max(0, values.Lives)), Margin, line, White);
   text(L"MISSILES " + std::to_wstring(std::max(0, values.Missiles)), Margin + 120, line,
        values.Missiles > 0 ? White : Dim);
+  // The gun's level as pips, lit up to the level: what the weapon pickups gave.
+  if (values.MaxWeapon > 1) {
+    text(L"WEAPON", Margin, line + 24, Label);
+    for (irr::u32 pip = 0; pip < values.MaxWeapon; ++pip) {
+      const irr::s32 x = Margin + 96 + static_cast<irr::s32>(pip) * 22;
+      _driver->draw2DRectangle(pip < values.Weapon ? WeaponLit : SColor(255, 45, 45, 52),
+                               irr::core::recti(x, line + 28, x + 16, line + 40));
+    }
+  }
+  drawBossLife(values);
 
   text(L"SCORE " + number(values.Points, 7), width - Margin, Margin + 4, White, true);
   text(L"KILLS " + std::to_wstring(values.Kills), width - Margin, Margin + 30, Label, true);
@@ -184,6 +196,30 @@ void CLevelHud::drawHeat(const SHudValues& values) {
                              irr::core::recti(whole.UpperLeftCorner, irr::core::dimension2di(filled, HeatHeight)));
   }
   text(values.Overheated ? L"HOT" : L"GUN", Margin, top - 6, values.Overheated ? Hot : Label);
+}
+
+void CLevelHud::drawBossLife(const SHudValues& values) {
+  if (values.BossLife < 0.f)
+    return;
+  const irr::s32 width = static_cast<irr::s32>(_driver->getScreenSize().Width);
+  // In the gap between the life bar's block and the score's; under them on a narrow screen.
+  irr::s32 from = lifeBarRect().LowerRightCorner.X + Margin + 12, to = width - 230 - 12, top = Margin + 22;
+  if (to - from < 160) {
+    from = width / 4;
+    to = width - width / 4;
+    top = lifeBarRect().LowerRightCorner.Y + HeatHeight + 110;
+  }
+  const irr::s32 span = std::min(to - from, 440), left = (from + to - span) / 2;
+  const irr::core::recti whole(left, top, left + span, top + 14);
+  _driver->draw2DRectangle(Panel, irr::core::recti(whole.UpperLeftCorner - irr::core::position2di(8, 28),
+                                                   whole.LowerRightCorner + irr::core::position2di(8, 6)));
+  _driver->draw2DRectangle(SColor(255, 30, 30, 36), whole);
+  const irr::f32 life = std::clamp(values.BossLife, 0.f, 1.f);
+  const irr::s32 filled = static_cast<irr::s32>(static_cast<irr::f32>(whole.getWidth()) * life);
+  if (filled > 0)
+    _driver->draw2DRectangle(mix(BossLow, BossFull, life),
+                             irr::core::recti(whole.UpperLeftCorner, irr::core::dimension2di(filled, 14)));
+  text(L"BOSS", left + span / 2, top - 24, SColor(255, 255, 120, 110), false, true);
 }
 
 void CLevelHud::text(const std::wstring& text, irr::s32 x, irr::s32 y, SColor colour, bool alignRight, bool centre) {

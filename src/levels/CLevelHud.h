@@ -34,6 +34,12 @@ struct SHudValues {
   irr::u32 TimeMs = 0;
   //! The enemies in the field, kind by kind (row by row of the kind table).
   std::vector<irr::u32> Enemies;
+  //! The gun's level, 1 to MaxWeapon (pickups raise it).
+  irr::u32 Weapon = 1;
+  irr::u32 MaxWeapon = 1;
+  //! What is left of the boss's life, 0 to 1, under a bar of its own at the top; below 0 while
+  //! no boss is in the field.
+  irr::f32 BossLife = -1.f;
 };
 
 //! The enemies of a combat counted kind by kind, for SHudValues::Enemies.
@@ -41,8 +47,8 @@ std::vector<irr::u32> enemiesByKind(const std::vector<SEnemy>& enemies);
 
 //! The head-up display of a level, in the game's font: the life bar (through the life-bar
 //! shader on drivers that have it, a cropped image on the others), the gun heat, the lives and
-//! missiles left, the score and the kills, the level and its wave, the enemies left by kind, and
-//! a banner.
+//! missiles left, the gun's level, the score and the kills, the level and its wave, the enemies
+//! left by kind, the boss's life and a banner.
 class CLevelHud {
 public:
   //! The images and the material the level loaded, and its font ("images/hud.xml", or the
@@ -59,6 +65,7 @@ private:
   //! The part [0, fraction] of the bar's image, in colour.
   void drawBarImage(const irr::core::recti& where, irr::f32 fraction, irr::video::SColor colour);
   void drawHeat(const SHudValues& values);
+  void drawBossLife(const SHudValues& values);
   void text(const std::wstring& text, irr::s32 x, irr::s32 y, irr::video::SColor colour, bool alignRight = false,
             bool centre = false);
 

@@ -5,6 +5,7 @@
 #include "CBatteryBuilder.h"
 #include "CBmpWriter.h"
 #include "CCraftBuilder.h"
+#include "CEnemyBuilder.h"
 #include "CFontBuilder.h"
 #include "CIconBuilder.h"
 #include "CMusicBuilder.h"
@@ -88,6 +89,8 @@ bool CAssetWriter::write(const std::string& group) {
     return writeExplosion();
   if (group == "batteries")
     return writeBatteries();
+  if (group == "enemies")
+    return writeEnemies();
   if (group == "sea")
     return writeSea();
   if (group == "skies")
@@ -141,9 +144,15 @@ bool CAssetWriter::writeSky() {
 bool CAssetWriter::writeHud() {
   irr::video::IImage* bar = CTextureBuilder::lifeBar(*this);
   irr::video::IImage* pictogram = CTextureBuilder::lifePictogram(*this);
-  const bool ok = saveImage(bar, "images/hud/lifebar.png") && saveImage(pictogram, "images/hud/lifePictogram.png");
+  irr::video::IImage* victory = CTextureBuilder::victory(*this);
+  irr::video::IImage* opaque = _driver->createImage(irr::video::ECF_R8G8B8, victory->getDimension());
+  victory->copyTo(opaque);
+  const bool ok = saveImage(bar, "images/hud/lifebar.png") && saveImage(pictogram, "images/hud/lifePictogram.png") &&
+                  saveImage(opaque, "images/victory.png");
   bar->drop();
   pictogram->drop();
+  victory->drop();
+  opaque->drop();
   return ok;
 }
 
@@ -179,6 +188,34 @@ bool CAssetWriter::writeBatteries() {
       {"models/bullet_enemy.b3d", &CBatteryBuilder::enemyBullet},
       {"models/bullet_player.b3d", &CBatteryBuilder::playerBullet},
       {"models/missile.b3d", &CBatteryBuilder::missile}};
+  bool ok = true;
+  for (const SEntry& e : entries) {
+    const std::string name = std::filesystem::path(e.Path).stem().string();
+    ok = saveBytes(e.Make().buildStaticB3D(name), e.Path) && ok;
+  }
+  return ok;
+}
+
+bool CAssetWriter::writeEnemies() {
+  struct SEntry {
+    const char* Path;
+    CMeshBuilder (*Make)();
+  };
+  using EDetail = CBatteryBuilder::EDetail;
+  const EDetail far = CBatteryBuilder::Distant;
+  const SEntry entries[] = {{"models/fighter.b3d", [] { return CEnemyBuilder::fighter(); }},
+                            {"models/fighter_far.b3d", [] { return CEnemyBuilder::fighter(far); }},
+                            {"models/gunboat.b3d", [] { return CEnemyBuilder::gunboat(); }},
+                            {"models/gunboat_far.b3d", [] { return CEnemyBuilder::gunboat(far); }},
+                            {"models/drone.b3d", [] { return CEnemyBuilder::drone(); }},
+                            {"models/drone_far.b3d", [] { return CEnemyBuilder::drone(far); }},
+                            {"models/boss_hull.b3d", [] { return CEnemyBuilder::bossHull(); }},
+                            {"models/boss_hull_far.b3d", [] { return CEnemyBuilder::bossHull(far); }},
+                            {"models/boss_gun.b3d", [] { return CEnemyBuilder::bossGun(); }},
+                            {"models/boss_gun_far.b3d", [] { return CEnemyBuilder::bossGun(far); }},
+                            {"models/pickup_weapon.b3d", &CEnemyBuilder::weaponPickup},
+                            {"models/pickup_repair.b3d", &CEnemyBuilder::repairPickup},
+                            {"models/pickup_missile.b3d", &CEnemyBuilder::missilePickup}};
   bool ok = true;
   for (const SEntry& e : entries) {
     const std::string name = std::filesystem::path(e.Path).stem().string();
@@ -230,8 +267,14 @@ bool CAssetWriter::writeSounds() {
                              {"hover", &CSoundBuilder::hover, 0.5f},
                              {"transform", &CSoundBuilder::transformation, 0.5f},
                              {"gameover", &CSoundBuilder::gameOver, 0.5f},
+                             {"player_hit", &CSoundBuilder::playerHit, 0.5f},
+                             {"pickup", &CSoundBuilder::pickup, 0.5f},
+                             {"boss_alarm", &CSoundBuilder::bossAlarm, 0.5f},
+                             {"big_explosion", &CSoundBuilder::bigExplosion, 0.5f},
+                             {"victory", &CSoundBuilder::victory, 0.5f},
                              {"menu_music", &CMusicBuilder::menuLoop, 0.4f},
-                             {"level_music", &CMusicBuilder::levelLoop, 0.4f}};
+                             {"level_music", &CMusicBuilder::levelLoop, 0.4f},
+                             {"boss_music", &CMusicBuilder::bossLoop, 0.4f}};
 #define ASSETGEN_SOUND_FILE(name, file) file,
   const char* const files[] = {IVROMEL_SOUNDS(ASSETGEN_SOUND_FILE, ASSETGEN_SOUND_FILE)};
 #undef ASSETGEN_SOUND_FILE

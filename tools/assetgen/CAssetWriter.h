@@ -18,7 +18,7 @@ public:
   CAssetWriter(const CAssetWriter&) = delete;
   CAssetWriter& operator=(const CAssetWriter&) = delete;
 
-  //! group: "craft", "font", "sky", "hud", "explosion", "batteries", "sea", "skies" or "sounds".
+  //! group: "craft", "font", "sky", "hud", "explosion", "batteries", "enemies", "sea", "skies" or "sounds".
   //! False when a file could not be written.
   bool write(const std::string& group);
   //! The application icon at every size of CIconBuilder::Sizes, as
@@ -41,6 +41,7 @@ private:
   bool writeHud();
   bool writeExplosion();
   bool writeBatteries();
+  bool writeEnemies();
   bool writeSea();
   bool writeSkies();
   bool writeSounds();

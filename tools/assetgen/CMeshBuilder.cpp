@@ -123,6 +123,12 @@ void CMeshBuilder::addBox(int part, const SVec3& centre, const SVec3& half, cons
            {0, 2 * h.Y, 0}, colour);
 }
 
+void CMeshBuilder::scale(float factor) {
+  for (SPart& part : _parts)
+    for (SVertex& v : part.Vertices)
+      v.Pos = v.Pos * factor;
+}
+
 void CMeshBuilder::writeBrush(CB3DWriter& w, const std::string& name) {
   w.beginChunk("BRUS");
   w.writeInt(0);

@@ -57,6 +57,9 @@ public:
   void addPlate(int part, const std::vector<SVec3>& outline, const SVec3& thickness, const SVec3& colour);
   void addBox(int part, const SVec3& centre, const SVec3& half, const SVec3& colour);
 
+  //! Scales every point added so far about the origin.
+  void scale(float factor);
+
   const std::vector<SPart>& parts() const { return _parts; }
 
   //! The one brush of these meshes: white, full-bright, colours taken from the vertices.

@@ -139,6 +139,21 @@ Voice hat(uint32_t seed, float tau) {
   };
 }
 
+Voice tom(float pitch) {
+  return [=, osc = COscillator()](float t) mutable {
+    return osc.sine(pitch * (1.f + 0.6f * std::exp(-t / 0.03f))) * percussive(t, 0.001f, 0.14f);
+  };
+}
+
+//! A short chord stab: three detuned saws through a closing filter.
+Voice stab(float note) {
+  const float f = noteFrequency(note);
+  return [=, a = COscillator(), b = COscillator(), filter = CStateVariable()](float t) mutable {
+    const float raw = 0.5f * (a.saw(f) + b.saw(f * 1.006f));
+    return filter.step(raw, 500.f + 3000.f * std::exp(-t / 0.06f), 1.3f).Low * percussive(t, 0.003f, 0.16f);
+  };
+}
+
 struct SChord {
   float Tones[3];
   float Bass;
@@ -244,6 +259,51 @@ SSound CMusicBuilder::levelLoop() {
   normalise(loop.sound(), 1.f);
   for (float& s : loop.sound().Samples)
     s = soften(1.5f * s);
+  normalise(loop.sound(), MusicPeak);
+  return loop.sound();
+}
+
+SSound CMusicBuilder::bossLoop() {
+  const float beat = 60.f / 140.f, bar = 4.f * beat;
+  const int bars = 36;
+  CLoop loop(bars * bar);
+  // D minor: Dm Bb C A, nine times; the stabs and the lead come in after the first four bars.
+  const SChord chords[4] = {{{62, 65, 69}, 38}, {{58, 62, 65}, 34}, {{60, 64, 67}, 36}, {{57, 61, 64}, 33}};
+  uint32_t seed = 500;
+  for (int b = 0; b < bars; ++b) {
+    const SChord& chord = chords[b % 4];
+    const float start = b * bar;
+    const bool full = b >= 4;
+    for (int k = 0; k < 4; ++k)
+      loop.add(start + k * beat, 0.5f, 0.f, 0.65f, kick());
+    for (int s = 1; s < 4; s += 2)
+      loop.add(start + s * beat, 0.35f, 0.05f, 0.5f, snare(++seed));
+    for (int h = 0; h < 8; ++h)
+      loop.add(start + h * beat / 2.f, 0.12f, 0.3f, h % 2 ? 0.3f : 0.2f, hat(++seed, 0.02f));
+    if (b % 4 == 3)
+      for (int t = 0; t < 4; ++t)
+        loop.add(start + 3.f * beat + t * beat / 4.f, 0.4f, -0.4f + 0.25f * t, 0.45f, tom(160.f - 25.f * t));
+    // Sixteenths of growling bass on the root, the last of each beat an octave up.
+    for (int e = 0; e < 16; ++e)
+      loop.add(start + e * beat / 4.f, beat / 4.f + 0.04f, -0.05f, 0.22f,
+               synthBass(chord.Bass + (e % 4 == 3 ? 12.f : 0.f), beat / 4.f - 0.05f));
+    if (full) {
+      for (float at : {0.f, 1.5f, 3.f})
+        for (float tone : chord.Tones)
+          loop.add(start + at * beat, 0.5f, 0.25f, 0.12f, stab(tone));
+      if (b % 2 == 0) {
+        const float line[] = {chord.Tones[2] + 12.f, chord.Tones[1] + 12.f, chord.Tones[2] + 12.f,
+                              chord.Tones[0] + 24.f};
+        for (int n = 0; n < 4; ++n)
+          loop.add(start + n * 2.f * beat, 2.f * beat + 0.15f, -0.2f, 0.16f, lead(line[n], 2.f * beat - 0.06f));
+      }
+    }
+  }
+  CReverb room(0.5f, 0.35f);
+  room.applyLooped(loop.sound(), 0.16f);
+  normalise(loop.sound(), 1.f);
+  for (float& s : loop.sound().Samples)
+    s = soften(1.6f * s);
   normalise(loop.sound(), MusicPeak);
   return loop.sound();
 }

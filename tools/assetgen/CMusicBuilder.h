@@ -5,7 +5,7 @@
 
 namespace assetgen {
 
-//! The two music loops, stereo at 44.1 kHz, a little over a minute each. They
+//! The music loops, stereo at 44.1 kHz, a little over a minute each. They
 //! are rendered on a circle: what rings past the end (a note's tail, the
 //! reverb) sounds over the start, so the end runs into the start without a seam.
 class CMusicBuilder {
@@ -14,6 +14,9 @@ public:
   static SSound menuLoop();
   //! Driving: drums, bass, arpeggio and a lead in E minor at 120 beats a minute.
   static SSound levelLoop();
+  //! Urgent, for the boss: a kick on every beat, toms, a growling bass, stabbed chords and a
+  //! siren-like lead in D minor at 140 beats a minute.
+  static SSound bossLoop();
 };
 
 } // namespace assetgen

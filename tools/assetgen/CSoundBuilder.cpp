@@ -190,4 +190,105 @@ SSound CSoundBuilder::gameOver() {
   return finish(sound, 0.6f, 0.4f);
 }
 
+SSound CSoundBuilder::playerHit() {
+  // A low crunch of noise and a thud, and over it a buzz falling an octave: the craft is hurt.
+  COscillator thud, buzz;
+  CRandom noise(71);
+  CStateVariable crunch;
+  return finish(render(0.45f,
+                       [&](float t) {
+                         const float low = thud.sine(70.f + 60.f * std::exp(-t / 0.04f)) * percussive(t, 0.001f, 0.09f);
+                         const float grit = crunch.step(noise.next(), 900.f, 0.9f).Band * percussive(t, 0.0005f, 0.05f);
+                         const float fall = buzz.saw(420.f * std::exp(-t / 0.3f)) * swell(t, 0.01f, 0.18f, 0.2f);
+                         return 1.0f * low + 1.4f * grit + 0.22f * fall;
+                       }),
+                0.8f, 0.05f);
+}
+
+SSound CSoundBuilder::pickup() {
+  // C6, E6, G6 and C7 in quick succession, each a soft bell with its octave.
+  const float notes[] = {84.f, 88.f, 91.f, 96.f};
+  COscillator tones[4][2];
+  return finish(render(0.5f,
+                       [&](float t) {
+                         float sum = 0.f;
+                         for (int n = 0; n < 4; ++n) {
+                           const float local = t - 0.055f * static_cast<float>(n);
+                           if (local < 0.f)
+                             continue;
+                           const float f = noteFrequency(notes[n]);
+                           sum += (tones[n][0].sine(f) + 0.3f * tones[n][1].sine(2.f * f)) *
+                                  percussive(local, 0.003f, 0.12f);
+                         }
+                         return sum;
+                       }),
+                0.6f, 0.05f);
+}
+
+SSound CSoundBuilder::bossAlarm() {
+  // A klaxon between two pitches, three times, through a band-pass like a horn.
+  COscillator horn;
+  CStateVariable tone;
+  return finish(render(2.2f,
+                       [&](float t) {
+                         const float round = std::fmod(t, 0.7f);
+                         const float pitch = round < 0.35f ? 440.f : 330.f;
+                         const float gate = round < 0.35f ? swell(round, 0.02f, 0.3f, 0.04f)
+                                                          : swell(round - 0.35f, 0.02f, 0.28f, 0.05f);
+                         const float body = tone.step(horn.saw(pitch), 1200.f, 2.f).Band;
+                         return soften(2.f * body) * gate * (t < 2.1f ? 1.f : 0.f);
+                       }),
+                0.75f, 0.1f);
+}
+
+SSound CSoundBuilder::bigExplosion() {
+  // Three booms a little apart, then one rumble falling away over three seconds.
+  CRandom noise(83), sparks(89);
+  CStateVariable rumble;
+  COnePole crackleTone;
+  COscillator booms[3];
+  const float starts[] = {0.f, 0.22f, 0.55f};
+  return finish(render(3.6f,
+                       [&](float t) {
+                         const float cutoff = 120.f + 2400.f * std::exp(-t / 0.45f);
+                         const float body = rumble.step(noise.next(), cutoff, 0.9f).Low * percussive(t, 0.01f, 1.1f);
+                         float deep = 0.f;
+                         for (int b = 0; b < 3; ++b) {
+                           const float local = t - starts[b];
+                           if (local >= 0.f)
+                             deep += booms[b].sine(26.f + 50.f * std::exp(-local / 0.2f)) *
+                                     percussive(local, 0.003f, 0.5f) / (1.f + 0.3f * static_cast<float>(b));
+                         }
+                         const float density = 0.006f * std::exp(-t / 0.9f);
+                         const float spark = sparks.unit() < density ? sparks.next() : 0.f;
+                         return 1.2f * body + 0.9f * deep + 0.5f * crackleTone.highPass(spark, 700.f);
+                       }),
+                0.89f, 0.5f);
+}
+
+SSound CSoundBuilder::victory() {
+  // D major: D5, F#5, A5 in quick steps, then D6 held over the whole chord, brassy and warm.
+  const float notes[] = {74.f, 78.f, 81.f, 86.f};
+  const float starts[] = {0.f, 0.16f, 0.32f, 0.5f};
+  COscillator voices[4][2];
+  CStateVariable tones[4];
+  SSound sound = render(2.8f, [&](float t) {
+    float sum = 0.f;
+    for (int n = 0; n < 4; ++n) {
+      const float local = t - starts[n];
+      if (local < 0.f)
+        continue;
+      const float f = noteFrequency(notes[n]);
+      // The steps are short; the last note and the chord under it ring on.
+      const float level = n == 3 ? swell(local, 0.03f, 1.6f, 0.6f) : swell(local, 0.02f, 0.12f, 0.9f) * 0.7f;
+      const float brass = tones[n].step(voices[n][0].saw(f) + 0.5f * voices[n][1].saw(f * 1.004f), 1800.f, 1.1f).Low;
+      sum += level * brass;
+    }
+    return 0.5f * sum;
+  });
+  CReverb hall(0.7f, 0.35f);
+  hall.apply(sound, 0.5f);
+  return finish(sound, 0.6f, 0.3f);
+}
+
 } // namespace assetgen

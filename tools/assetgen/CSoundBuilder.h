@@ -17,6 +17,16 @@ public:
   static SSound hover();
   static SSound transformation();
   static SSound gameOver();
+  //! The player's craft struck: a heavy crunch under a short falling buzz, unlike an enemy's hit.
+  static SSound playerHit();
+  //! A pickup taken: a bright rising arpeggio.
+  static SSound pickup();
+  //! The boss coming: three rounds of a two-tone klaxon.
+  static SSound bossAlarm();
+  //! The boss destroyed: several booms rolling into one long rumble.
+  static SSound bigExplosion();
+  //! The game won: a fanfare rising through a major chord to a held top note.
+  static SSound victory();
 };
 
 } // namespace assetgen

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace assetgen {
 
@@ -172,6 +173,106 @@ IImage* CTextureBuilder::wave(CAssetWriter& writer) {
       alpha = 0;
     return colour(SVec3{0.85f, 0.93f, 1.0f}, alpha);
   });
+}
+
+namespace {
+
+//! Whether a point lies inside a polygon (even-odd rule: any simple outline).
+bool insideOutline(const float (*outline)[2], int count, float x, float y) {
+  bool inside = false;
+  for (int i = 0, j = count - 1; i < count; j = i++) {
+    const float xi = outline[i][0], yi = outline[i][1], xj = outline[j][0], yj = outline[j][1];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+      inside = !inside;
+  }
+  return inside;
+}
+
+//! Distance from a point to the segment from a to b, and where along it (0 to 1) the nearest point is.
+float segmentDistance(float px, float py, float ax, float ay, float bx, float by, float& along) {
+  const float dx = bx - ax, dy = by - ay;
+  along = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  const float ex = px - (ax + along * dx), ey = py - (ay + along * dy);
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+} // namespace
+
+IImage* CTextureBuilder::victory(CAssetWriter& writer) {
+  const u32 w = 512, h = 256;
+  const float horizon = 0.7f * h, sunX = 0.36f * w, sunRadius = 34;
+  const SVec3 night{0.04f, 0.07f, 0.22f}, dawn{0.95f, 0.55f, 0.22f}, gold{1.0f, 0.86f, 0.45f};
+  const SVec3 sea{0.03f, 0.12f, 0.25f}, hull{0.1f, 0.12f, 0.2f}, trail{0.98f, 0.97f, 1.0f};
+  // The craft, nose first: a swept-wing outline in units of its size, nose along -y.
+  const float craft[][2] = {{0, -1.0f},      {0.22f, -0.2f},  {0.95f, 0.45f}, {0.95f, 0.62f},
+                            {0.25f, 0.42f},  {0.2f, 0.72f},   {-0.2f, 0.72f}, {-0.25f, 0.42f},
+                            {-0.95f, 0.62f}, {-0.95f, 0.45f}, {-0.22f, -0.2f}};
+  const float craftX = 0.7f * w, craftY = 0.3f * h, craftSize = 26, heading = 0.6f; // climbing to the upper right
+  const float c = std::cos(heading), s = std::sin(heading);
+  // The two contrails: from far below and to the left up to the wing tips, a slight curve.
+  struct STrail {
+    float Points[4][2];
+  };
+  STrail trails[2];
+  for (int t = 0; t < 2; ++t) {
+    const float side = t == 0 ? -0.9f : 0.9f;
+    const float tipX = craftX + craftSize * (side * c - 0.55f * s), tipY = craftY + craftSize * (side * s + 0.55f * c);
+    for (int k = 0; k < 4; ++k) {
+      const float back = static_cast<float>(k) * 120.0f;
+      const float bend = 0.0009f * back * back;
+      trails[t].Points[k][0] = tipX - back * s + bend * 0.4f;
+      trails[t].Points[k][1] = tipY + back * c - bend * 0.2f;
+    }
+  }
+  IImage* image = writer.createImage(w, h);
+  for (u32 y = 0; y < h; ++y)
+    for (u32 x = 0; x < w; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float dx = px - sunX, dy = py - horizon;
+      const float fromSun = std::sqrt(dx * dx + dy * dy);
+      SVec3 colourHere;
+      if (py < horizon) {
+        // The sky: night at the top, dawn at the horizon, warmest round the sun; rays out of it.
+        const float t = smoothStep(0.0f, horizon, py);
+        colourHere = lerp(night, dawn, t * t);
+        colourHere = lerp(colourHere, gold, 0.8f * std::exp(-fromSun / 90.0f));
+        const float angle = std::atan2(dy, dx);
+        const float rays = std::pow(std::fabs(std::cos(7.0f * angle)), 24.0f) * std::exp(-fromSun / 220.0f);
+        colourHere = lerp(colourHere, gold, 0.35f * rays);
+        if (fromSun < sunRadius)
+          colourHere = lerp(SVec3{1, 1, 0.85f}, gold, smoothStep(0, sunRadius, fromSun) * 0.5f);
+      } else {
+        // The sea, with the sun's glitter in a column below it.
+        const float depth = (py - horizon) / (h - horizon);
+        colourHere = lerp(lerp(dawn, sea, 0.6f), sea, smoothStep(0, 0.6f, depth));
+        const float column = std::exp(-dx * dx / (900.0f * (1 + 3 * depth)));
+        const float ripple = 0.5f + 0.5f * std::sin(py * 1.7f + std::sin(px * 0.13f) * 2.0f);
+        colourHere = lerp(colourHere, gold, column * ripple * (1 - 0.7f * depth));
+      }
+      // Contrails, fading with their distance behind the craft.
+      for (const STrail& trailLine : trails)
+        for (int k = 0; k < 3; ++k) {
+          float along;
+          const float d = segmentDistance(px, py, trailLine.Points[k][0], trailLine.Points[k][1],
+                                          trailLine.Points[k + 1][0], trailLine.Points[k + 1][1], along);
+          const float behind = (static_cast<float>(k) + along) / 3.0f;
+          const float width = 1.6f + 5.0f * behind;
+          const float strength = (1 - behind) * std::exp(-d * d / (width * width));
+          colourHere = lerp(colourHere, trail, 0.85f * strength);
+        }
+      // The craft: into its own frame, then the outline test, with a bright edge on top.
+      const float lx = ((px - craftX) * c + (py - craftY) * s) / craftSize;
+      const float ly = (-(px - craftX) * s + (py - craftY) * c) / craftSize;
+      if (insideOutline(craft, static_cast<int>(std::size(craft)), lx, ly)) {
+        const bool lit = !insideOutline(craft, static_cast<int>(std::size(craft)), lx + 0.05f, ly + 0.08f);
+        colourHere = lit ? gold : hull;
+      }
+      // A soft dark frame.
+      const float edge = std::min({px, py, w - px, h - py});
+      colourHere = colourHere * (0.55f + 0.45f * smoothStep(0, 24, edge));
+      image->setPixel(x, y, colour(colourHere, 1));
+    }
+  return image;
 }
 
 } // namespace assetgen

@@ -20,6 +20,10 @@ public:
   static irr::video::IImage* point(CAssetWriter& writer);
   static irr::video::IImage* flash(CAssetWriter& writer);
   static irr::video::IImage* wave(CAssetWriter& writer);
+
+  //! The victory screen's picture, 512 x 256 and opaque: a craft climbing away on two contrails
+  //! out of a golden sunrise over the sea, under a sky going from gold to night blue.
+  static irr::video::IImage* victory(CAssetWriter& writer);
 };
 
 } // namespace assetgen

@@ -200,13 +200,21 @@ bool CMenuNavigator::takeKey(const irr::SEvent::SKeyInput& key) {
 
   const std::vector<IGUIElement*> elements = walkable();
   const bool onOne = std::find(elements.begin(), elements.end(), focused) != elements.end();
-  if (elements.empty() || (enter && !onOne))
+  if (elements.empty())
     return false;
   _taken.insert(key.Key);
   if (enter) {
-    // A held key repeats its press: one press a stroke.
-    if (!irr::isKeyPressed(key.Key))
+    // A held key repeats its press: one press a stroke. With nothing framed yet (a screen just
+    // shown), Enter presses the first element, or the one framed when the screen was last left:
+    // "Play" on a new menu.
+    if (!irr::isKeyPressed(key.Key)) {
+      if (!onOne) {
+        IGUIElement* last = _frame ? _frame->framed() : nullptr;
+        focus(std::find(elements.begin(), elements.end(), last) != elements.end() ? last : elements.front());
+        focused = gui->getFocus();
+      }
       press(focused);
+    }
     return true;
   }
   if (onOne && focused->getType() == irr::gui::EGUIET_COMBO_BOX &&

@@ -16,6 +16,7 @@ SGameResult CGameRun::result(std::size_t levelIndex, bool won) const {
   if (levelIndex < _levels.size())
     result.LevelName = cvn::toWide(_levels[levelIndex].Name);
   result.Won = won;
+  result.Difficulty = _hooks.Difficulty;
   return result;
 }
 

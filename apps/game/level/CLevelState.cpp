@@ -25,6 +25,7 @@
 #include <ISceneManager.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -40,6 +41,8 @@ const irr::f32 ShieldRadius = 8.f;
 //! Pale blue, a fifth opaque: the craft's paint stays its own colour under it.
 const irr::video::SColor ShieldColour(50, 190, 225, 255);
 const EWalkyrieMode EngineMode = EWM_MODE_1;
+//! The craft's lowest point stays this far (in radians) above the bottom of the view.
+const irr::f32 CraftMargin = 0.05f;
 
 } // namespace
 
@@ -91,6 +94,7 @@ bool CLevelState::load(irr::scene::ISceneManager* sceneManager) {
 
   sceneManager->getRootSceneNode()->addChild(_player.getWalkyrieNode());
   _view = std::make_unique<CCombatView>(sceneManager);
+  _feel = std::make_unique<CCombatFeel>(_engine->getDevice(), sceneManager);
   _craft = std::make_unique<CWalkyrieCraft>(_player.getWalkyrie());
   _flow = std::make_unique<CLevelFlow>(level, static_cast<irr::u32>(_levelIndex + 1),
                                        _levelIndex + 1 >= _run->getLevels().size(), _run->Lives, _run->Score.points,
@@ -120,6 +124,9 @@ void CLevelState::unload() {
 }
 
 void CLevelState::releaseGame() {
+  // The trails hang from the view's missiles: they go first.
+  _trails.clear();
+  _feel.reset();
   _view.reset();
   IWalkyrie* craft = _player.getWalkyrie();
   // The next level loads before this one goes, and has taken the craft already: it is its own
@@ -217,10 +224,16 @@ void CLevelState::tick() {
   input.Shoot = _engine->getCachedState(NPlayerInput::Shoot).isDown();
   input.Stick = NStickSteering::now();
   const ELevelOutcome outcome = _flow->tick(input);
+  if (_feel) {
+    const irr::u32 tickMs = CCombat::tickLength(_flow->combat().getTicks());
+    _feel->update(tickMs);
+    _boss.update(tickMs);
+  }
   _score.points = _flow->points();
   _score.kills = _flow->kills();
   _run->Lives = _flow->lives();
   showEvents();
+  explodeBoss();
   if (outcome != ELevelOutcome::None)
     endLevel(outcome);
 }
@@ -254,26 +267,53 @@ void CLevelState::showEvents() {
         playEffect(kind->Sound, event.At);
       break;
     case ECombatEvent::EnemyHit:
+      if (_feel && _view)
+        _feel->onEnemyHit(_view->nodeOf(event.Id), event.At);
+      playEffect(audio::sounds::Hit, event.At);
+      break;
     case ECombatEvent::ProjectileHit:
       playEffect(audio::sounds::Hit, event.At);
       break;
     case ECombatEvent::EnemyDestroyed:
-      explode(event.Position, BigExplosion);
+      if (const SEnemyKind* kind = enemyKind(event.Kind); kind && (kind->Traits & EKT_BOSS))
+        _boss.die(event.Position, kind->Radius, BigExplosion);
+      else
+        explode(event.Position, BigExplosion);
       break;
     case ECombatEvent::ProjectileDestroyed:
       explode(event.Position, BigExplosion / 2);
       break;
     case ECombatEvent::PlayerHit:
+      // A hit that hurt glows, shakes and sounds as the craft's own; one the shield kept off
+      // sounds as a plain hit and only nudges the camera.
+      if (_feel && event.Kind == 1) {
+        _feel->onPlayerHit(event.Amount, event.Heard ? _engine->getSoundManager() : nullptr);
+        break;
+      }
       if (event.Heard)
         playEffect(audio::sounds::Hit, event.At);
+      if (_feel)
+        _feel->onPlayerHit(0, nullptr);
       break;
     case ECombatEvent::PlayerLost:
       explode(event.Position, BigExplosion);
       _player.getWalkyrieNode()->setVisible(false);
       break;
     case ECombatEvent::PickupTaken:
-    case ECombatEvent::PickupDropped:
+      if (audio::ISoundManager* sound = _engine->getSoundManager())
+        sound->playEffect(audio::sounds::Pickup);
+      break;
     case ECombatEvent::EnemyPhase:
+      // A boss arrives: a banner, its alarm, and its own music.
+      if (const SEnemyKind* kind = enemyKind(event.Kind); kind && (kind->Traits & EKT_BOSS) && event.Amount == 1) {
+        _boss.arrive();
+        if (audio::ISoundManager* sound = _engine->getSoundManager()) {
+          sound->playEffect(audio::sounds::BossAlarm);
+          sound->playMusic(audio::sounds::BossMusic);
+        }
+      }
+      break;
+    case ECombatEvent::PickupDropped:
       break;
     }
   }
@@ -300,8 +340,59 @@ void CLevelState::syncScene() {
   irr::scene::IAnimatedMeshSceneNode* craft = _player.getWalkyrieNode();
   craft->setPosition(player.Position);
   craft->setRotation(irr::core::vector3df(0.f, 0.f, player.Bank));
-  if (_view && _camera)
-    _view->sync(_flow->combat(), _camera->getAbsolutePosition());
+  if (!_view || !_camera)
+    return;
+  const CCombat& combat = _flow->combat();
+  const auto inFlight = [&combat](irr::u32 id) {
+    return std::any_of(combat.projectiles().begin(), combat.projectiles().end(),
+                       [id](const SProjectile& p) { return p.Id == id; });
+  };
+  // A missile that is gone leaves its trail where it is, before its node goes.
+  for (auto it = _trails.begin(); it != _trails.end();)
+    if (!inFlight(it->first)) {
+      if (_feel)
+        _feel->onMissileGone(it->second);
+      it = _trails.erase(it);
+    } else {
+      ++it;
+    }
+  _view->sync(combat, _camera->getAbsolutePosition());
+  if (!_feel)
+    return;
+  for (const SProjectile& shot : combat.projectiles()) {
+    const SProjectileKind* kind = projectileKind(shot.Kind);
+    if (!kind || kind->Batched || _trails.count(shot.Id))
+      continue;
+    if (irr::scene::IAnimatedMeshSceneNode* node = _view->nodeOf(shot.Id))
+      _trails[shot.Id] = _feel->onMissileLaunched(node);
+  }
+}
+
+irr::f32 CLevelState::bossLife() const {
+  if (!_flow)
+    return -1.f;
+  const std::vector<SEnemy>& enemies = _flow->combat().enemies();
+  for (const SEnemy& whole : enemies) {
+    const SEnemyKind* kind = enemyKind(whole.Kind);
+    if (!kind || !(kind->Traits & EKT_BOSS) || whole.Parent != NoId)
+      continue;
+    irr::f32 left = 0.f, full = 0.f;
+    for (const SEnemy& part : enemies)
+      if (part.Id == whole.Id || part.Parent == whole.Id) {
+        left += static_cast<irr::f32>(std::max(0, part.Life));
+        full += static_cast<irr::f32>(std::max(part.Life, part.Placed.Life));
+      }
+    return full > 0.f ? left / full : 0.f;
+  }
+  return -1.f;
+}
+
+void CLevelState::explodeBoss() {
+  for (const CBossMoments::SBlast& blast : _boss.takeDue()) {
+    explode(blast.At, blast.Scale);
+    if (blast.Last)
+      playEffect(audio::sounds::BigExplosion, blast.At);
+  }
 }
 
 void CLevelState::endLevel(ELevelOutcome outcome) {
@@ -326,8 +417,24 @@ void CLevelState::updateCamera() {
     _shield->setPosition(at);
     _shield->setVisible(isShielded() && getPhase() == Playing);
   }
-  _camera->setPosition(at + _player.getWalkyrie()->cameraOffset);
-  _camera->setTarget(at + irr::core::vector3df(0.f, 0.f, LookAhead));
+  const irr::core::vector3df offset = _player.getWalkyrie()->cameraOffset;
+  // The view looks ahead of the craft, but never so far that the craft's lowest point (the
+  // robot's feet, close under a camera that has come down behind it) leaves its bottom edge.
+  irr::f32 lookAhead = LookAhead;
+  if (irr::scene::IAnimatedMeshSceneNode* craft = _player.getWalkyrieNode()) {
+    craft->updateAbsolutePosition();
+    const irr::core::aabbox3df box = craft->getTransformedBoundingBox();
+    const irr::f32 below = offset.Y + (at.Y - box.MinEdge.Y), across = -offset.Z + (box.MinEdge.Z - at.Z);
+    if (across > 0.f && offset.Y > 0.f) {
+      const irr::f32 lowest = std::atan2(below, across);
+      const irr::f32 pitch = lowest - (_camera->getFOV() / 2.f - CraftMargin);
+      if (pitch > 0.f)
+        lookAhead = std::clamp(offset.Y / std::tan(pitch) + offset.Z, 0.f, LookAhead);
+    }
+  }
+  const irr::core::vector3df shake = _feel ? _feel->cameraOffset() : irr::core::vector3df();
+  _camera->setPosition(at + offset + shake);
+  _camera->setTarget(at + irr::core::vector3df(0.f, 0.f, lookAhead) + shake);
   _camera->updateAbsolutePosition();
   if (audio::ISoundManager* sound = _engine->getSoundManager())
     sound->setListener(_camera->getAbsolutePosition(),
@@ -400,6 +507,16 @@ void CLevelState::drawInto(irr::video::ITexture* target) {
   values.Banner = _flow->banner();
   values.BannerAlpha = _flow->bannerAlpha();
   values.Enemies = enemiesByKind(combat.enemies());
+  values.Weapon = combat.player().Weapon.Level;
+  values.MaxWeapon = SWeaponLevel::MaxLevel;
+  values.BossLife = bossLife();
+  if (_boss.bannerAlpha() > 0.f) {
+    values.Banner = CBossMoments::Banner;
+    values.BannerAlpha = _boss.bannerAlpha();
+  }
+  // The red glow of a hit under the HUD, which stays readable through it.
+  if (_feel)
+    _feel->draw(driver);
   _hud.draw(values);
   if (target)
     driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, false, false);

@@ -1,6 +1,8 @@
 #ifndef IVROMEL_GAME_LEVEL_CLEVELSTATE_H
 #define IVROMEL_GAME_LEVEL_CLEVELSTATE_H
 
+#include "game/feel/CBossMoments.h"
+#include "game/feel/CCombatFeel.h"
 #include "game/level/CLevelScenery.h"
 #include "levels/CCombat.h"
 #include "levels/CCombatView.h"
@@ -17,6 +19,7 @@
 #include <ITexture.h>
 
 #include <memory>
+#include <unordered_map>
 
 class CGameRun;
 
@@ -84,6 +87,11 @@ public:
   //! The bubble shown around the craft while it is shielded.
   irr::scene::ISceneNode* getShield() const { return _shield; }
   bool isWireframe() const { return _wireframe; }
+  //! How the fight feels now (null before load), and the boss's moments.
+  const CCombatFeel* getFeel() const { return _feel.get(); }
+  const CBossMoments& getBossMoments() const { return _boss; }
+  //! What is left of the boss's life, hull and guns together (0 to 1), or -1 with no boss.
+  irr::f32 bossLife() const;
   //! One simulation tick; update runs them.
   void tick();
   //! An explosion of that size (spawnExplosion's are 4) with its sound.
@@ -98,10 +106,12 @@ protected:
   IGameState* createPauseState() override;
 
 private:
-  //! Sounds, explosions and the craft's node after the tick's events.
+  //! Sounds, explosions, the feel of the hits and the craft's node after the tick's events.
   void showEvents();
   //! The craft's node, the player's battery and the enemies' nodes as the combat stands.
   void syncScene();
+  //! The boss's closing explosions that fell due.
+  void explodeBoss();
   void endLevel(ELevelOutcome outcome);
   void updateCamera();
   void pollWireframeKey();
@@ -119,6 +129,11 @@ private:
   irr::scene::IMeshSceneNode* _shield = nullptr;
   CLevelScenery _scenery;
   CLevelHud _hud;
+  //! How the fight feels (a hit's glow, shake and flash, sparks, trails) and the boss's moments.
+  std::unique_ptr<CCombatFeel> _feel;
+  CBossMoments _boss;
+  //! The smoke trail of each missile in flight, by its id.
+  std::unordered_map<irr::u32, SPK::IRR::IRRSystem*> _trails;
 
   //! Simulated time, in microseconds, not yet run as ticks.
   irr::u64 _pendingUs = 0;

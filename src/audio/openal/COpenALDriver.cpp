@@ -76,8 +76,9 @@ void COpenALDriver::update() {
   const float elapsed = std::min(std::chrono::duration<float>(now - _lastUpdate).count(), 0.1f);
   _lastUpdate = now;
   _sounds.collect();
-  _music->update(elapsed, _musicVolume);
-  _fading->update(elapsed, _musicVolume);
+  updateDuck(elapsed);
+  _music->update(elapsed, musicGain());
+  _fading->update(elapsed, musicGain());
   // The engine updates twice a frame; looking at every voice once in a while is enough.
   if (now - _lastReclaim >= ReclaimInterval) {
     _lastReclaim = now;
@@ -109,12 +110,19 @@ void COpenALDriver::play(const std::string& name, bool placed, const irr::core::
   ALfloat at[3] = {0.f, 0.f, 0.f};
   if (placed)
     toOpenAL(position, at);
+  const SEffectMix mix = _mix.of(name);
   alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(voice, AL_SOURCE_RELATIVE, placed ? AL_FALSE : AL_TRUE);
   alSourcefv(voice, AL_POSITION, at);
-  alSourcef(voice, AL_GAIN, _effectsVolume);
+  alSourcef(voice, AL_REFERENCE_DISTANCE, mix.ReferenceDistance);
+  alSourcef(voice, AL_ROLLOFF_FACTOR, mix.Rolloff);
+  alSourcef(voice, AL_GAIN, _effectsVolume * gainOfDb(mix.GainDb));
   alSourcePlay(voice);
   _busy.push_back(voice);
+  _voiceMix[voice] = mix;
+  // A loud effect takes the music down from its first sample.
+  if (mix.DuckDb < _duckDb)
+    updateDuck(0.f);
 }
 
 ALuint COpenALDriver::takeVoice() {
@@ -129,6 +137,7 @@ ALuint COpenALDriver::takeVoice() {
     return 0;
   const ALuint oldest = _busy.front();
   _busy.erase(_busy.begin());
+  _voiceMix.erase(oldest);
   alSourceStop(oldest);
   return oldest;
 }
@@ -143,6 +152,7 @@ void COpenALDriver::reclaimVoices() {
   for (auto it = ended; it != _busy.end(); ++it) {
     alSourcei(*it, AL_BUFFER, 0);
     _idle.push_back(*it);
+    _voiceMix.erase(*it);
   }
   _busy.erase(ended, _busy.end());
 }
@@ -154,6 +164,7 @@ void COpenALDriver::stopEffects() {
     _idle.push_back(voice);
   }
   _busy.clear();
+  _voiceMix.clear();
 }
 
 void COpenALDriver::playMusic(const std::string& name) {
@@ -206,15 +217,41 @@ void COpenALDriver::setMasterVolume(float volume) {
 
 void COpenALDriver::setEffectsVolume(float volume) {
   _effectsVolume = clampVolume(volume);
-  for (ALuint voice : _busy)
-    alSourcef(voice, AL_GAIN, _effectsVolume);
+  for (ALuint voice : _busy) {
+    const auto mix = _voiceMix.find(voice);
+    alSourcef(voice, AL_GAIN, _effectsVolume * gainOfDb(mix == _voiceMix.end() ? 0.f : mix->second.GainDb));
+  }
 }
 
 void COpenALDriver::setMusicVolume(float volume) {
   _musicVolume = clampVolume(volume);
-  _music->update(0.f, _musicVolume);
-  _fading->update(0.f, _musicVolume);
+  _music->update(0.f, musicGain());
+  _fading->update(0.f, musicGain());
 }
+
+void COpenALDriver::setMix(const SMix& mix) {
+  _mix = mix;
+  _music->update(0.f, musicGain());
+  _fading->update(0.f, musicGain());
+}
+
+void COpenALDriver::updateDuck(float elapsed) {
+  // Silent effects (the effects volume at 0) leave the music alone.
+  float target = 0.f;
+  if (_effectsVolume > 0.f)
+    for (ALuint voice : _busy) {
+      const auto mix = _voiceMix.find(voice);
+      if (mix != _voiceMix.end())
+        target = std::min(target, mix->second.DuckDb);
+    }
+  if (target < _duckDb)
+    // The attack is quick but not a jump: a sudden step in the music is heard as a click.
+    _duckDb = std::max(target, _duckDb - _mix.DuckAttackDbPerSecond * std::max(elapsed, 0.02f));
+  else
+    _duckDb = std::min(target, _duckDb + _mix.DuckReleaseDbPerSecond * elapsed);
+}
+
+float COpenALDriver::musicGain() const { return _musicVolume * gainOfDb(_mix.MusicGainDb + _duckDb); }
 
 std::string COpenALDriver::deviceName() const {
   // The plain specifier of an open device may be the library's name only.

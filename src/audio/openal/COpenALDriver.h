@@ -4,6 +4,7 @@
 #include "audio/ISoundManager.h"
 #include "audio/openal/CMusicStream.h"
 #include "audio/openal/CSoundBank.h"
+#include "audio/SMix.h"
 
 #include <al.h>
 #include <alc.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace audio {
@@ -19,6 +21,8 @@ namespace audio {
 //! The sound driver on an OpenAL output device. Effects are decoded once and
 //! play on a fixed set of voices (the oldest one is taken over when all are
 //! busy); music streams from its file, and a change of music cross-fades.
+//! A mix (setMix) sets each effect's level and reach, and ducks the music
+//! under the loud ones; without one every sound plays as its file is.
 class COpenALDriver : public ISoundManager {
 public:
   //! Effects that can sound at once.
@@ -26,7 +30,8 @@ public:
   //! How long a change of music takes, and how long the first music takes to come in.
   static constexpr float CrossFadeSeconds = 1.5f;
   static constexpr float FadeInSeconds = 0.4f;
-  //! Distance (in world units) up to which a placed sound plays at full level.
+  //! Distance (in world units) up to which a placed sound plays at full level,
+  //! unless the mix says otherwise.
   static constexpr float ReferenceDistance = 15.f;
   static constexpr float MaxDistance = 600.f;
 
@@ -62,6 +67,12 @@ public:
   float getEffectsVolume() const override { return _effectsVolume; }
   float getMusicVolume() const override { return _musicVolume; }
 
+  //! The mix of the sounds played from now on (the music's at once).
+  void setMix(const SMix& mix);
+  const SMix& mix() const { return _mix; }
+  //! How far the music is ducked now, in dB (0 or below).
+  float musicDuckDb() const { return _duckDb; }
+
   //! The output device's name, as OpenAL gives it.
   std::string deviceName() const;
   //! Effects sounding now (as of the last update or play).
@@ -75,6 +86,9 @@ private:
   void play(const std::string& name, bool placed, const irr::core::vector3df& position);
   void reclaimVoices();
   void stopEffects();
+  //! The ducking follows the loud effects sounding, over elapsed seconds.
+  void updateDuck(float elapsed);
+  float musicGain() const;
 
   ALCdevice* _device;
   ALCcontext* _context;
@@ -88,6 +102,10 @@ private:
   float _masterVolume = 1.f;
   float _effectsVolume = 1.f;
   float _musicVolume = 1.f;
+  SMix _mix;
+  //! The mix of the effect each busy voice plays.
+  std::unordered_map<ALuint, SEffectMix> _voiceMix;
+  float _duckDb = 0.f;
   std::chrono::steady_clock::time_point _lastUpdate;
   std::chrono::steady_clock::time_point _lastReclaim;
   static constexpr std::chrono::milliseconds ReclaimInterval{10};

@@ -83,7 +83,7 @@ TEST(FrontEndProgram, TheCraftChosenInOneRunFliesInTheNextAndADamagedScoreIsRepo
       << "the damaged entry is reported at start-up";
   std::ostringstream settings;
   settings << std::ifstream(folder.configHome() / "ivromel/config.xml").rdbuf();
-  EXPECT_THAT(settings.str(), HasSubstr(R"(<game craft="YF-21" />)"));
+  EXPECT_THAT(settings.str(), HasSubstr(R"(<game craft="YF-21" difficulty="Normal" />)"));
 
   // Run 2: Play flies the YF-21.
   start(2);

@@ -73,7 +73,7 @@ TEST(MenuKeysProgram, TheMenuIsPlayedFromTheKeyboardWithTheFocusFramed) {
   EXPECT_EQ(game.end(), 0) << "Quit, pressed with Enter\n" << game.output();
   std::ostringstream settings;
   settings << std::ifstream(folder.configHome() / "ivromel/config.xml").rdbuf();
-  EXPECT_THAT(settings.str(), HasSubstr(R"(<game craft="YF-21" />)"));
+  EXPECT_THAT(settings.str(), HasSubstr(R"(<game craft="YF-21" difficulty="Normal" />)"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/input/GamepadButtons.h"
 #include "game/level/CLevelPauseState.h"
 #include "game/level/CLevelState.h"
+#include "game/screens/CDifficultyChoice.h"
 #include "game/screens/CGameOptionsState.h"
 #include "game/screens/PauseKey.h"
 #include "game/SettingsFile.h"
@@ -211,14 +212,18 @@ TEST_F(MenuKeysTest, TheArrowsAndTabWalkTheMenuWithTheFocusFramedAndEnterPresses
   shot->drop();
 
   key(irr::KEY_DOWN);
+  EXPECT_EQ(element(CDifficultyChoice::Hard), focus()) << "the difficulty's row below the craft's";
+  key(irr::KEY_UP);
+  EXPECT_EQ(element(NGuiId::MenuYF21), focus()) << "and back up";
+  key(irr::KEY_DOWN);
+  key(irr::KEY_DOWN);
   EXPECT_EQ(element(NGuiId::MenuPlay), focus()) << "down from the bottom comes round to the top";
   key(irr::KEY_UP);
-  EXPECT_TRUE(focus() == element(NGuiId::MenuYF19) || focus() == element(NGuiId::MenuYF21))
-      << "and up from the top to the bottom row";
+  EXPECT_EQ(element(CDifficultyChoice::Easy), focus()) << "and up from the top to the bottom row";
   key(irr::KEY_TAB);
   key(irr::KEY_TAB, true);
   key(irr::KEY_TAB, true);
-  EXPECT_EQ(element(NGuiId::MenuQuit), focus()) << "Shift-Tab goes back in tab order";
+  EXPECT_EQ(element(NGuiId::MenuYF21), focus()) << "Shift-Tab goes back in tab order";
 
   // The mouse takes the focus elsewhere: the frame goes with it.
   test::CUserInput(_engine->getDevice()).click(irr::core::position2di(780, 20));
@@ -331,6 +336,13 @@ TEST_F(MenuKeysTest, EveryScreenOfTheMenuOpensAndClosesFromTheKeyboardAndThePad)
   shot->drop();
   padButton(NGamepad::BackButton);
   EXPECT_NE(top<CMenuState>(), nullptr) << "the back button leaves the options";
+}
+
+// A player who only presses Enter on the menu as it comes up plays.
+TEST_F(MenuKeysTest, EnterOnTheMenuAsItComesUpPressesPlay) {
+  ASSERT_EQ(focus(), nullptr);
+  key(irr::KEY_RETURN);
+  ASSERT_NE(top<CLevelState>(), nullptr) << "Play, pressed with the first key, Enter";
 }
 
 TEST_F(MenuKeysTest, StartPausesALevelAndThePauseScreenIsWalkedWithThePadAndTheKeys) {

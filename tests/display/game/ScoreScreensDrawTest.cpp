@@ -163,9 +163,25 @@ TEST_P(ScoreScreensDrawTest, TheVictoryScreenReadsWhole) {
   result.Points = 10;
   result.LevelReached = 3;
   result.Won = true;
-  _engine->pushState(new CGameEndState(CGameEndState::Victory, result, *_scores));
+  CGameEndState* screen = new CGameEndState(CGameEndState::Victory, result, *_scores);
+  _engine->pushState(screen);
   irr::video::IImage* shot = picture("victory");
   expectReadable(shot);
+  // Its picture is drawn whole on the screen: the sunrise's gold and the night's blue in it.
+  ASSERT_NE(screen->getPicture(), nullptr);
+  const recti at = screen->getPicture()->getAbsolutePosition();
+  EXPECT_TRUE(recti(0, 0, GetParam().Width, GetParam().Height).isRectCollided(at));
+  EXPECT_GE(at.getWidth(), 200);
+  unsigned gold = 0, night = 0;
+  for (irr::s32 y = at.UpperLeftCorner.Y; y < at.LowerRightCorner.Y; ++y)
+    for (irr::s32 x = at.UpperLeftCorner.X; x < at.LowerRightCorner.X; ++x) {
+      const irr::video::SColor c = shot->getPixel(x, y);
+      gold += c.getRed() > 200 && c.getGreen() > 120 && c.getBlue() < 150;
+      night += c.getBlue() > c.getRed() + 20 && c.getBlue() > 40;
+    }
+  const unsigned area = static_cast<unsigned>(at.getArea());
+  EXPECT_GT(gold, area / 10) << "of " << area;
+  EXPECT_GT(night, area / 10) << "of " << area;
   shot->drop();
 }
 

@@ -9,6 +9,7 @@
 #include "game/CScoresState.h"
 #include "game/GameStartup.h"
 #include "game/ScoresFile.h"
+#include "game/screens/CDifficultyChoice.h"
 #include "game/SettingsKeeper.h"
 #include "GuiIds.h"
 #include "states/CMenuState.h"
@@ -158,7 +159,7 @@ TEST_F(GameFrontEndTest, TheCraftChosenIsKeptInTheSettingsAndFlownFromTheNextPla
   EXPECT_THAT(texts(), Contains("Craft chosen for the next game: YF-21"));
   EXPECT_EQ(craftCaption(), "Craft for the next game: YF-21");
   EXPECT_EQ(readSettings(_settingsFile).Craft, 1u);
-  EXPECT_THAT(readFile(_settingsFile), HasSubstr(R"(<game craft="YF-21" />)"));
+  EXPECT_THAT(readFile(_settingsFile), HasSubstr(R"(<game craft="YF-21" difficulty="Normal" />)"));
   EXPECT_EQ(_engine->getCraftModel(), 0u) << "rebuilt when a game starts";
 
   // A Save in the options keeps the choice.
@@ -176,6 +177,65 @@ TEST_F(GameFrontEndTest, TheCraftChosenIsKeptInTheSettingsAndFlownFromTheNextPla
   EXPECT_EQ(_engine->getCraftModel(), 1u);
   EXPECT_STREQ(_engine->getWalkyrie()->getNode()->getName(), "YF21");
   EXPECT_TRUE(static_cast<bool>(_hooks.GameOver) && static_cast<bool>(_hooks.Victory)) << "the level can end";
+}
+
+TEST_F(GameFrontEndTest, TheDifficultyChosenOnTheMenuIsKeptAndGoesWithTheGameIntoTheTable) {
+  startGame();
+  auto button = [this](irr::s32 id) {
+    return static_cast<irr::gui::IGUIButton*>(_gui->getRootGUIElement()->getElementFromId(id, true));
+  };
+  auto caption = [this] {
+    irr::gui::IGUIElement* c = _gui->getRootGUIElement()->getElementFromId(CDifficultyChoice::Caption, true);
+    return c ? cvn::toUtf8(c->getText()) : "(no caption)";
+  };
+  ASSERT_NE(button(CDifficultyChoice::Hard), nullptr);
+  EXPECT_EQ(caption(), "Difficulty of the next game: Normal");
+  EXPECT_TRUE(button(CDifficultyChoice::Normal)->isPressed());
+  EXPECT_FALSE(button(CDifficultyChoice::Hard)->isPressed());
+  // Ordinary buttons in the menu's tab order, after its own.
+  EXPECT_GT(button(CDifficultyChoice::Easy)->getTabOrder(), button(NGuiId::MenuYF21)->getTabOrder());
+  EXPECT_GT(button(CDifficultyChoice::Hard)->getTabOrder(), button(CDifficultyChoice::Normal)->getTabOrder());
+
+  std::vector<std::string> sound;
+  _engine->useSoundManager(new test::CRecordingSound(&sound));
+  clearLog();
+  click(CDifficultyChoice::Hard);
+  EXPECT_THAT(texts(), Contains("Difficulty chosen for the next game: Hard"));
+  EXPECT_THAT(sound, Contains("effect sounds/click.ogg"));
+  EXPECT_EQ(caption(), "Difficulty of the next game: Hard");
+  EXPECT_TRUE(button(CDifficultyChoice::Hard)->isPressed());
+  EXPECT_FALSE(button(CDifficultyChoice::Normal)->isPressed());
+  click(CDifficultyChoice::Hard); // again: it stays chosen
+  EXPECT_TRUE(button(CDifficultyChoice::Hard)->isPressed());
+  EXPECT_EQ(_engine->getTopState()->getName(), "Main menu") << "the menu did not take the click";
+  EXPECT_THAT(readFile(_settingsFile), HasSubstr(R"(<game craft="YF-19" difficulty="Hard" />)"));
+
+  // The next start shows it; the game is played at it and its end screen and score say so.
+  startGame();
+  EXPECT_EQ(caption(), "Difficulty of the next game: Hard");
+  EXPECT_TRUE(button(CDifficultyChoice::Hard)->isPressed());
+  SGameResult game = result(500, 12, 2, L"Coral reef");
+  CGameEndState* screen = nullptr;
+  {
+    click(NGuiId::MenuPlay);
+    test::runFrame(*_engine);
+    EXPECT_EQ(_hooks.Difficulty, EDifficulty::Hard);
+    game.Difficulty = _hooks.Difficulty;
+    _engine->resetState(_hooks.GameOver(game));
+    test::runFrame(*_engine);
+    screen = dynamic_cast<CGameEndState*>(_engine->getTopState());
+  }
+  ASSERT_NE(screen, nullptr);
+  EXPECT_THAT(shownTexts(screen->getMainTab()),
+              Contains("Score 500     Kills 12     Level reached 2: Coral reef     Hard"));
+  waitForKeys(screen);
+  type(L"Ada");
+  user().tap(irr::KEY_RETURN, L'\r');
+  test::runFrame(*_engine);
+  ASSERT_EQ(screen->getRank(), 0);
+  EXPECT_EQ(readScores(_scoresFile).entries().at(0).Difficulty, EDifficulty::Hard);
+  EXPECT_THAT(readFile(_scoresFile), HasSubstr(R"(difficulty="Hard")"));
+  EXPECT_THAT(shownTexts(screen->getMainTab()), Contains("Hard")) << "the table's difficulty column";
 }
 
 TEST_F(GameFrontEndTest, ACraftClickAfterACutShortSettingsFileKeepsWhatCouldBeRead) {
@@ -226,7 +286,8 @@ TEST_F(GameFrontEndTest, AGameOverThatMakesTheTableTakesTheTypedNameIntoTheTable
   EXPECT_EQ(box->getType(), irr::gui::EGUIET_EDIT_BOX);
   const std::vector<std::string> shown = shownTexts(screen->getMainTab());
   EXPECT_THAT(shown, Contains("Game over"));
-  EXPECT_THAT(shown, Contains("Score 500     Kills 12     Level reached 2: Coral reef"));
+  EXPECT_THAT(shown, Contains("Score 500     Kills 12     Level reached 2: Coral reef     Normal"));
+  EXPECT_EQ(screen->getPicture(), nullptr) << "the victory's picture is the victory's";
   EXPECT_THAT(shown, Contains("A high score! Type your name and press Enter"));
 
   type(L"q"); // the fire key, still held from the game
@@ -296,14 +357,25 @@ TEST_F(GameFrontEndTest, AGameOffTheTableShowsItAtOnceAndAVictorySaysSo) {
   writeFile(_scoresFile, scoresWith(full));
   const std::string before = readFile(_scoresFile);
   startGame();
+  std::vector<std::string> sound;
+  _engine->useSoundManager(new test::CRecordingSound(&sound));
   CGameEndState* screen = endGame(result(1000, 40, 3, L"Night"), true);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->getName(), "Victory");
+  ASSERT_GE(sound.size(), 2u);
+  EXPECT_THAT(std::vector<std::string>(sound.end() - 2, sound.end()),
+              ElementsAre("effect sounds/victory.ogg", "music sounds/menu_music.ogg"))
+      << "its own fanfare, not the game over's";
   EXPECT_EQ(screen->getPhase(), CGameEndState::Table);
   EXPECT_EQ(_gui->getFocus(), nullptr);
   EXPECT_EQ(test::findChild(screen->getMainTab(), irr::gui::EGUIET_EDIT_BOX), nullptr);
   const std::vector<std::string> shown = shownTexts(screen->getMainTab());
   EXPECT_THAT(shown, Contains("Victory!"));
+  EXPECT_THAT(shown, Contains("All 3 levels cleared on Normal"));
+  EXPECT_THAT(shown, Contains("Score 1000     Kills 40"));
+  EXPECT_THAT(shown, Not(Contains("Game over")));
+  ASSERT_NE(screen->getPicture(), nullptr);
+  EXPECT_NE(screen->getPicture()->getImage(), nullptr) << "its own picture, loaded";
   EXPECT_THAT(shown, Contains("Not enough for the high-score table this time"));
   EXPECT_THAT(shown, Contains("P9"));
   waitForKeys(screen);

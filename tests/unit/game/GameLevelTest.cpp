@@ -30,7 +30,8 @@ protected:
   int explosions() const {
     int n = 0;
     for (irr::scene::ISceneNode* node : _level->getSceneManager()->getRootSceneNode()->getChildren())
-      n += dynamic_cast<SPK::IRR::IRRSystem*>(node) && node->isVisible() ? 1 : 0;
+      // The explosions, not the sparks of hits nor the missiles' trails (named).
+      n += dynamic_cast<SPK::IRR::IRRSystem*>(node) && node->isVisible() && !*node->getName() ? 1 : 0;
     return n;
   }
   irr::s32 life() { return _level->getPlayer().getLife(); }
@@ -72,7 +73,7 @@ TEST_F(GameLevelTest, ATurretHitsThePlayerStandingInItsLine) {
   EXPECT_EQ(before, CLevelState::PlayerLife);
   ASSERT_TRUE(runUntil([&] { return life() < before; }, 3000));
   EXPECT_EQ(life(), before - 10);
-  EXPECT_THAT(sounds("effect " + std::string(audio::sounds::Hit)), Not(IsEmpty()));
+  EXPECT_THAT(sounds("effect " + std::string(audio::sounds::PlayerHit)), Not(IsEmpty())) << "the craft's own hit";
   EXPECT_EQ(_level->getPhase(), CLevelState::Playing);
 }
 

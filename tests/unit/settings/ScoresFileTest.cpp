@@ -92,8 +92,12 @@ protected:
   static CHighScoreTable sample() {
     CHighScoreTable table;
     table.insert(game(L"Ada", 12340, 37, 2, "2024-05-01"));
-    table.insert(game(L"Zoé & <Ünal>", 9870, 25, 3, "2024-02-29"));
-    table.insert(game(L"\"quotes\"", 120, 2, 1, "2023-12-31"));
+    SHighScore hard = game(L"Zoé & <Ünal>", 9870, 25, 3, "2024-02-29");
+    hard.Difficulty = EDifficulty::Hard;
+    table.insert(hard);
+    SHighScore easy = game(L"\"quotes\"", 120, 2, 1, "2023-12-31");
+    easy.Difficulty = EDifficulty::Easy;
+    table.insert(easy);
     return table;
   }
 };
@@ -106,8 +110,10 @@ TEST_F(ScoresFileTest, ATableWrittenReadsBackIdentical) {
   clearLog();
   EXPECT_TRUE(readScores(file) == sample());
   EXPECT_THAT(texts(), IsEmpty());
-  EXPECT_THAT(readFile(file),
-              HasSubstr(R"(<score name="Ada" points="12340" kills="37" level="2" date="2024-05-01" />)"));
+  EXPECT_THAT(
+      readFile(file),
+      HasSubstr(R"(<score name="Ada" points="12340" kills="37" level="2" date="2024-05-01" difficulty="Normal" />)"));
+  EXPECT_THAT(readFile(file), HasSubstr(R"(date="2024-02-29" difficulty="Hard" />)"));
   EXPECT_THAT(
       std::distance(std::filesystem::directory_iterator(file.parent_path()), std::filesystem::directory_iterator()), 1)
       << "no temporary file left";
@@ -198,6 +204,11 @@ const SBrokenScores brokenScores[] = {
      {"score 2 \"Feb\": the date \"2023-02-29\" is not a day written YYYY-MM-DD; kept without a date",
       "score 3 \"Word\": the date \"yesterday\" is not a day written YYYY-MM-DD; kept without a date"},
      {L"Feb", L"Word", L"Leap"}},
+    {"UnknownDifficulty",
+     file(score("Old", "900") + score("Ada", "500", " difficulty=\"Hard\"") +
+          score("Cy", "100", " difficulty=\"insane\"")),
+     {"score 3 \"Cy\": the difficulty \"insane\" is not Easy, Normal or Hard; kept as Normal"},
+     {L"Old", L"Ada", L"Cy"}},
     {"NoDate",
      file("<score name=\"Old\" points=\"900\" kills=\"4\" level=\"2\"/>\n" + Good),
      {"score 1 \"Old\": no date; kept without a date"},
@@ -243,6 +254,15 @@ TEST_P(BrokenScoresTest, EachBadEntryIsWarnedAboutAndLeftOut) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenScoresTest, ::testing::ValuesIn(brokenScores),
                          [](const ::testing::TestParamInfo<SBrokenScores>& info) { return info.param.Name; });
+
+TEST_F(ScoresFileTest, AFileWrittenBeforeDifficultiesWereKeptReadsAsNormalSilently) {
+  const SScoresReading reading =
+      scoresFromXml(file(score("Old", "900") + score("Ada", "500", " difficulty=\"Easy\"")), "scores.xml");
+  EXPECT_THAT(reading.Warnings, IsEmpty());
+  ASSERT_EQ(reading.Table.entries().size(), 2u);
+  EXPECT_EQ(reading.Table.entries()[0].Difficulty, EDifficulty::Normal);
+  EXPECT_EQ(reading.Table.entries()[1].Difficulty, EDifficulty::Easy);
+}
 
 // Whatever bytes a file holds, the reading gives a table that could be written
 // and read back as it is: at most ten valid games, best first.

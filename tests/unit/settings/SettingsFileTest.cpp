@@ -91,6 +91,7 @@ protected:
     settings.User.Volume = 37;
     settings.User.FrameRate = 144;
     settings.Craft = 1;
+    settings.Difficulty = EDifficulty::Hard;
     return settings;
   }
 };
@@ -114,7 +115,7 @@ TEST_F(SettingsFileTest, EveryKindOfBindingAndSettingReadsBackIdentical) {
   EXPECT_THAT(text, HasSubstr(R"(<bind action="Left" slot="1" input="JoyButton" button="31" />)"));
   EXPECT_THAT(text, HasSubstr(R"(mode="1024 x 768 x 24")"));
   EXPECT_THAT(text, HasSubstr(R"(driver="Burning's Video")"));
-  EXPECT_THAT(text, HasSubstr(R"(<game craft="YF-21" />)"));
+  EXPECT_THAT(text, HasSubstr(R"(<game craft="YF-21" difficulty="Hard" />)"));
 }
 
 TEST_F(SettingsFileTest, WithoutAFileTheDefaultsComeSilently) {
@@ -257,11 +258,16 @@ const SBrokenCase brokenCases[] = {
        EXPECT_EQ(read.User.Driver, irr::video::EDT_OPENGL);
        EXPECT_EQ(read.User.Volume, good.User.Volume);
      }},
-    {"UnknownCraft",
-     [](const std::string& good) { return replaced(good, R"(craft="YF-21")", R"(craft="YF-23")"); },
-     {"game craft \"YF-23\": expected one of YF-19, YF-21; using YF-19"},
+    {"UnknownCraftAndDifficulty",
+     [](const std::string& good) {
+       return replaced(replaced(good, R"(craft="YF-21")", R"(craft="YF-23")"), R"(difficulty="Hard")",
+                       R"(difficulty="hard")");
+     },
+     {"game craft \"YF-23\": expected one of YF-19, YF-21; using YF-19",
+      "game difficulty \"hard\": expected one of Easy, Normal, Hard; using Normal"},
      [](const SGameSettings& read, const SGameSettings& good) {
        EXPECT_EQ(read.Craft, 0u);
+       EXPECT_EQ(read.Difficulty, EDifficulty::Normal);
        EXPECT_EQ(read.User, good.User);
      }},
     {"UnknownEntries",
