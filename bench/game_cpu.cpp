@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -204,9 +205,8 @@ std::string uptime() {
   return one + " " + five + " " + fifteen;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+//! The benchmark's body; main turns what it throws into a failure.
+int run(int argc, char** argv) {
   if (chdir(IVROMEL_BINARY_DIR "/data") != 0)
     return 1;
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
@@ -259,4 +259,17 @@ int main(int argc, char** argv) {
   }
   fs::remove_all(scratch);
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "bench_game_cpu: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "bench_game_cpu: an unknown exception\n";
+  }
+  return 1;
 }
