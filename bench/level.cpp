@@ -26,6 +26,8 @@
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
 #include "InputNames.h"
+#include "levels/CCombatView.h"
+#include "levels/CProjectileBatch.h"
 #include "levels/EnemyKinds.h"
 #include "levels/LevelLoader.h"
 #include "particles/IRR/IRRSystem.h"
@@ -462,6 +464,18 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
   };
   std::vector<double> batchedMs, nodesMs, testMs, ratioBatched, ratioNodes, cpuBatched, cpuNodes, cpuTest, ticksMs;
   double shownEnemies = 0.0, shownBullets = 0.0, frames = 0.0, triangles = 0.0;
+  // What the batched level drew at each level of detail.
+  double nearEnemies = 0.0, farEnemies = 0.0, faintEnemies = 0.0, meshBullets = 0.0, discBullets = 0.0;
+  const auto countDetails = [&](const CCombatView& view) {
+    for (irr::u32 k = 0; k < enemyKindCount(); ++k) {
+      nearEnemies += view.nearBatchOf(k)->getDrawn();
+      farEnemies += view.farBatchOf(k)->getDrawn();
+      faintEnemies += view.faintBatchOf(k)->getDrawn();
+    }
+    const CProjectileBatch* shots = view.batchOf(EPR_ENEMY_BULLET);
+    meshBullets += shots->getDrawn() - shots->getDrawnFar();
+    discBullets += shots->getDrawnFar();
+  };
   for (auto _ : state)
     for (int r = 0; r < Rounds; ++r) {
       STimes batchedTime, nodesTime, testTime;
@@ -471,6 +485,7 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
         const irr::u32 ticksBefore = batched->getTicks();
         timed(*batched, batchedTime);
         triangles += lastPrimitives;
+        countDetails(*batched->getView());
         shownEnemies += static_cast<double>(batched->getEnemiesAlive());
         shownBullets += static_cast<double>(enemyBullets(*batched));
         frames += 1.0;
@@ -512,6 +527,11 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
   state.counters["enemies"] = shownEnemies / frames;
   state.counters["bullets"] = shownBullets / frames;
   state.counters["wave_triangles"] = triangles / frames;
+  state.counters["drawn_near"] = nearEnemies / frames;
+  state.counters["drawn_far"] = farEnemies / frames;
+  state.counters["drawn_faint"] = faintEnemies / frames;
+  state.counters["bullet_meshes"] = meshBullets / frames;
+  state.counters["bullet_discs"] = discBullets / frames;
   batched->unload();
   nodes->unload();
   testLevel->unload();

@@ -38,10 +38,32 @@ std::vector<std::vector<SVec3>> lathe(const std::vector<std::pair<float, float>>
   return rings;
 }
 
+CMeshBuilder faintTurret() {
+  CMeshBuilder m;
+  m.setLight(LightAhead);
+  m.addLoft(0, {level(-2.05f, 2.0f, 6), level(-1.45f, 2.45f, 6)}, HullDark, &Thruster, &Hull);
+  m.addBox(0, {0, 0, -0.1f}, {1.45f, 0.8f, 1.4f}, TurretHead);
+  m.addBox(0, {0, -0.1f, 1.95f}, {0.9f, 0.26f, 0.95f}, Barrel);
+  return m;
+}
+
+CMeshBuilder faintLauncher() {
+  CMeshBuilder m;
+  m.setLight(LightAhead);
+  m.addBox(0, {0, -1.7f, 0}, {1.8f, 0.3f, 1.8f}, HullDark);
+  m.setPlacement(SQuat::axisAngle(Right, -15.0f), {0, -0.05f, -0.1f});
+  m.addBox(0, {0, 0, 0}, {1.7f, 0.95f, 1.45f}, LauncherBody);
+  m.addBox(0, {0, 0, 1.75f}, {1.45f, 0.8f, 0.35f}, Warhead);
+  m.clearPlacement();
+  return m;
+}
+
 } // namespace
 
 CMeshBuilder CBatteryBuilder::turret(EDetail detail) {
-  const int round = detail == Full ? 16 : 8, head = detail == Full ? 12 : 8, across = detail == Full ? 12 : 6;
+  if (detail == Faint)
+    return faintTurret();
+  const int round = detail == Full ? 16 : 8, head = detail == Full ? 12 : 8, across = detail == Full ? 12 : 4;
   CMeshBuilder m;
   m.setLight(LightAhead);
   // Hover pad: a glowing thruster underneath, a dark skirt, a white rim, a grey deck.
@@ -76,7 +98,9 @@ CMeshBuilder CBatteryBuilder::turret(EDetail detail) {
 }
 
 CMeshBuilder CBatteryBuilder::launcher(EDetail detail) {
-  const int across = detail == Full ? 12 : 6;
+  if (detail == Faint)
+    return faintLauncher();
+  const int across = detail == Full ? 12 : 4;
   CMeshBuilder m;
   m.setLight(LightAhead);
   // Square pad with a black band, a thruster under each corner, a mount in the middle.
