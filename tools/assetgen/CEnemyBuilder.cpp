@@ -150,10 +150,11 @@ CMeshBuilder faintBossHull() {
   CMeshBuilder m;
   m.setLight(LightAboveAhead);
   const float y = -0.6f;
-  m.addLoft(0,
-            {box(0, y, -10.5f, 6.2f, 1.5f), box(0, y, -8.0f, 8.2f, 2.2f), box(0, y, 5.4f, 7.0f, 2.05f),
-             box(0, y, 11.3f, 1.4f, 0.8f)},
-            BossHull, &HullDark, &BossTrim);
+  m.addLoft(0, {box(0, y, -10.5f, 6.2f, 1.5f), box(0, y, -8.0f, 8.2f, 2.2f), box(0, y, -4.2f, 8.2f, 2.2f)}, BossHull,
+            &HullDark, nullptr);
+  m.addLoft(0, {box(0, y, -4.2f, 8.26f, 2.26f), box(0, y, -3.0f, 8.26f, 2.26f)}, BossTrim, nullptr, nullptr);
+  m.addLoft(0, {box(0, y, -3.0f, 8.2f, 2.2f), box(0, y, 5.4f, 7.0f, 2.05f), box(0, y, 11.3f, 1.4f, 0.8f)}, BossHull,
+            nullptr, &BossTrim);
   m.setShading(CMeshBuilder::Glowing);
   m.addLoft(0, upright({{1.3f, 3.4f}, {2.9f, 2.6f}, {3.9f, 0.35f}}, 6), BossCore, nullptr, &BossCore);
   return m;
