@@ -187,6 +187,28 @@ template <class TState> TState* loaded(CGameEngine& engine, TState* state) {
 //! Triangles the last frame drew.
 irr::u32 lastPrimitives = 0;
 
+//! Where the next frame's picture goes, if anywhere.
+std::string pictureTo;
+
+//! The frame drawn so far, read from the back buffer (the front one reads black on llvmpipe), into pictureTo.
+void keepPicture(irr::video::IVideoDriver* driver) {
+  const irr::core::dimension2du size = driver->getScreenSize();
+  std::vector<irr::u8> rows(static_cast<std::size_t>(size.Width) * size.Height * 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), GL_BGRA, GL_UNSIGNED_BYTE,
+               rows.data());
+  irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, size);
+  irr::u8* pixels = static_cast<irr::u8*>(image->lock());
+  const std::size_t pitch = static_cast<std::size_t>(size.Width) * 4;
+  for (irr::u32 y = 0; y < size.Height; ++y)
+    std::copy_n(&rows[(size.Height - 1 - y) * pitch], pitch, pixels + y * image->getPitch());
+  image->unlock();
+  if (!driver->writeImageToFile(image, pictureTo.c_str()))
+    std::cerr << "could not write " << pictureTo << std::endl;
+  image->drop();
+  pictureTo.clear();
+}
+
 //! One frame of the level; what its update took.
 Clock::duration frame(CGameEngine& engine, IPlayableState& level) {
   irr::video::IVideoDriver* driver = engine.getVideoDriver();
@@ -199,10 +221,21 @@ Clock::duration frame(CGameEngine& engine, IPlayableState& level) {
   driver->beginScene(false, false);
   driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, true, true, irr::video::SColor(0, 0, 0, 0));
   level.draw();
+  if (!pictureTo.empty())
+    keepPicture(driver);
   driver->endScene();
   lastPrimitives = driver->getPrimitiveCountDrawn();
   glFinish();
   return update;
+}
+
+//! With IVROMEL_BENCH_PICTURES naming a folder, the next frame of the level goes there as name.png.
+void pictureNext(CGameEngine& engine, IPlayableState& level, const std::string& name) {
+  const char* folder = std::getenv("IVROMEL_BENCH_PICTURES");
+  if (!folder || !*folder)
+    return;
+  pictureTo = std::string(folder) + "/" + name + ".png";
+  frame(engine, level);
 }
 
 std::size_t enemyBullets(const CLevelState& level) {
@@ -349,6 +382,7 @@ void BM_BossAgainstTestLevel(benchmark::State& state) {
   state.counters["boss_shown"] = bossFrames / frames;
   state.counters["boss_triangles"] = busyPrimitives / frames;
   state.counters["test_level_triangles"] = testPrimitives / frames;
+  pictureNext(engine, *busy, "boss");
   busy->unload();
   testLevel->unload();
 }
@@ -532,6 +566,8 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
   state.counters["drawn_faint"] = faintEnemies / frames;
   state.counters["bullet_meshes"] = meshBullets / frames;
   state.counters["bullet_discs"] = discBullets / frames;
+  keepBatched.keep();
+  pictureNext(engine, *batched, "wave");
   batched->unload();
   nodes->unload();
   testLevel->unload();

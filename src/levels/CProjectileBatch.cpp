@@ -50,11 +50,9 @@ CProjectileBatch::CProjectileBatch(irr::scene::ISceneManager* scene, irr::scene:
     _discRim = irr::video::SColor(255, red / n, green / n, blue / n);
     _discCentre = vertices[brightest].Color;
   }
-  // Corners off the axes, and as much area as the round section it stands for.
-  const irr::f32 corner = std::sqrt(irr::core::PI / (DiscSides * std::sin(2.f * irr::core::PI / DiscSides) * 0.5f));
   for (irr::u32 i = 0; i < DiscSides; ++i) {
-    const irr::f32 a = 2.f * irr::core::PI * (static_cast<irr::f32>(i) + 0.5f) / DiscSides;
-    _rim[i].set(corner * std::cos(a), corner * std::sin(a));
+    const irr::f32 a = 2.f * irr::core::PI * static_cast<irr::f32>(i) / DiscSides;
+    _rim[i].set(std::cos(a), std::sin(a));
   }
   // The bullets are anywhere in the arena: the batch is never culled as a whole.
   setAutomaticCulling(irr::scene::EAC_OFF);
