@@ -178,13 +178,27 @@ CMeshBuilder CEnemyBuilder::fighter(EDetail detail) {
   CMeshBuilder m;
   m.setLight(LightAboveAhead);
   // Fuselage, flattened, pointed at +z.
-  m.addLoft(0, lathe(0, 0, {{-2.4f, 0.42f}, {-1.0f, 0.6f}, {0.8f, 0.55f}, {1.8f, 0.33f}, {2.6f, 0.04f}}, round, 0.75f),
-            FighterHull, &HullDark, &FighterHull);
+  const bool full = detail == CBatteryBuilder::Full;
+  // Far off, the fuselage's and the canopy's middle rings and the wing tips' lights do not show.
+  if (full)
+    m.addLoft(0,
+              lathe(0, 0, {{-2.4f, 0.42f}, {-1.0f, 0.6f}, {0.8f, 0.55f}, {1.8f, 0.33f}, {2.6f, 0.04f}}, round, 0.75f),
+              FighterHull, &HullDark, &FighterHull);
+  else
+    m.addLoft(0, lathe(0, 0, {{-2.4f, 0.42f}, {-0.6f, 0.6f}, {1.8f, 0.33f}, {2.6f, 0.04f}}, round, 0.75f), FighterHull,
+              &HullDark, &FighterHull);
   // Canopy.
-  m.addLoft(0,
-            {section(0, 0.28f, -0.2f, 0.06f, 0.04f, 2.0f, round), section(0, 0.36f, 0.3f, 0.3f, 0.26f, 2.0f, round),
-             section(0, 0.36f, 0.95f, 0.26f, 0.22f, 2.0f, round), section(0, 0.28f, 1.45f, 0.05f, 0.04f, 2.0f, round)},
-            Canopy, &Canopy, &Canopy);
+  if (full)
+    m.addLoft(0,
+              {section(0, 0.28f, -0.2f, 0.06f, 0.04f, 2.0f, round), section(0, 0.36f, 0.3f, 0.3f, 0.26f, 2.0f, round),
+               section(0, 0.36f, 0.95f, 0.26f, 0.22f, 2.0f, round),
+               section(0, 0.28f, 1.45f, 0.05f, 0.04f, 2.0f, round)},
+              Canopy, &Canopy, &Canopy);
+  else
+    m.addLoft(0,
+              {section(0, 0.28f, -0.2f, 0.06f, 0.04f, 2.0f, round), section(0, 0.36f, 0.6f, 0.3f, 0.26f, 2.0f, round),
+               section(0, 0.28f, 1.45f, 0.05f, 0.04f, 2.0f, round)},
+              Canopy, &Canopy, &Canopy);
   // Swept wings with red lights at their tips.
   for (float side : {-1.0f, 1.0f}) {
     m.addPlate(0,
@@ -193,9 +207,11 @@ CMeshBuilder CEnemyBuilder::fighter(EDetail detail) {
                 {2.7f * side, -0.1f, -1.7f},
                 {0.35f * side, -0.1f, -1.75f}},
                {0, 0.14f, 0}, FighterWing);
-    m.setShading(CMeshBuilder::Glowing);
-    m.addBox(0, {2.62f * side, -0.03f, -1.42f}, {0.1f, 0.1f, 0.2f}, TipLight);
-    m.setShading(CMeshBuilder::Sunlit);
+    if (full) {
+      m.setShading(CMeshBuilder::Glowing);
+      m.addBox(0, {2.62f * side, -0.03f, -1.42f}, {0.1f, 0.1f, 0.2f}, TipLight);
+      m.setShading(CMeshBuilder::Sunlit);
+    }
     // A fin leaning outwards over each engine.
     m.setPlacement(SQuat::axisAngle(Forward, -18.0f * side), {0.45f * side, 0.15f, 0});
     m.addPlate(0, {{-0.05f, 0.0f, -1.1f}, {-0.05f, 1.15f, -2.05f}, {-0.05f, 1.15f, -2.4f}, {-0.05f, 0.0f, -2.3f}},
@@ -232,10 +248,11 @@ CMeshBuilder CEnemyBuilder::gunboat(EDetail detail) {
   m.addBox(0, {0, 1.15f, -2.6f}, {1.0f, 0.55f, 0.95f}, BoatBridge);
   m.setShading(CMeshBuilder::Glowing);
   m.addBox(0, {0, 1.35f, -1.62f}, {0.8f, 0.14f, 0.05f}, Window);
-  // Hover thrusters under the hull.
-  for (float x : {-1.1f, 1.1f})
-    for (float z : {-3.0f, 0.0f, 3.0f})
-      m.addBox(0, {x, -1.28f, z}, {0.35f, 0.06f, 0.35f}, Thruster);
+  // Hover thrusters under the hull, which the chase camera above does not see far off.
+  if (detail == CBatteryBuilder::Full)
+    for (float x : {-1.1f, 1.1f})
+      for (float z : {-3.0f, 0.0f, 3.0f})
+        m.addBox(0, {x, -1.28f, z}, {0.35f, 0.06f, 0.35f}, Thruster);
   m.setShading(CMeshBuilder::Sunlit);
   // Two gun mounts with twin barrels.
   for (float z : {-0.3f, 2.2f}) {
@@ -250,7 +267,7 @@ CMeshBuilder CEnemyBuilder::gunboat(EDetail detail) {
 CMeshBuilder CEnemyBuilder::drone(EDetail detail) {
   if (detail == CBatteryBuilder::Faint)
     return faintDrone();
-  const int round = curves(detail, 12), spike = curves(detail, 8);
+  const int round = curves(detail, 12), spike = detail == CBatteryBuilder::Full ? 8 : 3;
   CMeshBuilder m;
   m.setLight(LightAboveAhead);
   const float radius = 1.25f;
