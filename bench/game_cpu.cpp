@@ -1,7 +1,7 @@
 // The game's CPU at its frame cap, as a player runs it: the main menu, the
-// busiest wave (the last level's last wave, alone, from the first second; its
-// guns do no damage so that the craft lives through the window) and the pause
-// screen over it. Each case runs with the game's own choice of rasteriser
+// busiest wave (the last level's wave with the most enemies, alone, from the
+// first second; its shots do no damage so that the craft lives through the
+// window) and the pause screen over it. Each case runs with the game's own choice of rasteriser
 // threads and with every thread (LP_NUM_THREADS set to the core count, as
 // llvmpipe does by itself), one after the other, round after round, so that
 // load from elsewhere falls on both alike.
@@ -9,8 +9,13 @@
 // Over a window of WINDOW seconds (after start-up) the process's CPU time (every
 // thread) and its buffer swaps (counted by the preloaded swap_count library)
 // give cores and frames a second; the figures are medians over the rounds.
-// Arguments: [ROUNDS [WINDOW]], default 3 rounds of 30 s.
+// Arguments: [ROUNDS [WINDOW]], default 3 rounds of 30 s. With
+// IVROMEL_BENCH_FIGURES naming a file, the medians are appended to it as
+// "name value" lines for the summary of `make bench`.
 #include "ProcessCpu.h"
+
+#include "corvane/lua/CLuaVM.h"
+#include "levels/LevelLoader.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -23,10 +28,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,28 +55,65 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-//! The last level with only its last wave, from the start, its guns harmless.
+//! The last level with only its busiest wave (the one with the most enemies,
+//! as the level loader reads it), from the start, every shot harmless: the
+//! level's damage factor and every damage written out set to 0, so that the
+//! craft lives through the window.
 bool writeBusiestLevel(const fs::path& folder) {
-  std::ifstream in(IVROMEL_SOURCE_DIR "/data/levels/03_fortress.lua");
+  std::vector<fs::path> levels;
+  for (const fs::directory_entry& entry : fs::directory_iterator(IVROMEL_SOURCE_DIR "/data/levels"))
+    if (entry.path().extension() == ".lua")
+      levels.push_back(entry.path());
+  if (levels.empty())
+    return false;
+  std::sort(levels.begin(), levels.end());
+  const fs::path last = levels.back();
+  cvn::CLuaVM vm;
+  SLevel level;
+  std::string error;
+  if (!loadLevel(vm, last.string(), level, error) || level.Waves.empty()) {
+    std::cerr << error << "\n";
+    return false;
+  }
+  size_t busiest = 0;
+  for (size_t w = 0; w < level.Waves.size(); ++w)
+    if (level.Waves[w].Enemies.size() > level.Waves[busiest].Enemies.size())
+      busiest = w;
+
+  // The waves are the lines of "  waves = {" up to its "  },", each one
+  // starting at a line "    { start = ...", a comment line just above it
+  // going with it.
+  std::ifstream in(last);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
-  const auto waves = std::find(lines.begin(), lines.end(), "  waves = {");
-  auto last = std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.find("-- The fortress") != std::string::npos; });
-  if (waves == lines.end() || last == lines.end())
+  const auto opening = std::find(lines.begin(), lines.end(), "  waves = {");
+  const auto closing = std::find(opening, lines.end(), "  },");
+  if (opening == lines.end() || closing == lines.end())
     return false;
-  std::ofstream out(folder / "01_busiest.lua");
-  auto write = [&out](std::string line) {
-    for (const char* from : {"start = 200", "damage = 6", "damage = 18"}) {
-      const size_t at = line.find(from);
-      if (at != std::string::npos)
-        line.replace(at, std::string(from).size(), std::string(from).substr(0, std::string(from).find('=') + 2) + "0");
+  std::vector<size_t> starts;
+  for (auto it = opening + 1; it != closing; ++it)
+    if (it->rfind("    { start =", 0) == 0) {
+      size_t at = static_cast<size_t>(it - lines.begin());
+      if (at > 0 && lines[at - 1].rfind("    --", 0) == 0)
+        --at;
+      starts.push_back(at);
     }
-    out << line << "\n";
+  if (starts.size() != level.Waves.size())
+    return false;
+  starts.push_back(static_cast<size_t>(closing - lines.begin()));
+  std::cout << "busiest wave: " << last.filename().string() << ", wave " << busiest + 1 << " of " << level.Waves.size()
+            << ", " << level.Waves[busiest].Enemies.size() << " enemies\n";
+
+  const std::regex start("start = [0-9]+"), damage("damage = [0-9.]+");
+  std::ofstream out(folder / "01_busiest.lua");
+  auto write = [&out, &damage](const std::string& line) {
+    out << std::regex_replace(line, damage, "damage = 0") << "\n";
   };
-  std::for_each(lines.begin(), waves + 1, write);
-  std::for_each(last, lines.end(), write);
+  std::for_each(lines.begin(), opening + 1, write);
+  for (size_t at = starts[busiest]; at < starts[busiest + 1]; ++at)
+    write(std::regex_replace(lines[at], start, "start = 0"));
+  std::for_each(closing, lines.end(), write);
   return static_cast<bool>(out);
 }
 
@@ -161,9 +205,8 @@ std::string uptime() {
   return one + " " + five + " " + fifteen;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+//! The benchmark's body; main turns what it throws into a failure.
+int run(int argc, char** argv) {
   if (chdir(IVROMEL_BINARY_DIR "/data") != 0)
     return 1;
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
@@ -177,7 +220,8 @@ int main(int argc, char** argv) {
     std::cerr << "could not make the busiest level\n";
     return 1;
   }
-  std::cout << "load average before: " << uptime() << "\n";
+  const std::string loadBefore = uptime();
+  std::cout << "load average before: " << loadBefore << "\n";
   std::map<std::pair<int, bool>, std::vector<double>> cores, fps;
   for (int r = 0; r < rounds; ++r)
     for (EScreen screen : {EScreen::Menu, EScreen::Busiest, EScreen::Paused})
@@ -200,6 +244,32 @@ int main(int argc, char** argv) {
     std::printf("%-16s %8.2f cores %5.1f fps %8.2f cores %5.1f fps %8.2f\n", ScreenNames[s], median(mine),
                 median(fps[{s, false}]), median(all), median(fps[{s, true}]), median(mine) / median(all));
   }
+  if (const char* figures = std::getenv("IVROMEL_BENCH_FIGURES")) {
+    std::ofstream out(figures, std::ios::app);
+    const char* const keys[] = {"cpu_menu", "cpu_busiest", "cpu_paused"};
+    for (int s = 0; s < 3; ++s)
+      for (bool every : {false, true}) {
+        const auto& values = cores[{s, every}];
+        if (values.empty())
+          continue;
+        const std::string key = std::string(keys[s]) + (every ? "_every_thread" : "");
+        out << key << "_cores " << median(values) << "\n" << key << "_fps " << median(fps[{s, every}]) << "\n";
+      }
+    out << "cpu_load_before " << loadBefore << "\ncpu_load_after " << uptime() << "\n";
+  }
   fs::remove_all(scratch);
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "bench_game_cpu: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "bench_game_cpu: an unknown exception\n";
+  }
+  return 1;
 }

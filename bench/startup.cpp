@@ -10,6 +10,10 @@
 // cache off (every shader compiled anew). All run in turn, round after round,
 // so that load from elsewhere falls on all alike; the figures are the median
 // wall times and their ratios to the bare program's (run as it is, its cache on).
+// With IVROMEL_BENCH_BASELINE_GAME naming another build of the game (main's,
+// say), it runs the three ways too in every round, beside this one, from the
+// same data folder: the baseline_* figures, for a before-and-after taken side
+// by side. The load average before and after is given with the figures.
 //
 // BM_GameCpu: the game at its default cap of 60 frames a second and with no
 // cap (--fps 0), on its main menu, and in the level (Play clicked on the menu
@@ -93,6 +97,14 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
+//! The machine's load average over the last minute.
+double loadAverage() {
+  std::ifstream file("/proc/loadavg");
+  double load = -1;
+  file >> load;
+  return load;
+}
+
 const std::string bin = IVROMEL_BINARY_DIR "/bin/";
 const std::string bare = IVROMEL_BINARY_DIR "/bench/bare_device";
 
@@ -102,7 +114,12 @@ void BM_StartUp(benchmark::State& state) {
   const std::vector<std::string> noDevice = {"ALSOFT_DRIVERS=none"};
   const std::vector<std::string> nullDevice = {"ALSOFT_DRIVERS=null"};
   const std::vector<std::string> coldCache = {"ALSOFT_DRIVERS=null", "MESA_SHADER_CACHE_DISABLE=true"};
-  std::vector<double> bareMs, suiteMs, gameMs, soundMs, coldMs;
+  const char* baselineGame = std::getenv("IVROMEL_BENCH_BASELINE_GAME");
+  std::vector<std::string> baseline = game;
+  if (baselineGame)
+    baseline[0] = baselineGame;
+  std::vector<double> bareMs, suiteMs, gameMs, soundMs, coldMs, baseGameMs, baseSoundMs, baseColdMs;
+  state.counters["load_before"] = loadAverage();
   for (auto _ : state) {
     for (int r = 0; r < ROUNDS; ++r) {
       bareMs.push_back(wallMs({bare}));
@@ -110,8 +127,14 @@ void BM_StartUp(benchmark::State& state) {
       gameMs.push_back(wallMs(game, noDevice));
       soundMs.push_back(wallMs(game, nullDevice));
       coldMs.push_back(wallMs(game, coldCache));
+      if (baselineGame) {
+        baseGameMs.push_back(wallMs(baseline, noDevice));
+        baseSoundMs.push_back(wallMs(baseline, nullDevice));
+        baseColdMs.push_back(wallMs(baseline, coldCache));
+      }
     }
   }
+  state.counters["load_after"] = loadAverage();
   for (const std::vector<double>* times : {&bareMs, &suiteMs, &gameMs, &soundMs, &coldMs})
     if (median(*times) < 0) {
       state.SkipWithError("a program could not be started");
@@ -127,6 +150,11 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["game_ratio"] = median(gameMs) / yardstick;
   state.counters["sound_ratio"] = median(soundMs) / yardstick;
   state.counters["cold_cache_ratio"] = median(coldMs) / yardstick;
+  if (baselineGame && median(baseGameMs) > 0 && median(baseSoundMs) > 0 && median(baseColdMs) > 0) {
+    state.counters["baseline_game_ratio"] = median(baseGameMs) / yardstick;
+    state.counters["baseline_sound_ratio"] = median(baseSoundMs) / yardstick;
+    state.counters["baseline_cold_cache_ratio"] = median(baseColdMs) / yardstick;
+  }
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <IrrlichtDevice.h>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -41,8 +42,8 @@ void closeSoundAtExit() { CGameEngine::getInstance().useSoundManager(nullptr); }
 
 } // namespace
 
-bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch) {
-  audio::COpenALDriver* driver = audio::createOpenALDriver();
+bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch, audio::COpenALOpening* opening) {
+  audio::COpenALDriver* driver = opening ? opening->take() : audio::createOpenALDriver();
   if (!driver)
     return false;
   for (const std::string& name : prefetch)
@@ -76,9 +77,13 @@ CGameEngine& startGame(const SGameStart& start) {
     engine.setWindowCaption(start.Caption);
   engine.setConsoleEnabled(start.Console);
   engine.setDebugKeysEnabled(start.DebugKeys);
-  openEngine(engine, start.Config ? *start.Config : SEngineConfig());
+  // The audio device opens while the engine makes its window and context.
+  std::optional<audio::COpenALOpening> sound;
   if (start.Sound)
-    startSound(engine, start.Prefetch);
+    sound.emplace();
+  openEngine(engine, start.Config ? *start.Config : SEngineConfig());
+  if (sound)
+    startSound(engine, start.Prefetch, &*sound);
   startScripting(engine, start.StartupScripts, start.Bindings);
   return engine;
 }

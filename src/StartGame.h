@@ -12,6 +12,9 @@
 #include <vector>
 
 class CGameEngine;
+namespace audio {
+class COpenALOpening;
+}
 namespace cvn {
 class CLuaVM;
 }
@@ -69,9 +72,11 @@ bool openEngine(CGameEngine& engine, const SEngineConfig& config);
 
 //! Puts the OpenAL driver in the place of the engine's silent one, with the
 //! files of prefetch decoded; the audio device is closed when the program
-//! exits. False (after one Warning) without an audio device: the engine keeps
-//! its silent driver.
-bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch = {});
+//! exits. The device is taken from opening when there is one (opened while the
+//! engine started), else opened now. False (after one Warning) without an
+//! audio device: the engine keeps its silent driver.
+bool startSound(CGameEngine& engine, const std::vector<std::string>& prefetch = {},
+                audio::COpenALOpening* opening = nullptr);
 
 //! Registers the engine's Lua bindings (engine, player) with its interpreter,
 //! then the game's (when given), and, when runScripts is set, runs the

@@ -1,5 +1,6 @@
 #include "game/GameSession.h"
 
+#include "audio/openal/COpenALDriver.h"
 #include "CGameEngine.h"
 #include "game/GameEvents.h"
 #include "game/GameFrontEnd.h"
@@ -31,11 +32,13 @@ CGameSession::CGameSession(const SGameOptions& options) : _playAtOnce(options.Pl
   // Before the OpenGL context is made, which is when the rasteriser reads it.
   chooseRasterThreads(engine.getCreationParameters().WindowSize,
                       frameRateLimit(options, settings.User.Vsync, settings.User.FrameRate), settings.User.Vsync);
+  // The audio device opens while the engine makes its window and context.
+  audio::COpenALOpening sound;
   bool vsyncOn = false;
   startEngine(engine, settings.Config, &vsyncOn);
   engine.setFrameRateLimit(frameRateLimit(options, vsyncOn, settings.User.FrameRate));
   engine.stopAfterFrames(options.Frames);
-  startGameSound(engine);
+  startGameSound(engine, &sound);
   CGameOptionsState::applyVolumes(engine, settings);
   setGamePauseKey(settings.Pause);
   setGamePausePadButton(settings.PadPause);

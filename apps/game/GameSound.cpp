@@ -32,12 +32,12 @@ audio::SMix gameMix() {
   return mix;
 }
 
-bool startGameSound(CGameEngine& engine) {
+bool startGameSound(CGameEngine& engine, audio::COpenALOpening* opening) {
   // Decoded off the way to the first frame, the menu's sounds first; a missing
   // effect is reported once, within the first frames, instead of at its first play.
   std::vector<std::string> prefetch = {audio::sounds::Click, audio::sounds::Hover};
   prefetch.insert(prefetch.end(), std::begin(audio::sounds::Effects), std::end(audio::sounds::Effects));
-  if (!ivromel::startSound(engine, prefetch))
+  if (!ivromel::startSound(engine, prefetch, opening))
     return false;
   if (audio::COpenALDriver* driver = dynamic_cast<audio::COpenALDriver*>(engine.getSoundManager()))
     driver->setMix(gameMix());

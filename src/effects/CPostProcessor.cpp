@@ -1,10 +1,16 @@
 #include "effects/CPostProcessor.h"
 
-#include "corvane/data/CheckedLoad.h"
+#include "corvane/data/DataFiles.h"
+#include "corvane/logging/ELogLevel.h"
+#include "corvane/logging/Logger.h"
 #include "effects/CBlurShader.h"
 
 #include <IGPUProgrammingServices.h>
 #include <IVideoDriver.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 using namespace irr;
 
@@ -13,11 +19,30 @@ const video::SColor blurClearColour(0, 0, 0, 255);
 const char* const vertexShaderFile = "shaders/default.vert.glsl";
 const char* const horizontalShaderFile = "shaders/BlurHP.perso.glsl";
 const char* const verticalShaderFile = "shaders/BlurVP.perso.glsl";
+
+//! Reads the program files of a shader material and checks them; false when
+//! either is not sound (each problem logged; the pixel file is only read when
+//! the vertex one is sound).
+bool readShaderFiles(const char* vertexFile, const char* pixelFile, std::string& vertexText, std::string& pixelText) {
+  std::vector<std::uint8_t> bytes;
+  if (!cvn::loadCheckedData(vertexFile, cvn::EDataKind::ShaderText, bytes))
+    return false;
+  vertexText.assign(bytes.begin(), bytes.end());
+  if (!cvn::loadCheckedData(pixelFile, cvn::EDataKind::ShaderText, bytes))
+    return false;
+  pixelText.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+core::stringc blurFailure(const char* which, const char* pixelFile) {
+  return core::stringc("Could not build the ") + which + " blur from " + vertexShaderFile + " and " + pixelFile + ".\n";
+}
 } // namespace
 
 CPostProcessor::CPostProcessor()
     : _vertexShaderType(video::EVST_COUNT), _pixelShaderType(video::EPST_COUNT), _screenTarget(nullptr),
-      _tempTarget(nullptr), _blurCallback(nullptr), _horizontalBlur(0), _verticalBlur(0), _driver(nullptr) {}
+      _tempTarget(nullptr), _blurCallback(nullptr), _horizontalBlur(-1), _verticalBlur(-1), _blurs(EBlurState::Failed),
+      _driver(nullptr) {}
 
 CPostProcessor::~CPostProcessor() {
   // The materials hold their own references to the callback.
@@ -45,30 +70,58 @@ bool CPostProcessor::setup(video::IVideoDriver* driver, core::stringc& report) {
   _blurCallback = new CBlurShader();
   _driver = driver;
 
-  video::IGPUProgrammingServices* gpu = driver->getGPUProgrammingServices();
-  _horizontalBlur = cvn::checkedShaderMaterial(gpu, vertexShaderFile, "main", _vertexShaderType, horizontalShaderFile,
-                                               "main", _pixelShaderType, _blurCallback, video::EMT_SOLID, 0);
-  _verticalBlur = cvn::checkedShaderMaterial(gpu, vertexShaderFile, "main", _vertexShaderType, verticalShaderFile,
-                                             "main", _pixelShaderType, _blurCallback, video::EMT_SOLID, 0);
+  _horizontalBlur = -1;
+  _verticalBlur = -1;
+  // Read now, so that the first blur needs no file: it may come after the working folder has changed.
+  const bool horizontalFiles =
+      readShaderFiles(vertexShaderFile, horizontalShaderFile, _vertexProgram, _horizontalProgram);
+  const bool verticalFiles = readShaderFiles(vertexShaderFile, verticalShaderFile, _vertexProgram, _verticalProgram);
+  _blurs = horizontalFiles && verticalFiles ? EBlurState::Unbuilt : EBlurState::Failed;
 
   // Drawing a texture over the screen needs no shader: the targets are made either way.
   const core::dimension2du size = driver->getScreenSize();
   _screenTarget = driver->addRenderTargetTexture(size, "Screen RTT", video::ECF_UNKNOWN);
   _tempTarget = driver->addRenderTargetTexture(size, "TempRTT0", video::ECF_UNKNOWN);
 
-  const bool blurs = _horizontalBlur >= 0 && _verticalBlur >= 0;
-  if (_horizontalBlur < 0)
-    report += core::stringc("Could not build the horizontal blur from ") + vertexShaderFile + " and " +
-              horizontalShaderFile + ".\n";
-  if (_verticalBlur < 0)
-    report += core::stringc("Could not build the vertical blur from ") + vertexShaderFile + " and " +
-              verticalShaderFile + ".\n";
-  return blurs;
+  if (!horizontalFiles)
+    report += blurFailure("horizontal", horizontalShaderFile);
+  if (!verticalFiles)
+    report += blurFailure("vertical", verticalShaderFile);
+  return _blurs == EBlurState::Unbuilt;
+}
+
+irr::s32 CPostProcessor::buildBlur(const char* pixelFile, const std::string& pixelProgram) {
+  const s32 material = _driver->getGPUProgrammingServices()->addHighLevelShaderMaterial(
+      _vertexProgram.c_str(), "main", _vertexShaderType, pixelProgram.c_str(), "main", _pixelShaderType, _blurCallback,
+      video::EMT_SOLID, 0);
+  if (material < 0)
+    cvn::Logger::log(cvn::Error) << "Shader files [" << vertexShaderFile << "] and [" << pixelFile
+                                 << "] could not be built into a material by the video driver";
+  return material;
+}
+
+bool CPostProcessor::blursReady() {
+  if (_blurs == EBlurState::Unbuilt) {
+    _horizontalBlur = buildBlur(horizontalShaderFile, _horizontalProgram);
+    _verticalBlur = buildBlur(verticalShaderFile, _verticalProgram);
+    core::stringc failures;
+    if (_horizontalBlur < 0)
+      failures += blurFailure("horizontal", horizontalShaderFile);
+    if (_verticalBlur < 0)
+      failures += blurFailure("vertical", verticalShaderFile);
+    if (!failures.empty())
+      cvn::Logger::log(cvn::Error) << failures.c_str();
+    _blurs = failures.empty() ? EBlurState::Built : EBlurState::Failed;
+    _vertexProgram.clear();
+    _horizontalProgram.clear();
+    _verticalProgram.clear();
+  }
+  return _blurs == EBlurState::Built;
 }
 
 void CPostProcessor::applyBlur(video::ITexture* source, video::ITexture* target) {
   // After a failed set-up there is nothing to blur with.
-  if (!_driver || _horizontalBlur < 0 || _verticalBlur < 0)
+  if (!_driver || !blursReady())
     return;
   horizontalPass(source);
   _driver->setRenderTarget(target, true, true, blurClearColour);
@@ -76,7 +129,7 @@ void CPostProcessor::applyBlur(video::ITexture* source, video::ITexture* target)
 }
 
 void CPostProcessor::drawBlurred(video::ITexture* source) {
-  if (!_driver)
+  if (!_driver || !blursReady())
     return;
   horizontalPass(source);
   _driver->setRenderTarget(video::ERT_FRAME_BUFFER, false, false);

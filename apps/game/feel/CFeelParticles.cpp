@@ -16,7 +16,7 @@ const float MissileTail = -3.0f;
 
 } // namespace
 
-CFeelParticles::CFeelParticles(irr::IrrlichtDevice* device) : _device(device) {
+CFeelParticles::CFeelParticles(irr::IrrlichtDevice* device) {
   using namespace SPK;
   using namespace SPK::IRR;
   irr::video::IVideoDriver* driver = device->getVideoDriver();

@@ -40,7 +40,6 @@ public:
 private:
   void forgetGone();
 
-  irr::IrrlichtDevice* _device;
   SPK::SPK_ID _sparksId = SPK::NO_ID;
   SPK::SPK_ID _trailId = SPK::NO_ID;
   std::vector<SPK::SPK_ID> _copies;

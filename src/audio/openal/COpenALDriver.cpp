@@ -260,23 +260,51 @@ std::string COpenALDriver::deviceName() const {
   return name ? name : "";
 }
 
-COpenALDriver* createOpenALDriver() {
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) {
+COpenALDriver* createOpenALDriver() { return COpenALOpening().take(); }
+
+COpenALOpening::COpenALOpening() {
+  // The opener writes the two handles only; they are read after the join.
+  _opener = std::thread([this] {
+    _device = alcOpenDevice(nullptr);
+    if (_device)
+      _context = alcCreateContext(_device, nullptr);
+  });
+}
+
+COpenALOpening::~COpenALOpening() {
+  join();
+  if (_taken)
+    return;
+  if (_context)
+    alcDestroyContext(_context);
+  if (_device)
+    alcCloseDevice(_device);
+}
+
+void COpenALOpening::join() {
+  if (_opener.joinable())
+    _opener.join();
+}
+
+COpenALDriver* COpenALOpening::take() {
+  join();
+  if (_taken)
+    return nullptr;
+  _taken = true;
+  if (!_device) {
     cvn::Logger::log(cvn::Warning) << "Could not open the audio device [" << defaultDeviceName()
                                    << "], going on without sound";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
-  if (!context || !alcMakeContextCurrent(context)) {
+  if (!_context || !alcMakeContextCurrent(_context)) {
     cvn::Logger::log(cvn::Warning) << "Could not start sound on the audio device [" << defaultDeviceName()
                                    << "], going on without sound";
-    if (context)
-      alcDestroyContext(context);
-    alcCloseDevice(device);
+    if (_context)
+      alcDestroyContext(_context);
+    alcCloseDevice(_device);
     return nullptr;
   }
-  COpenALDriver* driver = new COpenALDriver(device, context);
+  COpenALDriver* driver = new COpenALDriver(_device, _context);
   cvn::Logger::log(cvn::Notice) << "Sound on the audio device [" << driver->deviceName() << "]";
   return driver;
 }

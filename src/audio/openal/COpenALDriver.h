@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -113,6 +114,30 @@ private:
 //! A driver on the default audio output. Without one (no sound card, no sound
 //! server) it logs one Warning and returns null; the caller keeps its silent driver.
 COpenALDriver* createOpenALDriver();
+
+//! The default audio output opened on a thread of its own, so that the device
+//! and its context are made while start-up goes on: take gives what
+//! createOpenALDriver gives, with the same records, written on the caller's
+//! thread. What is not taken is closed with the opening.
+class COpenALOpening {
+public:
+  COpenALOpening();
+  ~COpenALOpening();
+  COpenALOpening(const COpenALOpening&) = delete;
+  COpenALOpening& operator=(const COpenALOpening&) = delete;
+
+  //! Waits for the opening; the driver on it, or null (a Warning logged) when
+  //! the device could not be opened or started. Null on a second call.
+  COpenALDriver* take();
+
+private:
+  void join();
+
+  std::thread _opener;
+  ALCdevice* _device = nullptr;
+  ALCcontext* _context = nullptr;
+  bool _taken = false;
+};
 
 } // namespace audio
 

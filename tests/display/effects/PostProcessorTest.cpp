@@ -131,7 +131,6 @@ TEST_F(PostProcessorTest, SetupReportsTheFeaturesItNeeds) {
     EXPECT_STREQ(report.c_str(), c.Report);
 
     if (c.Result) {
-      EXPECT_EQ(driver->getMaterialRendererCount(), materialsBefore + 2);
       EXPECT_EQ(driver->getTextureCount(), texturesBefore + 2);
       for (const char* name : {"Screen RTT", "TempRTT0"}) {
         video::ITexture* target = driver->findTexture(name);
@@ -139,6 +138,17 @@ TEST_F(PostProcessorTest, SetupReportsTheFeaturesItNeeds) {
         EXPECT_TRUE(target->isRenderTarget()) << name;
         EXPECT_EQ(target->getSize(), driver->getScreenSize()) << name;
       }
+      // The blur materials are built by the first blur, once.
+      EXPECT_EQ(driver->getMaterialRendererCount(), materialsBefore);
+      video::ITexture* screen = driver->findTexture("Screen RTT");
+      driver->beginScene(true, true, black);
+      processor.applyBlur(screen, screen);
+      EXPECT_EQ(driver->getMaterialRendererCount(), materialsBefore + 2);
+      processor.applyBlur(screen, screen);
+      driver->setRenderTarget(nullptr);
+      processor.drawBlurred(screen);
+      driver->endScene();
+      EXPECT_EQ(driver->getMaterialRendererCount(), materialsBefore + 2);
     } else {
       EXPECT_EQ(driver->getMaterialRendererCount(), materialsBefore);
       EXPECT_EQ(driver->getTextureCount(), texturesBefore);
@@ -280,21 +290,24 @@ TEST_F(PostProcessorBlurTest, AfterAFailedSetupTheImageOperationsDoNothing) {
 }
 
 TEST_F(PostProcessorBlurTest, BlurShadersThatCannotBeBuiltAreReportedAndSkipped) {
+  // Files that are missing or damaged are found by the set-up; a shader that
+  // does not compile only by the first blur, which builds the materials.
   struct SCase {
     const char* Name;
     const char* File;
     std::string Content; // none: the file is removed
+    bool FoundBySetup;
     const char* Report;
     const char* Error;
   };
   const SCase cases[] = {
-      {"missing", "shaders/BlurHP.perso.glsl", "",
+      {"missing", "shaders/BlurHP.perso.glsl", "", true,
        "Could not build the horizontal blur from shaders/default.vert.glsl and shaders/BlurHP.perso.glsl.\n",
        "Data file [shaders/BlurHP.perso.glsl] is missing"},
-      {"empty", "shaders/BlurVP.perso.glsl", "\n",
+      {"empty", "shaders/BlurVP.perso.glsl", "\n", true,
        "Could not build the vertical blur from shaders/default.vert.glsl and shaders/BlurVP.perso.glsl.\n",
        "Data file [shaders/BlurVP.perso.glsl] is damaged: empty"},
-      {"not compiling", "shaders/default.vert.glsl", "void main() { gl_Position = ; }\n",
+      {"not compiling", "shaders/default.vert.glsl", "void main() { gl_Position = ; }\n", false,
        "Could not build the horizontal blur from shaders/default.vert.glsl and shaders/BlurHP.perso.glsl.\n"
        "Could not build the vertical blur from shaders/default.vert.glsl and shaders/BlurVP.perso.glsl.\n",
        "Shader files [shaders/default.vert.glsl] and [shaders/BlurHP.perso.glsl] could not be built into a material "
@@ -314,14 +327,23 @@ TEST_F(PostProcessorBlurTest, BlurShadersThatCannotBeBuiltAreReportedAndSkipped)
 
     CPostProcessor processor;
     core::stringc report;
-    EXPECT_FALSE(processor.setup(_driver, report));
-    EXPECT_EQ(std::string(report.c_str()), std::string("GLSL supported.\nRender To Target supported.\n") + c.Report);
-    EXPECT_TRUE(logged(cvn::Error, c.Error)) << testing::PrintToString(texts(cvn::Error));
+    EXPECT_EQ(processor.setup(_driver, report), !c.FoundBySetup);
+    const std::string features = "GLSL supported.\nRender To Target supported.\n";
+    EXPECT_EQ(std::string(report.c_str()), c.FoundBySetup ? features + c.Report : features);
+    EXPECT_EQ(logged(cvn::Error, c.Error), c.FoundBySetup) << testing::PrintToString(texts(cvn::Error));
 
     // The blur is skipped; drawing a texture over the screen needs no shader and still works.
     _driver->beginScene(true, true, black);
     drawPattern(_driver, _target);
     processor.applyBlur(_target, _target);
+    EXPECT_TRUE(logged(cvn::Error, c.Error)) << testing::PrintToString(texts(cvn::Error));
+    EXPECT_EQ(logged(cvn::Error, c.Report), !c.FoundBySetup);
+    // Reported once: the next blurs try no more.
+    const size_t errors = texts(cvn::Error).size();
+    processor.applyBlur(_target, _target);
+    processor.drawBlurred(_target);
+    _driver->setRenderTarget(_target, false, false);
+    EXPECT_EQ(texts(cvn::Error).size(), errors);
     video::IImage* after = keep(test::readRenderTarget(_driver, _target));
     _driver->setRenderTarget(nullptr, true, true, black);
     processor.drawFullScreen(_target);

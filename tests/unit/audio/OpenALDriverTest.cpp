@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -69,6 +71,43 @@ TEST_F(WaveOutputTest, APlayedSoundReachesTheOutputAndStopAllSilencesIt) {
   EXPECT_NEAR(test::rms(pcm.channel(0, 0.1, 0.3)), test::rms(pcm.channel(1, 0.1, 0.3)), 0.01f);
   // The tone would go on for two seconds: the last 0.25 s are silent.
   EXPECT_EQ(test::peak(pcm.channel(-1, pcm.seconds() - 0.25)), 0.f);
+}
+
+// An effect played before the bank's worker is done with it: the play decodes
+// it itself when the worker has not begun it, or waits for the decoding under
+// way. Which of the two happens is up to the threads; either way the whole
+// sound is heard from its start, never a part of it.
+TEST_F(WaveOutputTest, AnEffectPlayedBeforeItsDecodingIsDoneSoundsWhole) {
+  struct SCase {
+    const char* Name;
+    std::vector<std::string> AheadOfIt;
+  };
+  const std::string effect = (_scratch.path() / "effect.ogg").string();
+  test::writeTone(effect, 550.f, 1.5f, 0.5f);
+  const SCase cases[] = {{"first in the worker's queue", {}}, {"behind a longer sound", {tone(), loop()}}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!_driver)
+      _driver.reset(audio::createOpenALDriver());
+    ASSERT_NE(_driver, nullptr);
+    for (const std::string& name : c.AheadOfIt)
+      _driver->prefetch(name);
+    _driver->prefetch(effect);
+    _driver->playEffect(effect);
+    EXPECT_EQ(_driver->busyVoices(), 1u);
+    test::runFor(*_driver, 0.6);
+    _driver->stopAll();
+    const test::SPcm pcm = recorded();
+    ASSERT_GT(pcm.seconds(), 0.5);
+
+    const std::vector<float> heard = pcm.channel(0, 0.05, 0.5);
+    EXPECT_NEAR(test::toneFrequency(heard, pcm.Rate), 550., 2.);
+    const std::vector<float> levels = test::windowLevels(heard, 441);
+    ASSERT_GT(levels.size(), 40u);
+    EXPECT_GT(levels[0], 0.1f);
+    for (size_t i = 0; i < levels.size(); ++i)
+      ASSERT_NEAR(levels[i], levels[0], 0.1f * levels[0]) << "window " << i;
+  }
 }
 
 TEST_F(WaveOutputTest, PlacedSoundsComeFromTheirSide) {
@@ -337,6 +376,52 @@ TEST_F(NullOutputTest, AskingForTheMusicPlayingChangesNothingAndStopMusicFadesIt
 }
 
 class NoDeviceTest : public test::LoggedTest {};
+
+//! The threads of this process.
+size_t threadCount() {
+  return static_cast<size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+}
+
+// The device opened on a thread while start-up goes on: nothing is logged
+// until it is taken, on the taker's thread, as createOpenALDriver logs. (The
+// library reads its choice of output once a process: one output a test.)
+TEST_F(NoDeviceTest, AnOpeningIsTakenOnceWithTheRecordsOfADirectOpening) {
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  audio::COpenALOpening opening;
+  EXPECT_TRUE(records().empty());
+  std::unique_ptr<audio::COpenALDriver> driver(opening.take());
+  ASSERT_NE(driver, nullptr);
+  EXPECT_TRUE(driver->isReady());
+  EXPECT_THAT(texts(), ElementsAre("Sound on the audio device [No Output]"));
+  EXPECT_EQ(opening.take(), nullptr) << "taken once";
+  EXPECT_EQ(records().size(), 1u);
+  driver.reset();
+
+  // Not taken: closed with the opening, silently. An open device keeps its
+  // mixer's thread running: the process is back to the threads it had.
+  clearLog();
+  const size_t threads = threadCount();
+  { audio::COpenALOpening unused; }
+  EXPECT_TRUE(records().empty());
+  EXPECT_EQ(threadCount(), threads);
+  audio::COpenALOpening opened;
+  std::unique_ptr<audio::COpenALDriver> kept(opened.take());
+  EXPECT_GT(threadCount(), threads) << "an open device is seen by its threads";
+}
+
+TEST_F(NoDeviceTest, AnOpeningWithoutADeviceGivesNoDriverAndOneWarningWhenTaken) {
+  ::setenv("ALSOFT_DRIVERS", "no-such-output", 1);
+  audio::COpenALOpening opening;
+  EXPECT_TRUE(records().empty());
+  EXPECT_EQ(opening.take(), nullptr);
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(records()[0].Level, cvn::Warning);
+  EXPECT_THAT(records()[0].text(), HasSubstr("Could not open the audio device ["));
+  EXPECT_THAT(records()[0].text(), HasSubstr("], going on without sound"));
+  EXPECT_EQ(opening.take(), nullptr);
+  EXPECT_EQ(records().size(), 1u);
+}
 
 TEST_F(NoDeviceTest, NoAudioDeviceGivesNoDriverAndOneWarning) {
   ::setenv("ALSOFT_DRIVERS", "no-such-output", 1);
