@@ -26,6 +26,8 @@
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelState.h"
 #include "InputNames.h"
+#include "levels/CCombatView.h"
+#include "levels/CProjectileBatch.h"
 #include "levels/EnemyKinds.h"
 #include "levels/LevelLoader.h"
 #include "particles/IRR/IRRSystem.h"
@@ -185,6 +187,28 @@ template <class TState> TState* loaded(CGameEngine& engine, TState* state) {
 //! Triangles the last frame drew.
 irr::u32 lastPrimitives = 0;
 
+//! Where the next frame's picture goes, if anywhere.
+std::string pictureTo;
+
+//! The frame drawn so far, read from the back buffer (the front one reads black on llvmpipe), into pictureTo.
+void keepPicture(irr::video::IVideoDriver* driver) {
+  const irr::core::dimension2du size = driver->getScreenSize();
+  std::vector<irr::u8> rows(static_cast<std::size_t>(size.Width) * size.Height * 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), GL_BGRA, GL_UNSIGNED_BYTE,
+               rows.data());
+  irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, size);
+  irr::u8* pixels = static_cast<irr::u8*>(image->lock());
+  const std::size_t pitch = static_cast<std::size_t>(size.Width) * 4;
+  for (irr::u32 y = 0; y < size.Height; ++y)
+    std::copy_n(&rows[(size.Height - 1 - y) * pitch], pitch, pixels + y * image->getPitch());
+  image->unlock();
+  if (!driver->writeImageToFile(image, pictureTo.c_str()))
+    std::cerr << "could not write " << pictureTo << std::endl;
+  image->drop();
+  pictureTo.clear();
+}
+
 //! One frame of the level; what its update took.
 Clock::duration frame(CGameEngine& engine, IPlayableState& level) {
   irr::video::IVideoDriver* driver = engine.getVideoDriver();
@@ -197,10 +221,21 @@ Clock::duration frame(CGameEngine& engine, IPlayableState& level) {
   driver->beginScene(false, false);
   driver->setRenderTarget(irr::video::ERT_FRAME_BUFFER, true, true, irr::video::SColor(0, 0, 0, 0));
   level.draw();
+  if (!pictureTo.empty())
+    keepPicture(driver);
   driver->endScene();
   lastPrimitives = driver->getPrimitiveCountDrawn();
   glFinish();
   return update;
+}
+
+//! With IVROMEL_BENCH_PICTURES naming a folder, the next frame of the level goes there as name.png.
+void pictureNext(CGameEngine& engine, IPlayableState& level, const std::string& name) {
+  const char* folder = std::getenv("IVROMEL_BENCH_PICTURES");
+  if (!folder || !*folder)
+    return;
+  pictureTo = std::string(folder) + "/" + name + ".png";
+  frame(engine, level);
 }
 
 std::size_t enemyBullets(const CLevelState& level) {
@@ -347,6 +382,7 @@ void BM_BossAgainstTestLevel(benchmark::State& state) {
   state.counters["boss_shown"] = bossFrames / frames;
   state.counters["boss_triangles"] = busyPrimitives / frames;
   state.counters["test_level_triangles"] = testPrimitives / frames;
+  pictureNext(engine, *busy, "boss");
   busy->unload();
   testLevel->unload();
 }
@@ -462,6 +498,18 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
   };
   std::vector<double> batchedMs, nodesMs, testMs, ratioBatched, ratioNodes, cpuBatched, cpuNodes, cpuTest, ticksMs;
   double shownEnemies = 0.0, shownBullets = 0.0, frames = 0.0, triangles = 0.0;
+  // What the batched level drew at each level of detail.
+  double nearEnemies = 0.0, farEnemies = 0.0, faintEnemies = 0.0, meshBullets = 0.0, discBullets = 0.0;
+  const auto countDetails = [&](const CCombatView& view) {
+    for (irr::u32 k = 0; k < enemyKindCount(); ++k) {
+      nearEnemies += view.nearBatchOf(k)->getDrawn();
+      farEnemies += view.farBatchOf(k)->getDrawn();
+      faintEnemies += view.faintBatchOf(k)->getDrawn();
+    }
+    const CProjectileBatch* shots = view.batchOf(EPR_ENEMY_BULLET);
+    meshBullets += shots->getDrawn() - shots->getDrawnFar();
+    discBullets += shots->getDrawnFar();
+  };
   for (auto _ : state)
     for (int r = 0; r < Rounds; ++r) {
       STimes batchedTime, nodesTime, testTime;
@@ -471,6 +519,7 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
         const irr::u32 ticksBefore = batched->getTicks();
         timed(*batched, batchedTime);
         triangles += lastPrimitives;
+        countDetails(*batched->getView());
         shownEnemies += static_cast<double>(batched->getEnemiesAlive());
         shownBullets += static_cast<double>(enemyBullets(*batched));
         frames += 1.0;
@@ -512,6 +561,13 @@ void BM_WaveAgainstTestLevel(benchmark::State& state) {
   state.counters["enemies"] = shownEnemies / frames;
   state.counters["bullets"] = shownBullets / frames;
   state.counters["wave_triangles"] = triangles / frames;
+  state.counters["drawn_near"] = nearEnemies / frames;
+  state.counters["drawn_far"] = farEnemies / frames;
+  state.counters["drawn_faint"] = faintEnemies / frames;
+  state.counters["bullet_meshes"] = meshBullets / frames;
+  state.counters["bullet_discs"] = discBullets / frames;
+  keepBatched.keep();
+  pictureNext(engine, *batched, "wave");
   batched->unload();
   nodes->unload();
   testLevel->unload();

@@ -7,6 +7,7 @@
 #include "levels/CProjectileBatch.h"
 #include "levels/EnemyKinds.h"
 
+#include <ICameraSceneNode.h>
 #include <IFileSystem.h>
 
 #include <algorithm>
@@ -42,8 +43,11 @@ CCombatView::CCombatView(irr::scene::ISceneManager* scene) : _scene(scene) {
     _near.push_back(made ? meshAt(scene, enemyKinds()[k].Mesh) : _near.front());
     irr::scene::IAnimatedMesh* far = made ? meshAt(scene, enemyKinds()[k].FarMesh) : _far.front();
     _far.push_back(far ? far : _near.back());
+    irr::scene::IAnimatedMesh* faint = made ? meshAt(scene, enemyKinds()[k].FaintMesh) : _faint.front();
+    _faint.push_back(faint ? faint : _far.back());
     _nearEnemies.push_back(batch(_near.back()));
     _farEnemies.push_back(batch(_far.back()));
+    _faintEnemies.push_back(batch(_faint.back()));
   }
   // A pickup whose model is not made yet shows as a missile.
   for (const char* mesh : PickupMeshes)
@@ -61,10 +65,17 @@ CCombatView::CCombatView(irr::scene::ISceneManager* scene) : _scene(scene) {
   }
 }
 
+irr::f32 CCombatView::faintFrom(irr::f32 radius, irr::f32 screenHeight, irr::f32 fieldOfView) {
+  const irr::f32 distant = DistantFrom * screenHeight / DistantFromHeight;
+  const irr::f32 slope = std::tan(std::clamp(fieldOfView, 0.01f, 3.f) * 0.5f);
+  // Across the screen, a sphere at distance d covers radius / (d * slope) of half its height.
+  return std::max(distant, radius * screenHeight / (FaintAcross * slope));
+}
+
 CCombatView::~CCombatView() {
   for (const auto& node : _nodes)
     node.second->remove();
-  for (const std::vector<CProjectileBatch*>* batches : {&_batches, &_nearEnemies, &_farEnemies})
+  for (const std::vector<CProjectileBatch*>* batches : {&_batches, &_nearEnemies, &_farEnemies, &_faintEnemies})
     for (CProjectileBatch* batch : *batches)
       if (batch)
         batch->remove();
@@ -86,25 +97,38 @@ void CCombatView::sync(const CCombat& combat, const irr::core::vector3df& eye) {
   const irr::video::IVideoDriver* driver = _scene->getVideoDriver();
   const irr::f32 height = driver ? static_cast<irr::f32>(driver->getScreenSize().Height) : DistantFromHeight;
   const irr::f32 distant = DistantFrom * height / DistantFromHeight;
-  for (const std::vector<CProjectileBatch*>* batches : {&_batches, &_nearEnemies, &_farEnemies})
+  const irr::scene::ICameraSceneNode* camera = _scene->getActiveCamera();
+  const irr::f32 fieldOfView = camera ? camera->getFOV() : irr::core::PI / 2.5f;
+  _faintFrom.resize(enemyKindCount());
+  for (std::size_t k = 0; k < _faintFrom.size(); ++k) {
+    const irr::f32 from = faintFrom(enemyKinds()[k].Radius, height, fieldOfView);
+    _faintFrom[k] = from * from;
+  }
+  for (const std::vector<CProjectileBatch*>* batches : {&_batches, &_nearEnemies, &_farEnemies, &_faintEnemies})
     for (CProjectileBatch* batch : *batches)
       if (batch)
         batch->placed().clear();
   for (const SEnemy& enemy : combat.enemies()) {
     if (enemy.Kind >= _near.size())
       continue;
-    const bool far = enemy.Position.getDistanceFromSQ(eye) > distant * distant;
+    const irr::f32 away = enemy.Position.getDistanceFromSQ(eye);
+    const std::size_t detail = away > _faintFrom[enemy.Kind] ? 2 : away > distant * distant ? 1 : 0;
     const irr::core::vector3df rotation(0.f, enemy.Yaw, 0.f);
     if (!_batchedEnemies) {
-      irr::scene::IAnimatedMeshSceneNode* shown = node(enemy.Id, far ? _far[enemy.Kind] : _near[enemy.Kind]);
+      irr::scene::IAnimatedMeshSceneNode* shown = node(enemy.Id, (detail == 2   ? _faint
+                                                                  : detail == 1 ? _far
+                                                                                : _near)[enemy.Kind]);
       shown->setPosition(enemy.Position);
       shown->setRotation(rotation);
       continue;
     }
     const auto flash = _flash.find(enemy.Id);
     _seen[enemy.Id] = true;
-    (far ? _farEnemies : _nearEnemies)[enemy.Kind]->placed().push_back(
-        {enemy.Position, rotation, flash == _flash.end() ? 0.f : flash->second});
+    (detail == 2   ? _faintEnemies
+     : detail == 1 ? _farEnemies
+                   : _nearEnemies)[enemy.Kind]
+        ->placed()
+        .push_back({enemy.Position, rotation, flash == _flash.end() ? 0.f : flash->second});
   }
   for (const SProjectile& shot : combat.projectiles()) {
     if (shot.Kind >= _batches.size())
@@ -151,6 +175,10 @@ CProjectileBatch* CCombatView::nearBatchOf(irr::u32 enemyKind) const {
 
 CProjectileBatch* CCombatView::farBatchOf(irr::u32 enemyKind) const {
   return enemyKind < _farEnemies.size() ? _farEnemies[enemyKind] : nullptr;
+}
+
+CProjectileBatch* CCombatView::faintBatchOf(irr::u32 enemyKind) const {
+  return enemyKind < _faintEnemies.size() ? _faintEnemies[enemyKind] : nullptr;
 }
 
 irr::scene::IAnimatedMeshSceneNode* CCombatView::nodeOf(irr::u32 id) const {

@@ -13,9 +13,9 @@
 
 class CProjectileBatch;
 
-//! The scene of a combat: the enemies of each kind in two batches, of its mesh near the camera
-//! and of its distant mesh far off, a node for each missile, and one batch for each kind of
-//! bullet. sync places, makes, moves and removes them after the combat; the view owns them and
+//! The scene of a combat: the enemies of each kind in three batches, of its mesh near the camera,
+//! of its distant mesh far off and of its faint mesh where it is a few pixels across, a node for each missile, and one
+//! batch for each kind of bullet. sync places, makes, moves and removes them after the combat; the view owns them and
 //! removes them when it goes. The meshes come from the tables of kinds.
 class CCombatView {
 public:
@@ -23,6 +23,13 @@ public:
   //! on a taller one), an enemy is under about 30 pixels across and its distant mesh shows.
   static constexpr irr::f32 DistantFrom = 110.f;
   static constexpr irr::f32 DistantFromHeight = 600.f;
+  //! Under this many pixels across, an enemy shows its faint mesh.
+  static constexpr irr::f32 FaintAcross = 12.f;
+
+  //! Where an enemy of that collision radius is FaintAcross pixels across on a screen that many
+  //! pixels high through a lens of that vertical field of view (radians); never nearer than where
+  //! the distant mesh shows.
+  static irr::f32 faintFrom(irr::f32 radius, irr::f32 screenHeight, irr::f32 fieldOfView);
 
   //! Loads every kind's meshes (a Warning for one that is missing) and adds the bullet batches.
   explicit CCombatView(irr::scene::ISceneManager* scene);
@@ -43,9 +50,10 @@ public:
   //! The enemy of that id is drawn with its colours that much towards white (0 to 1) until told
   //! otherwise or it is gone.
   void setFlash(irr::u32 enemyId, irr::f32 amount);
-  //! The batches of an enemy kind's near and far meshes, or null.
+  //! The batches of an enemy kind's near, far and faint meshes, or null.
   CProjectileBatch* nearBatchOf(irr::u32 enemyKind) const;
   CProjectileBatch* farBatchOf(irr::u32 enemyKind) const;
+  CProjectileBatch* faintBatchOf(irr::u32 enemyKind) const;
 
   //! The node of the missile (or unbatched enemy) of that id, or null.
   irr::scene::IAnimatedMeshSceneNode* nodeOf(irr::u32 id) const;
@@ -58,10 +66,12 @@ private:
 
   irr::scene::ISceneManager* _scene;
   //! Row by row of the kind tables.
-  std::vector<irr::scene::IAnimatedMesh*> _near, _far, _projectileMeshes;
+  std::vector<irr::scene::IAnimatedMesh*> _near, _far, _faint, _projectileMeshes;
   //! In the order of EPickup.
   std::vector<irr::scene::IAnimatedMesh*> _pickups;
-  std::vector<CProjectileBatch*> _batches, _nearEnemies, _farEnemies;
+  std::vector<CProjectileBatch*> _batches, _nearEnemies, _farEnemies, _faintEnemies;
+  //! Squared, kind by kind: beyond it the faint mesh shows.
+  std::vector<irr::f32> _faintFrom;
   std::unordered_map<irr::u32, irr::f32> _flash;
   bool _batchedEnemies = true;
   std::unordered_map<irr::u32, irr::scene::IAnimatedMeshSceneNode*> _nodes;

@@ -9,9 +9,9 @@
 
 //! Draws many copies of one mesh (its first buffer) in a few draw calls: its owner lists where each copy goes
 //! (placed()), and the batch draws the mesh there. Hundreds of bullets then cost what a few meshes cost instead of a
-//! draw call each. Beyond FarDistance from the camera, where a bullet is a few pixels across, it is drawn as a disc
-//! facing the camera in the mesh's colours, bright in the middle: a twentieth of the triangles, and the same dot on the
-//! screen.
+//! draw call each. Beyond FarDistance from the camera, where a bullet is a few pixels across, it is drawn as a pentagon
+//! facing the camera as big as its widest section, in the mesh's colours, bright in the middle (which keeps a crowd of
+//! them apart): five triangles, and the same dot on the screen.
 class CProjectileBatch : public irr::scene::ISceneNode {
 public:
   //! Where one copy goes.
@@ -34,7 +34,7 @@ public:
   irr::video::SMaterial& getMaterial(irr::u32) override { return _material; }
 
   static constexpr irr::f32 FarDistance = 80.f;
-  static constexpr irr::u32 DiscSides = 6;
+  static constexpr irr::u32 DiscSides = 5;
 
   //! The copies the next frames draw: the owner fills it.
   std::vector<SPlace>& placed() { return _placed; }

@@ -60,9 +60,11 @@ struct SEnemyKind {
   const char* Key;
   //! One of them, in messages and on the HUD ("turret").
   const char* Name;
-  //! Models, relative to the data folder: near the camera, and with fewer triangles far off.
+  //! Models, relative to the data folder: near the camera, with fewer triangles far off, and a
+  //! few dozen triangles where it is a dozen pixels across or less.
   const char* Mesh;
   const char* FarMesh;
+  const char* FaintMesh;
   //! Of its collision sphere.
   irr::f32 Radius;
   //! What it is where the level file says nothing (X and Z are always given).

@@ -185,6 +185,8 @@ bool CAssetWriter::writeBatteries() {
       {"models/turret_far.b3d", [] { return CBatteryBuilder::turret(CBatteryBuilder::Distant); }},
       {"models/launcher.b3d", [] { return CBatteryBuilder::launcher(); }},
       {"models/launcher_far.b3d", [] { return CBatteryBuilder::launcher(CBatteryBuilder::Distant); }},
+      {"models/turret_faint.b3d", [] { return CBatteryBuilder::turret(CBatteryBuilder::Faint); }},
+      {"models/launcher_faint.b3d", [] { return CBatteryBuilder::launcher(CBatteryBuilder::Faint); }},
       {"models/bullet_enemy.b3d", &CBatteryBuilder::enemyBullet},
       {"models/bullet_player.b3d", &CBatteryBuilder::playerBullet},
       {"models/missile.b3d", &CBatteryBuilder::missile}};
@@ -202,17 +204,22 @@ bool CAssetWriter::writeEnemies() {
     CMeshBuilder (*Make)();
   };
   using EDetail = CBatteryBuilder::EDetail;
-  const EDetail far = CBatteryBuilder::Distant;
+  const EDetail far = CBatteryBuilder::Distant, faint = CBatteryBuilder::Faint;
   const SEntry entries[] = {{"models/fighter.b3d", [] { return CEnemyBuilder::fighter(); }},
                             {"models/fighter_far.b3d", [] { return CEnemyBuilder::fighter(far); }},
+                            {"models/fighter_faint.b3d", [] { return CEnemyBuilder::fighter(faint); }},
                             {"models/gunboat.b3d", [] { return CEnemyBuilder::gunboat(); }},
                             {"models/gunboat_far.b3d", [] { return CEnemyBuilder::gunboat(far); }},
+                            {"models/gunboat_faint.b3d", [] { return CEnemyBuilder::gunboat(faint); }},
                             {"models/drone.b3d", [] { return CEnemyBuilder::drone(); }},
                             {"models/drone_far.b3d", [] { return CEnemyBuilder::drone(far); }},
+                            {"models/drone_faint.b3d", [] { return CEnemyBuilder::drone(faint); }},
                             {"models/boss_hull.b3d", [] { return CEnemyBuilder::bossHull(); }},
                             {"models/boss_hull_far.b3d", [] { return CEnemyBuilder::bossHull(far); }},
+                            {"models/boss_hull_faint.b3d", [] { return CEnemyBuilder::bossHull(faint); }},
                             {"models/boss_gun.b3d", [] { return CEnemyBuilder::bossGun(); }},
                             {"models/boss_gun_far.b3d", [] { return CEnemyBuilder::bossGun(far); }},
+                            {"models/boss_gun_faint.b3d", [] { return CEnemyBuilder::bossGun(faint); }},
                             {"models/pickup_weapon.b3d", &CEnemyBuilder::weaponPickup},
                             {"models/pickup_repair.b3d", &CEnemyBuilder::repairPickup},
                             {"models/pickup_missile.b3d", &CEnemyBuilder::missilePickup}};

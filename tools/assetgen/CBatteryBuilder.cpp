@@ -30,6 +30,14 @@ std::vector<SVec3> section(float x, float y, float z, float halfWidth, float hal
   return superellipse({x, y, z}, Right, Up, halfWidth, halfHeight, exponent, segments);
 }
 
+//! A rectangle across z, centred on (x, y).
+std::vector<SVec3> rectangle(float x, float y, float z, float halfWidth, float halfHeight) {
+  return {{x - halfWidth, y - halfHeight, z},
+          {x + halfWidth, y - halfHeight, z},
+          {x + halfWidth, y + halfHeight, z},
+          {x - halfWidth, y + halfHeight, z}};
+}
+
 //! A body of revolution along z: (z, radius) pairs from back to front.
 std::vector<std::vector<SVec3>> lathe(const std::vector<std::pair<float, float>>& profile, int segments = 12) {
   std::vector<std::vector<SVec3>> rings;
@@ -38,10 +46,32 @@ std::vector<std::vector<SVec3>> lathe(const std::vector<std::pair<float, float>>
   return rings;
 }
 
+CMeshBuilder faintTurret() {
+  CMeshBuilder m;
+  m.setLight(LightAhead);
+  m.addLoft(0, {level(-2.05f, 2.0f, 6), level(-1.45f, 2.45f, 6)}, HullDark, &Thruster, &Hull);
+  m.addBox(0, {0, 0, -0.1f}, {1.45f, 0.8f, 1.4f}, TurretHead);
+  m.addBox(0, {0, -0.1f, 1.95f}, {0.9f, 0.26f, 0.95f}, Barrel);
+  return m;
+}
+
+CMeshBuilder faintLauncher() {
+  CMeshBuilder m;
+  m.setLight(LightAhead);
+  m.addBox(0, {0, -1.7f, 0}, {1.8f, 0.3f, 1.8f}, HullDark);
+  m.setPlacement(SQuat::axisAngle(Right, -15.0f), {0, -0.05f, -0.1f});
+  m.addBox(0, {0, 0, 0}, {1.7f, 0.95f, 1.45f}, LauncherBody);
+  m.addBox(0, {0, 0, 1.75f}, {1.45f, 0.8f, 0.35f}, Warhead);
+  m.clearPlacement();
+  return m;
+}
+
 } // namespace
 
 CMeshBuilder CBatteryBuilder::turret(EDetail detail) {
-  const int round = detail == Full ? 16 : 8, head = detail == Full ? 12 : 8, across = detail == Full ? 12 : 6;
+  if (detail == Faint)
+    return faintTurret();
+  const int round = detail == Full ? 16 : 8, head = detail == Full ? 12 : 8, across = detail == Full ? 12 : 4;
   CMeshBuilder m;
   m.setLight(LightAhead);
   // Hover pad: a glowing thruster underneath, a dark skirt, a white rim, a grey deck.
@@ -76,17 +106,21 @@ CMeshBuilder CBatteryBuilder::turret(EDetail detail) {
 }
 
 CMeshBuilder CBatteryBuilder::launcher(EDetail detail) {
-  const int across = detail == Full ? 12 : 6;
+  if (detail == Faint)
+    return faintLauncher();
+  const int across = detail == Full ? 12 : 4;
   CMeshBuilder m;
   m.setLight(LightAhead);
   // Square pad with a black band, a thruster under each corner, a mount in the middle.
   m.addBox(0, {0, -1.7f, 0}, {1.8f, 0.3f, 1.8f}, HullDark);
   m.addBox(0, {0, -1.7f, 0}, {1.85f, 0.1f, 1.85f}, Band);
   m.addBox(0, {0, -1.15f, -0.2f}, {0.9f, 0.3f, 0.9f}, Hull);
+  // Far off, the chase camera above does not see the thrusters under the pad.
   m.setShading(CMeshBuilder::Glowing);
-  for (float x : {-1.2f, 1.2f})
-    for (float z : {-1.2f, 1.2f})
-      m.addBox(0, {x, -2.08f, z}, {0.4f, 0.08f, 0.4f}, Thruster);
+  if (detail == Full)
+    for (float x : {-1.2f, 1.2f})
+      for (float z : {-1.2f, 1.2f})
+        m.addBox(0, {x, -2.08f, z}, {0.4f, 0.08f, 0.4f}, Thruster);
   m.setShading(CMeshBuilder::Sunlit);
 
   // The tube box, raised towards +z: a negative turn about x lifts the front.
@@ -96,10 +130,13 @@ CMeshBuilder CBatteryBuilder::launcher(EDetail detail) {
     m.addBox(0, {x, 0, -0.2f}, {0.06f, 0.65f, 1.0f}, HullDark);
   for (float x : {-1.08f, 0.0f, 1.08f})
     for (float y : {-0.45f, 0.45f}) {
-      m.addLoft(0,
-                {section(x, y, 1.3f, 0.42f, 0.38f, 6.0f, detail == Full ? 12 : 8),
-                 section(x, y, 1.8f, 0.42f, 0.38f, 6.0f, detail == Full ? 12 : 8)},
-                Barrel, nullptr, &Mouth);
+      // Far off, a tube is a plain box.
+      if (detail == Full)
+        m.addLoft(0, {section(x, y, 1.3f, 0.42f, 0.38f, 6.0f, 12), section(x, y, 1.8f, 0.42f, 0.38f, 6.0f, 12)}, Barrel,
+                  nullptr, &Mouth);
+      else
+        m.addLoft(0, {rectangle(x, y, 1.3f, 0.42f, 0.38f), rectangle(x, y, 1.8f, 0.42f, 0.38f)}, Barrel, nullptr,
+                  &Mouth);
       m.addLoft(0, {section(x, y, 1.81f, 0.22f, 0.22f, 2.0f, across), section(x, y, 2.15f, 0.04f, 0.04f, 2.0f, across)},
                 Warhead, nullptr, &Warhead);
     }

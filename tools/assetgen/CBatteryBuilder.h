@@ -10,8 +10,10 @@ namespace assetgen {
 class CBatteryBuilder {
 public:
   //! How round the enemies are: Distant has half the segments in every curve, for where an
-  //! enemy is a few dozen pixels across and the curves' facets do not show.
-  enum EDetail { Full, Distant };
+  //! enemy is a few dozen pixels across and the curves' facets do not show; Faint is a few
+  //! boxes and cones of its main colours in its outline, a few dozen triangles, for where it is
+  //! a dozen pixels across or less.
+  enum EDetail { Full, Distant, Faint };
 
   //! A hovering gun platform: a round grey pad (the same from every side, so that only the
   //! red head seems to turn) and a head with two barrels along +z. Fits a sphere of radius 3.1.

@@ -84,20 +84,121 @@ void addSpike(CMeshBuilder& m, const SVec3& direction, float base, float tip, fl
             colour, &colour, nullptr);
 }
 
+//! A rectangle across z, centred on (x, y), its corners in the same order in every one.
+std::vector<SVec3> box(float x, float y, float z, float halfWidth, float halfHeight) {
+  return {{x - halfWidth, y - halfHeight, z},
+          {x + halfWidth, y - halfHeight, z},
+          {x + halfWidth, y + halfHeight, z},
+          {x - halfWidth, y + halfHeight, z}};
+}
+
+//! A three-sided spike out of the origin along direction, from a base at base to its point at tip.
+void addThinSpike(CMeshBuilder& m, const SVec3& direction, float base, float tip, float radius, const SVec3& colour) {
+  const SVec3 d = direction.normalized();
+  const SVec3 other = std::fabs(d.Y) < 0.9f ? Up : Right;
+  const SVec3 u = d.cross(other).normalized(), v = d.cross(u);
+  const std::vector<SVec3> rim = superellipse(d * base, u, v, radius, radius, 2.0f, 3);
+  for (std::size_t i = 0; i < rim.size(); ++i)
+    m.addPolygon(0, {rim[i], rim[(i + 1) % rim.size()], d * tip}, d * base, colour);
+}
+
+CMeshBuilder faintFighter() {
+  CMeshBuilder m;
+  m.setLight(LightAboveAhead);
+  m.addLoft(0, lathe(0, 0, {{-2.9f, 0.36f}, {0.8f, 0.55f}, {2.6f, 0.04f}}, 4, 0.75f), FighterHull, &Thruster, nullptr);
+  for (float side : {-1.0f, 1.0f})
+    m.addPlate(0,
+               {{0.35f * side, -0.1f, 1.0f},
+                {2.7f * side, -0.1f, -1.15f},
+                {2.7f * side, -0.1f, -1.7f},
+                {0.35f * side, -0.1f, -1.75f}},
+               {0, 0.14f, 0}, FighterWing);
+  m.addBox(0, {0, 0.36f, 0.4f}, {0.26f, 0.2f, 0.6f}, Canopy);
+  m.scale(1.25f);
+  return m;
+}
+
+CMeshBuilder faintGunboat() {
+  CMeshBuilder m;
+  m.setLight(LightAboveAhead);
+  const float hullY = -0.3f;
+  m.addLoft(0, {box(0, hullY, -4.3f, 1.5f, 0.7f), box(0, hullY, -3.5f, 1.8f, 0.9f), box(0, hullY, 0.4f, 1.8f, 0.9f)},
+            BoatHull, &HullDark, nullptr);
+  m.addLoft(0, {box(0, hullY, 0.4f, 1.84f, 0.93f), box(0, hullY, 1.1f, 1.84f, 0.93f)}, BoatStripe, nullptr, nullptr);
+  m.addLoft(0, {box(0, hullY, 1.1f, 1.8f, 0.9f), box(0, hullY, 2.6f, 1.8f, 0.9f), box(0, hullY, 4.6f, 0.3f, 0.4f)},
+            BoatHull, nullptr, &BoatHull);
+  m.addBox(0, {0, 1.15f, -2.6f}, {1.0f, 0.55f, 0.95f}, BoatBridge);
+  for (float z : {-0.3f, 2.2f})
+    m.addBox(0, {0, 1.0f, z}, {0.6f, 0.4f, 0.62f}, GunMount);
+  return m;
+}
+
+CMeshBuilder faintDrone() {
+  CMeshBuilder m;
+  m.setLight(LightAboveAhead);
+  m.addLoft(0, upright({{-1.15f, 0.5f}, {-0.3f, 1.25f}}, 6), DroneBody, &DroneBody, nullptr);
+  m.addLoft(0, upright({{0.3f, 1.25f}, {1.15f, 0.5f}}, 6), DroneBody, nullptr, &DroneBody);
+  m.setShading(CMeshBuilder::Glowing);
+  m.addLoft(0, {ring(0, -0.3f, 0, 1.3f, 6), ring(0, 0.3f, 0, 1.3f, 6)}, DroneBand, nullptr, nullptr);
+  m.setShading(CMeshBuilder::Sunlit);
+  for (const SVec3& d : {Right, Right * -1.0f, Up, Up * -1.0f, Forward, Forward * -1.0f})
+    addThinSpike(m, d, 1.0f, 2.05f, 0.3f, Steel);
+  return m;
+}
+
+CMeshBuilder faintBossHull() {
+  CMeshBuilder m;
+  m.setLight(LightAboveAhead);
+  const float y = -0.6f;
+  m.addLoft(0, {box(0, y, -10.5f, 6.2f, 1.5f), box(0, y, -8.0f, 8.2f, 2.2f), box(0, y, -4.2f, 8.2f, 2.2f)}, BossHull,
+            &HullDark, nullptr);
+  m.addLoft(0, {box(0, y, -4.2f, 8.26f, 2.26f), box(0, y, -3.0f, 8.26f, 2.26f)}, BossTrim, nullptr, nullptr);
+  m.addLoft(0, {box(0, y, -3.0f, 8.2f, 2.2f), box(0, y, 5.4f, 7.0f, 2.05f), box(0, y, 11.3f, 1.4f, 0.8f)}, BossHull,
+            nullptr, &BossTrim);
+  m.setShading(CMeshBuilder::Glowing);
+  m.addLoft(0, upright({{1.3f, 3.4f}, {2.9f, 2.6f}, {3.9f, 0.35f}}, 6), BossCore, nullptr, &BossCore);
+  return m;
+}
+
+CMeshBuilder faintBossGun() {
+  CMeshBuilder m;
+  m.setLight(LightAboveAhead);
+  m.addLoft(0, upright({{-1.0f, 1.7f}, {-0.1f, 1.2f}}, 6), HullDark, &HullDark, nullptr);
+  m.addBox(0, {0, 0.45f, -0.05f}, {1.4f, 0.75f, 1.55f}, BossTrim);
+  m.addBox(0, {0, 0.45f, 2.3f}, {0.42f, 0.42f, 0.84f}, Barrel);
+  return m;
+}
+
 } // namespace
 
 CMeshBuilder CEnemyBuilder::fighter(EDetail detail) {
+  if (detail == CBatteryBuilder::Faint)
+    return faintFighter();
   const int round = curves(detail, 12);
   CMeshBuilder m;
   m.setLight(LightAboveAhead);
   // Fuselage, flattened, pointed at +z.
-  m.addLoft(0, lathe(0, 0, {{-2.4f, 0.42f}, {-1.0f, 0.6f}, {0.8f, 0.55f}, {1.8f, 0.33f}, {2.6f, 0.04f}}, round, 0.75f),
-            FighterHull, &HullDark, &FighterHull);
+  const bool full = detail == CBatteryBuilder::Full;
+  // Far off, the fuselage's and the canopy's middle rings and the wing tips' lights do not show.
+  if (full)
+    m.addLoft(0,
+              lathe(0, 0, {{-2.4f, 0.42f}, {-1.0f, 0.6f}, {0.8f, 0.55f}, {1.8f, 0.33f}, {2.6f, 0.04f}}, round, 0.75f),
+              FighterHull, &HullDark, &FighterHull);
+  else
+    m.addLoft(0, lathe(0, 0, {{-2.4f, 0.42f}, {-0.6f, 0.6f}, {1.8f, 0.33f}, {2.6f, 0.04f}}, round, 0.75f), FighterHull,
+              &HullDark, &FighterHull);
   // Canopy.
-  m.addLoft(0,
-            {section(0, 0.28f, -0.2f, 0.06f, 0.04f, 2.0f, round), section(0, 0.36f, 0.3f, 0.3f, 0.26f, 2.0f, round),
-             section(0, 0.36f, 0.95f, 0.26f, 0.22f, 2.0f, round), section(0, 0.28f, 1.45f, 0.05f, 0.04f, 2.0f, round)},
-            Canopy, &Canopy, &Canopy);
+  if (full)
+    m.addLoft(0,
+              {section(0, 0.28f, -0.2f, 0.06f, 0.04f, 2.0f, round), section(0, 0.36f, 0.3f, 0.3f, 0.26f, 2.0f, round),
+               section(0, 0.36f, 0.95f, 0.26f, 0.22f, 2.0f, round),
+               section(0, 0.28f, 1.45f, 0.05f, 0.04f, 2.0f, round)},
+              Canopy, &Canopy, &Canopy);
+  else
+    m.addLoft(0,
+              {section(0, 0.28f, -0.2f, 0.06f, 0.04f, 2.0f, round), section(0, 0.36f, 0.6f, 0.3f, 0.26f, 2.0f, round),
+               section(0, 0.28f, 1.45f, 0.05f, 0.04f, 2.0f, round)},
+              Canopy, &Canopy, &Canopy);
   // Swept wings with red lights at their tips.
   for (float side : {-1.0f, 1.0f}) {
     m.addPlate(0,
@@ -106,9 +207,11 @@ CMeshBuilder CEnemyBuilder::fighter(EDetail detail) {
                 {2.7f * side, -0.1f, -1.7f},
                 {0.35f * side, -0.1f, -1.75f}},
                {0, 0.14f, 0}, FighterWing);
-    m.setShading(CMeshBuilder::Glowing);
-    m.addBox(0, {2.62f * side, -0.03f, -1.42f}, {0.1f, 0.1f, 0.2f}, TipLight);
-    m.setShading(CMeshBuilder::Sunlit);
+    if (full) {
+      m.setShading(CMeshBuilder::Glowing);
+      m.addBox(0, {2.62f * side, -0.03f, -1.42f}, {0.1f, 0.1f, 0.2f}, TipLight);
+      m.setShading(CMeshBuilder::Sunlit);
+    }
     // A fin leaning outwards over each engine.
     m.setPlacement(SQuat::axisAngle(Forward, -18.0f * side), {0.45f * side, 0.15f, 0});
     m.addPlate(0, {{-0.05f, 0.0f, -1.1f}, {-0.05f, 1.15f, -2.05f}, {-0.05f, 1.15f, -2.4f}, {-0.05f, 0.0f, -2.3f}},
@@ -124,6 +227,8 @@ CMeshBuilder CEnemyBuilder::fighter(EDetail detail) {
 }
 
 CMeshBuilder CEnemyBuilder::gunboat(EDetail detail) {
+  if (detail == CBatteryBuilder::Faint)
+    return faintGunboat();
   const int round = curves(detail, 12), across = curves(detail, 8);
   CMeshBuilder m;
   m.setLight(LightAboveAhead);
@@ -143,10 +248,11 @@ CMeshBuilder CEnemyBuilder::gunboat(EDetail detail) {
   m.addBox(0, {0, 1.15f, -2.6f}, {1.0f, 0.55f, 0.95f}, BoatBridge);
   m.setShading(CMeshBuilder::Glowing);
   m.addBox(0, {0, 1.35f, -1.62f}, {0.8f, 0.14f, 0.05f}, Window);
-  // Hover thrusters under the hull.
-  for (float x : {-1.1f, 1.1f})
-    for (float z : {-3.0f, 0.0f, 3.0f})
-      m.addBox(0, {x, -1.28f, z}, {0.35f, 0.06f, 0.35f}, Thruster);
+  // Hover thrusters under the hull, which the chase camera above does not see far off.
+  if (detail == CBatteryBuilder::Full)
+    for (float x : {-1.1f, 1.1f})
+      for (float z : {-3.0f, 0.0f, 3.0f})
+        m.addBox(0, {x, -1.28f, z}, {0.35f, 0.06f, 0.35f}, Thruster);
   m.setShading(CMeshBuilder::Sunlit);
   // Two gun mounts with twin barrels.
   for (float z : {-0.3f, 2.2f}) {
@@ -159,7 +265,9 @@ CMeshBuilder CEnemyBuilder::gunboat(EDetail detail) {
 }
 
 CMeshBuilder CEnemyBuilder::drone(EDetail detail) {
-  const int round = curves(detail, 12), spike = curves(detail, 8);
+  if (detail == CBatteryBuilder::Faint)
+    return faintDrone();
+  const int round = curves(detail, 12), spike = detail == CBatteryBuilder::Full ? 8 : 3;
   CMeshBuilder m;
   m.setLight(LightAboveAhead);
   const float radius = 1.25f;
@@ -187,6 +295,8 @@ CMeshBuilder CEnemyBuilder::drone(EDetail detail) {
 }
 
 CMeshBuilder CEnemyBuilder::bossHull(EDetail detail) {
+  if (detail == CBatteryBuilder::Faint)
+    return faintBossHull();
   const int round = curves(detail, 16), small = curves(detail, 12);
   CMeshBuilder m;
   m.setLight(LightAboveAhead);
@@ -229,6 +339,8 @@ CMeshBuilder CEnemyBuilder::bossHull(EDetail detail) {
 }
 
 CMeshBuilder CEnemyBuilder::bossGun(EDetail detail) {
+  if (detail == CBatteryBuilder::Faint)
+    return faintBossGun();
   const int round = curves(detail, 16), across = curves(detail, 12);
   CMeshBuilder m;
   m.setLight(LightAboveAhead);

@@ -8,7 +8,7 @@ namespace assetgen {
 
 //! The enemies that move and the pickups, as static meshes in scene units facing +z, origin at
 //! the centre of their collision sphere, drawn unlit like the batteries. Distant has half the
-//! segments in every curve.
+//! segments in every curve, Faint is a few dozen triangles.
 class CEnemyBuilder {
 public:
   using EDetail = CBatteryBuilder::EDetail;

@@ -114,6 +114,29 @@ TEST_F(EnemyModelTest, EachEnemyFitsItsSphereFacesForwardAndHasADistantVersion) 
   }
 }
 
+// A dozen pixels across, an enemy is its outline and its main colour: the faint mesh of each
+// kind keeps its size, its width and its hue with a few dozen triangles.
+TEST_F(EnemyModelTest, EachKindHasAFaintVersionOfAFewDozenTriangles) {
+  for (const char* name : {"turret", "launcher", "fighter", "gunboat", "drone", "boss_hull", "boss_gun"}) {
+    SModel full, faint;
+    ASSERT_TRUE(load(std::string("models/") + name + ".b3d", full)) << name;
+    ASSERT_TRUE(load(std::string("models/") + name + "_faint.b3d", faint)) << name;
+    EXPECT_LE(faint.Triangles, 80u) << name;
+    EXPECT_LE(5 * faint.Triangles, full.Triangles) << name << ": " << faint.Triangles << " against " << full.Triangles;
+    EXPECT_NEAR(faint.Reach, full.Reach, 0.12f * full.Reach) << name;
+    EXPECT_NEAR(faint.Box.getExtent().X, full.Box.getExtent().X, 0.12f * full.Box.getExtent().X) << name;
+    EXPECT_NEAR(faint.Box.MaxEdge.X + faint.Box.MinEdge.X, 0.0f, 0.01f) << name << " is not symmetric";
+    EXPECT_GE(faint.Box.MaxEdge.Z + faint.Box.MinEdge.Z, full.Box.MaxEdge.Z + full.Box.MinEdge.Z - 0.5f)
+        << name << " does not face the way the full one does";
+    const f32 hue = mainHue(full);
+    if (hue >= 0) {
+      ASSERT_GE(mainHue(faint), 0) << name << " lost its colour";
+      // Hues weighed by vertices, which the two spread differently over a two-coloured hull.
+      EXPECT_LT(hueGap(mainHue(faint), hue), 45.0f) << name;
+    }
+  }
+}
+
 TEST_F(EnemyModelTest, TheArmedOnesPointTheirGunsAndNosesAlongPlusZ) {
   // The foremost vertices are narrow (a nose, a bow, a muzzle) and the widest ones (wing tips,
   // the hull's beam, the gun's base) lie well behind them.

@@ -39,10 +39,10 @@ TEST(GeneratorTest, SecondRunReproducesTheBuildsFilesByteForByte) {
     EXPECT_TRUE(again == readAll(built)) << relative << " differs between two runs";
   }
   // 2 craft models, font and page, 12 sky faces, 2 HUD images and the victory picture, 5
-  // explosion images; for the levels 7 models (the turret and the launcher also distant), 10
-  // of the enemies that move (each also distant) and 3 pickups, the sea and 18 sky faces;
-  // 16 sounds
-  EXPECT_EQ(files, 79);
+  // explosion images; for the levels 9 models (the turret and the launcher also distant and
+  // faint), 15 of the enemies that move (each also distant and faint) and 3 pickups, the sea
+  // and 18 sky faces; 16 sounds
+  EXPECT_EQ(files, 86);
   fs::remove_all(out);
 }
 

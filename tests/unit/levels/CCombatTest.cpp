@@ -281,7 +281,7 @@ TEST(EnemyKinds, EveryRowIsWhole) {
     const SEnemyKind& kind = enemyKinds()[k];
     SCOPED_TRACE(kind.Key);
     EXPECT_EQ(enemyKindKeyed(kind.Key), k);
-    EXPECT_TRUE(kind.Mesh && kind.FarMesh && kind.Name);
+    EXPECT_TRUE(kind.Mesh && kind.FarMesh && kind.FaintMesh && kind.Name);
     EXPECT_GT(kind.Radius, 0.f);
     EXPECT_NE(projectileKind(kind.Projectile), nullptr);
     EXPECT_TRUE(kind.Move || kind.Fire || kind.Spawn);
