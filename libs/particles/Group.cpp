@@ -102,10 +102,8 @@ unsigned firstDeadSse(const float* age, const float* life, unsigned from, unsign
   return firstDeadScalar(age, life, from, n);
 }
 
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
-
 inline unsigned firstDead(const float* age, const float* life, unsigned from, unsigned n) {
-  return hasAvx2 ? firstDeadAvx2(age, life, from, n) : firstDeadSse(age, life, from, n);
+  return useWideLoops() ? firstDeadAvx2(age, life, from, n) : firstDeadSse(age, life, from, n);
 }
 #else
 inline unsigned firstDead(const float* age, const float* life, unsigned from, unsigned n) {

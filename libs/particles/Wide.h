@@ -10,4 +10,22 @@
 #define SPK_WIDE
 #endif
 
+namespace SPK {
+
+namespace detail {
+extern bool wideLoops;
+} // namespace detail
+
+//! Whether the loops written by hand for AVX2 (the points' single pass, quads
+//! eight at a time, colours, the search for deaths) are taken: the processor
+//! has AVX2 and SPK_NO_AVX2 was not set in the environment when the program
+//! started. Otherwise their SSE2 and scalar forms make the same values.
+inline bool useWideLoops() { return detail::wideLoops; }
+
+//! Takes the AVX2 loops where the processor has them (true) or their other
+//! forms (false), from the next loop on; for tests that compare both.
+void setWideLoops(bool wanted);
+
+} // namespace SPK
+
 #endif

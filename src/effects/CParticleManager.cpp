@@ -29,7 +29,10 @@ CParticleManager* createParticleManager(irr::IrrlichtDevice* device) {
 
 CParticleManager* getParticleManager() { return particleManagerHolder().get(); }
 
-void resetParticleManager() { particleManagerHolder().reset(); }
+void resetParticleManager() {
+  particleManagerHolder().reset();
+  SPK::IRR::IRRPointSplat::get().emptyPictures();
+}
 
 CParticleManager::CParticleManager(irr::IrrlichtDevice* device) : _device(device), _explosionId(0), _fountainId(0) {
   SPK::randomSeed = _device->getTimer()->getRealTime();

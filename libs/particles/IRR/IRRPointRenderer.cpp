@@ -225,11 +225,9 @@ __attribute__((target("avx2"))) void writePointsAvx2(irr::video::S3DVertex* out,
   writePointsSse(out, world, px + i, py + i, pz + i, colours + i, n - i);
 }
 
-const bool pointsAvx2 = __builtin_cpu_supports("avx2");
-
 inline void writePoints(irr::video::S3DVertex* out, const SWorld& world, const float* px, const float* py,
                         const float* pz, const irr::u32* colours, unsigned n) {
-  if (pointsAvx2)
+  if (useWideLoops())
     writePointsAvx2(out, world, px, py, pz, colours, n);
   else
     writePointsSse(out, world, px, py, pz, colours, n);
@@ -601,7 +599,7 @@ void IRRPointRenderer::fillQueued(const SQueued* queued, size_t count) const {
   };
 
 #if defined(__x86_64__) && defined(__GNUC__)
-  const bool onePass = pointsAvx2;
+  const bool onePass = useWideLoops();
 #else
   const bool onePass = false;
 #endif

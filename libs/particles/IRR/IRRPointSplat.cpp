@@ -2,6 +2,8 @@
 
 #include "particles/Wide.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,7 +20,7 @@ namespace IRR {
 
 namespace {
 
-const char* const PairTextureName = "particles: point splat";
+const char* const MarkerTextureName = "particles: point splat";
 
 const char* const VertexShader = R"(#version 130
 void main()
@@ -44,14 +46,6 @@ void main()
 }
 )";
 
-class CSplatConstants : public irr::video::IShaderConstantSetCallBack {
-public:
-  void OnSetConstants(irr::video::IMaterialRendererServices* services, irr::s32) override {
-    const irr::s32 pairs = 0;
-    services->setPixelShaderConstant("Pairs", &pairs, 1);
-  }
-};
-
 //! A pixel without points: colour 0 (the low word) and the largest depth.
 const irr::u64 EmptyPair = 0xFFFFFFFF00000000ull;
 
@@ -70,6 +64,17 @@ inline irr::u32 addClamped(irr::u32 a, irr::u32 b) {
 
 } // namespace
 
+//! Called by the driver for each draw of the splat, after it has set the
+//! material's textures and right before it draws.
+class CSplatConstants : public irr::video::IShaderConstantSetCallBack {
+public:
+  void OnSetConstants(irr::video::IMaterialRendererServices* services, irr::s32) override {
+    const irr::s32 pairs = 0;
+    services->setPixelShaderConstant("Pairs", &pairs, 1);
+    IRRPointSplat::get().bindAndUpload();
+  }
+};
+
 IRRPointSplat& IRRPointSplat::get() {
   static IRRPointSplat splat;
   return splat;
@@ -80,7 +85,9 @@ void IRRPointSplat::forgetDriver() {
   _driver = nullptr;
   _checked = _supported = _begun = false;
   _material = -1;
-  _pairs = nullptr;
+  _marker = nullptr;
+  _texture = 0;
+  _bound = false;
   _pixels = nullptr;
   _size = irr::core::dimension2du();
   _nbTouched = 0;
@@ -90,7 +97,7 @@ void IRRPointSplat::forgetDriver() {
 
 bool IRRPointSplat::supports(irr::video::IVideoDriver* driver) {
   // A driver made where an earlier one was does not hold this one's texture.
-  if (driver != _driver || (_pairs && driver->findTexture(PairTextureName) != _pairs))
+  if (driver != _driver || (_marker && driver->findTexture(MarkerTextureName) != _marker))
     forgetDriver();
   if (_checked)
     return _supported;
@@ -111,28 +118,104 @@ bool IRRPointSplat::supports(irr::video::IVideoDriver* driver) {
 }
 
 bool IRRPointSplat::makeTexture(const irr::core::dimension2du& size) {
-  if (_pairs)
-    _driver->removeTexture(_pairs);
-  _pairs = nullptr;
+  if (!_marker) {
+    irr::video::IImage* one = _driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(1, 1));
+    if (!one)
+      return false;
+    one->setPixel(0, 0, irr::video::SColor(0));
+    const bool mipMaps = _driver->getTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS);
+    _driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
+    _marker = _driver->addTexture(MarkerTextureName, one);
+    _driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, mipMaps);
+    one->drop();
+    if (!_marker)
+      return false;
+  }
   _size = size;
-  if (size.Width == 0 || size.Height == 0)
-    return false;
-  const irr::core::dimension2du pairs(size.Width * 2, size.Height);
-  irr::video::IImage* empty = _driver->createImage(irr::video::ECF_A8R8G8B8, pairs);
-  if (!empty)
-    return false;
-  irr::u64* pixels = static_cast<irr::u64*>(empty->lock());
-  std::fill(pixels, pixels + static_cast<size_t>(size.Width) * size.Height, EmptyPair);
-  empty->unlock();
-  const bool mipMaps = _driver->getTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS);
-  _driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
-  _pairs = _driver->addTexture(PairTextureName, empty);
-  _driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, mipMaps);
-  empty->drop();
   _nbTouched = 0;
   _minX = _minY = 0;
   _maxX = _maxY = -1;
-  return _pairs && _pairs->getSize() == pairs && _pairs->getColorFormat() == irr::video::ECF_A8R8G8B8;
+  if (size.Width == 0 || size.Height == 0)
+    return false;
+  const size_t nbPixels = static_cast<size_t>(size.Width) * size.Height;
+  _buffer.assign(nbPixels, EmptyPair);
+  _tileColumns = (size.Width + TILE - 1) / TILE;
+  _tiles.assign(static_cast<size_t>(_tileColumns) * ((size.Height + TILE - 1) / TILE), 0);
+  _pixels = reinterpret_cast<irr::u32*>(_buffer.data());
+
+  // Made on the first texture unit, which then gets back what it held.
+  GLint unit = GL_TEXTURE0, previous = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+  glActiveTexture(GL_TEXTURE0);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  if (_texture == 0) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    _texture = name;
+  }
+  glBindTexture(GL_TEXTURE_2D, _texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.Width * 2), static_cast<GLsizei>(size.Height), 0,
+               GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, _buffer.data());
+  const bool made = glGetError() == GL_NO_ERROR;
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  glActiveTexture(static_cast<GLenum>(unit));
+  return made;
+}
+
+void IRRPointSplat::bindAndUpload() {
+  // The splat's pieces may take more than one draw: the first binds and uploads.
+  if (!_texture || _bound)
+    return;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &_previousUnit);
+  glActiveTexture(GL_TEXTURE0);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &_previousTexture);
+  glBindTexture(GL_TEXTURE_2D, _texture);
+  _bound = true;
+  if (_maxX < _minX)
+    return;
+  // The rows and columns of pairs the points went to, straight from the
+  // picture's rows; what lies outside them is not read by this draw.
+  GLint rowLength = 0;
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+  const GLsizei stride = static_cast<GLsizei>(_size.Width * 2);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, stride);
+  const irr::u32* first = _pixels + static_cast<size_t>(_minY) * static_cast<size_t>(stride) + 2 * _minX;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 2 * _minX, _minY, 2 * (_maxX - _minX + 1), _maxY - _minY + 1, GL_BGRA,
+                  GL_UNSIGNED_INT_8_8_8_8_REV, first);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+}
+
+void IRRPointSplat::unbind() {
+  if (!_bound)
+    return;
+  _bound = false;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(_previousTexture));
+  glActiveTexture(static_cast<GLenum>(_previousUnit));
+}
+
+void IRRPointSplat::emptyPictures() {
+  _begun = false;
+  std::vector<irr::u64>().swap(_buffer);
+  _pixels = nullptr;
+  std::vector<irr::u32>().swap(_touched);
+  std::vector<unsigned char>().swap(_tiles);
+  std::vector<irr::s32>().swap(_columns);
+  std::vector<irr::s32>().swap(_rows);
+  std::vector<irr::u32>().swap(_pointDepths);
+  std::vector<irr::u32>().swap(_pointColours);
+  std::vector<irr::video::S3DVertex>().swap(_quads);
+  _size = irr::core::dimension2du();
+  _nbTouched = 0;
+  _minX = _minY = 0;
+  _maxX = _maxY = -1;
 }
 
 void IRRPointSplat::clearTouched() {
@@ -161,11 +244,9 @@ bool IRRPointSplat::begin(irr::video::IVideoDriver* driver) {
   _viewWidth = static_cast<float>(view.getWidth());
   _viewHeight = static_cast<float>(view.getHeight());
 
-  _pixels = static_cast<irr::u32*>(_pairs->lock(irr::video::ETLM_WRITE_ONLY));
-  if (!_pixels)
-    return false;
-  // What the last frame drew is cleared now that the picture is held again.
+  // What the last frame drew is emptied again.
   clearTouched();
+  std::fill(_tiles.begin(), _tiles.end(), 0);
   _minX = static_cast<int>(_size.Width);
   _minY = static_cast<int>(_size.Height);
   _maxX = _maxY = -1;
@@ -274,6 +355,8 @@ void IRRPointSplat::add(const float* x, const float* y, const float* z, const ir
   int minX = _minX, minY = _minY, maxX = _maxX, maxY = _maxY;
   const size_t width = _size.Width;
   irr::u32* touched = _touched.data();
+  unsigned char* tiles = _tiles.data();
+  const size_t tileColumns = _tileColumns;
   size_t nbTouched = _nbTouched;
   for (unsigned i = 0; i < n; ++i) {
     const int column = _columns[i];
@@ -288,6 +371,7 @@ void IRRPointSplat::add(const float* x, const float* y, const float* z, const ir
     nbTouched += pair[0] == 0;
     pair[0] = addClamped(pair[0], colour);
     pair[1] = std::min(pair[1], _pointDepths[i]);
+    tiles[static_cast<size_t>(row / TILE) * tileColumns + static_cast<size_t>(column / TILE)] = 1;
     minX = std::min(minX, column);
     maxX = std::max(maxX, column);
     minY = std::min(minY, row);
@@ -304,21 +388,46 @@ void IRRPointSplat::draw() {
   if (!_begun)
     return;
   _begun = false;
-  _pairs->unlock();
   if (_maxX < _minX)
     return;
 
-  // A quad over the touched pixels, in the viewport's coordinates.
-  auto across = [this](float pixel) { return (pixel - _viewX) / _viewWidth * 2.0f - 1.0f; };
-  auto up = [this](float pixel) { return (pixel - _viewY) / _viewHeight * 2.0f - 1.0f; };
-  const float left = across(static_cast<float>(_minX)), right = across(static_cast<float>(_maxX + 1));
-  const float bottom = up(static_cast<float>(_minY)), top = up(static_cast<float>(_maxY + 1));
-  irr::video::S3DVertex quad[4];
-  quad[0].Pos.set(left, bottom, 0.0f);
-  quad[1].Pos.set(right, bottom, 0.0f);
-  quad[2].Pos.set(right, top, 0.0f);
-  quad[3].Pos.set(left, top, 0.0f);
-  const irr::u16 indices[6] = {0, 1, 2, 0, 2, 3};
+  // Quads over the tiles points went to, a run of tiles side by side in one,
+  // kept within the touched rectangle (the texels the frame gave the driver),
+  // in the viewport's coordinates. Every pixel left out holds no point.
+  auto across = [this](int pixel) { return (static_cast<float>(pixel) - _viewX) / _viewWidth * 2.0f - 1.0f; };
+  auto up = [this](int pixel) { return (static_cast<float>(pixel) - _viewY) / _viewHeight * 2.0f - 1.0f; };
+  _quads.clear();
+  const int tileColumns = static_cast<int>(_tileColumns);
+  for (int ty = _minY / TILE; ty <= _maxY / TILE; ++ty) {
+    const unsigned char* tiles = _tiles.data() + static_cast<size_t>(ty) * _tileColumns;
+    const float bottom = up(std::max(ty * TILE, _minY)), top = up(std::min(ty * TILE + TILE, _maxY + 1));
+    for (int tx = _minX / TILE; tx <= _maxX / TILE && tx < tileColumns; ++tx) {
+      if (!tiles[tx])
+        continue;
+      const int first = tx;
+      while (tx + 1 <= _maxX / TILE && tiles[tx + 1])
+        ++tx;
+      const float left = across(std::max(first * TILE, _minX)), right = across(std::min(tx * TILE + TILE, _maxX + 1));
+      irr::video::S3DVertex corners[4];
+      corners[0].Pos.set(left, bottom, 0.0f);
+      corners[1].Pos.set(right, bottom, 0.0f);
+      corners[2].Pos.set(right, top, 0.0f);
+      corners[3].Pos.set(left, top, 0.0f);
+      _quads.insert(_quads.end(), corners, corners + 4);
+    }
+  }
+  const size_t nbQuads = _quads.size() / 4;
+  const size_t maxQuads = 16000;
+  if (_quadIndices.size() < std::min(nbQuads, maxQuads) * 6) {
+    const size_t from = _quadIndices.size() / 6;
+    _quadIndices.resize(std::min(nbQuads, maxQuads) * 6);
+    for (size_t q = from; q < _quadIndices.size() / 6; ++q) {
+      const irr::u16 v = static_cast<irr::u16>(q * 4);
+      const irr::u16 six[6] = {v, static_cast<irr::u16>(v + 1), static_cast<irr::u16>(v + 2),
+                               v, static_cast<irr::u16>(v + 2), static_cast<irr::u16>(v + 3)};
+      std::copy(six, six + 6, _quadIndices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+  }
 
   irr::video::SMaterial material;
   material.MaterialType = static_cast<irr::video::E_MATERIAL_TYPE>(_material);
@@ -327,12 +436,17 @@ void IRRPointSplat::draw() {
   material.BackfaceCulling = false;
   material.ZWriteEnable = false;
   material.FogEnable = false;
-  material.setTexture(0, _pairs);
+  material.setTexture(0, _marker);
   material.TextureLayer[0].BilinearFilter = false;
   material.TextureLayer[0].TextureWrapU = irr::video::ETC_CLAMP_TO_EDGE;
   material.TextureLayer[0].TextureWrapV = irr::video::ETC_CLAMP_TO_EDGE;
   _driver->setMaterial(material);
-  _driver->drawIndexedTriangleList(quad, 4, indices, 2);
+  for (size_t first = 0; first < nbQuads; first += maxQuads) {
+    const size_t n = std::min(maxQuads, nbQuads - first);
+    _driver->drawIndexedTriangleList(_quads.data() + first * 4, static_cast<irr::u32>(n * 4), _quadIndices.data(),
+                                     static_cast<irr::u32>(n * 2));
+  }
+  unbind();
 }
 
 } // namespace IRR

@@ -344,14 +344,13 @@ __attribute__((target("avx2"))) unsigned writeFacingAvx2(irr::video::S3DVertex* 
   return i;
 }
 
-const bool quadsAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 void writeFacing(irr::video::S3DVertex* out, const Group& group, const SWorld& world, const Vector3D& right,
                  const Vector3D& up, const SQuadValues& quad) {
   unsigned first = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (quadsAvx2)
+  if (useWideLoops())
     first = writeFacingAvx2(out, group, world, right, up, quad);
 #endif
   writeFacingFrom(out, group, world, right, up, quad, first);
@@ -361,7 +360,7 @@ void writeAlongVelocity(irr::video::S3DVertex* out, const Group& group, const SR
                         const SQuadValues& quad) {
   unsigned first = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (quadsAvx2)
+  if (useWideLoops())
     first = writeAlongVelocityAvx2(out, group, context, quad);
 #endif
   writeAlongVelocityFrom(out, group, context, quad, first);

@@ -92,11 +92,16 @@ constexpr std::array<ColourPass, 16> avx2Passes(std::integer_sequence<unsigned, 
   return {&ratiosAndColoursAvx2<Masks>...};
 }
 
-const std::array<ColourPass, 16> colourPasses = __builtin_cpu_supports("avx2")
-                                                    ? avx2Passes(std::make_integer_sequence<unsigned, 16>())
-                                                    : ssePasses(std::make_integer_sequence<unsigned, 16>());
+const std::array<ColourPass, 16> wideColourPasses = avx2Passes(std::make_integer_sequence<unsigned, 16>());
+const std::array<ColourPass, 16> narrowColourPasses = ssePasses(std::make_integer_sequence<unsigned, 16>());
+
+inline ColourPass colourPass(unsigned perParticle) {
+  return useWideLoops() ? wideColourPasses[perParticle] : narrowColourPasses[perParticle];
+}
 #else
-const std::array<ColourPass, 16> colourPasses = ssePasses(std::make_integer_sequence<unsigned, 16>());
+const std::array<ColourPass, 16> narrowColourPasses = ssePasses(std::make_integer_sequence<unsigned, 16>());
+
+inline ColourPass colourPass(unsigned perParticle) { return narrowColourPasses[perParticle]; }
 #endif
 
 #undef SPK_COLOUR_BODY
@@ -248,9 +253,9 @@ void IRRRenderer::computeRatiosAndColors(const SRun& run, size_t from, unsigned 
   unsigned perParticle = 0;
   for (int c = 0; c < 4; ++c)
     perParticle |= (lines[c].From != zeros || lines[c].To != zeros) ? 1u << c : 0u;
-  colourPasses[perParticle](pool.at(SChannelLayout::AGE, position), pool.at(SChannelLayout::LIFE, position),
-                            chunk.Ratio, r.From, r.To, g.From, g.To, b.From, b.To, a.From, a.To, r.Start, r.Slope,
-                            g.Start, g.Slope, b.Start, b.Slope, a.Start, a.Slope, colours, n);
+  colourPass(perParticle)(pool.at(SChannelLayout::AGE, position), pool.at(SChannelLayout::LIFE, position), chunk.Ratio,
+                          r.From, r.To, g.From, g.To, b.From, b.To, a.From, a.To, r.Start, r.Slope, g.Start, g.Slope,
+                          b.Start, b.Slope, a.Start, a.Slope, colours, n);
 }
 
 irr::video::SMaterial IRRRenderer::getMaterial() const {

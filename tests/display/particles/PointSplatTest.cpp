@@ -34,7 +34,8 @@ protected:
   }
 
   //! A point that lives long, at a place in the world, of that brightness.
-  void addPoint(const Vector3D& at, float grey) {
+  void addPoint(const Vector3D& at, float grey) { addPoint(_system, at, grey); }
+  void addPoint(IRR::IRRSystem* system, const Vector3D& at, float grey) {
     Model* model = Model::create(FLAG_RED | FLAG_GREEN | FLAG_BLUE);
     model->setParam(PARAM_RED, grey);
     model->setParam(PARAM_GREEN, grey);
@@ -47,7 +48,7 @@ protected:
     Group* group = Group::create(model, 1);
     group->addEmitter(emitter);
     group->setRenderer(_renderer);
-    _system->addGroup(group);
+    system->addGroup(group);
   }
 
   //! The brightest pixel of the frame around where a place in the world is seen
@@ -110,6 +111,42 @@ TEST_F(PointSplatTest, PointsAddUpAndHideBehindWhatIsDrawn) {
   EXPECT_EQ(pixelOf(image, twice).getRed(), 128u) << "two quarters add up to a half";
   EXPECT_EQ(pixelOf(image, front).getRed(), 64u);
   image->drop();
+}
+
+TEST_F(PointSplatTest, PointsGoneFromAFrameLeaveNothingWhereTheyWere) {
+  // Systems shown in turn, their points far apart or close together: what one
+  // frame drew is gone from the next, whether its points lay inside or outside
+  // the next frame's.
+  const Vector3D left(-1.5f, 0.5f, 5.0f), right(1.5f, -0.5f, 5.0f), middle(0.1f, 0.05f, 5.0f);
+  IRR::IRRSystem* wide = _system;
+  IRR::IRRSystem* centre = IRR::IRRSystem::create(_smgr->getRootSceneNode(), _smgr, true);
+  IRR::IRRSystem* aside = IRR::IRRSystem::create(_smgr->getRootSceneNode(), _smgr, true);
+  addPoint(wide, left, 1.0f);
+  addPoint(wide, right, 1.0f);
+  addPoint(centre, middle, 0.5f);
+  addPoint(aside, left, 0.25f);
+  frame()->drop(); // the first animation gives birth
+  const irr::video::SColor black(255, 0, 0, 0);
+  const struct {
+    IRR::IRRSystem* Shown;
+    irr::u32 Left, Right, Middle;
+  } frames[] = {{wide, 255, 255, 0}, {centre, 0, 0, 128}, {aside, 64, 0, 0},
+                {wide, 255, 255, 0}, {aside, 64, 0, 0},   {centre, 0, 0, 128}};
+  for (const auto& f : frames) {
+    for (IRR::IRRSystem* system : {wide, centre, aside})
+      system->setVisible(system == f.Shown);
+    irr::video::IImage* image = frame();
+    const size_t n = static_cast<size_t>(&f - frames);
+    EXPECT_EQ(pixelOf(image, left).getRed(), f.Left) << "frame " << n;
+    EXPECT_EQ(pixelOf(image, right).getRed(), f.Right) << "frame " << n;
+    EXPECT_EQ(pixelOf(image, middle).getRed(), f.Middle) << "frame " << n;
+    irr::u32 lit = 0;
+    for (irr::u32 y = 0; y < image->getDimension().Height; ++y)
+      for (irr::u32 x = 0; x < image->getDimension().Width; ++x)
+        lit += image->getPixel(x, y) != black;
+    EXPECT_EQ(lit, (f.Left > 0) + (f.Right > 0) + (f.Middle > 0)) << "frame " << n << ": one pixel a point";
+    image->drop();
+  }
 }
 
 } // namespace

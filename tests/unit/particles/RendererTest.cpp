@@ -1,4 +1,5 @@
 #include "particles/SPK.h"
+#include "particles/Wide.h"
 #include "support/DeviceFixtures.h"
 
 #include <EPrimitiveTypes.h>
@@ -8,6 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 using namespace SPK;
 
@@ -40,6 +46,14 @@ void expectNear(const Vector3D& actual, const Vector3D& expected) {
   EXPECT_NEAR(actual.X, expected.X, 1e-5f);
   EXPECT_NEAR(actual.Y, expected.Y, 1e-5f);
   EXPECT_NEAR(actual.Z, expected.Z, 1e-5f);
+}
+
+//! The same float to the bit (so that -0 and 0 differ, and a NaN equals itself).
+bool sameBits(float a, float b) {
+  std::uint32_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
 } // namespace
@@ -417,4 +431,97 @@ TEST_F(RendererTest, QuadsOfManyParticlesFaceTheCameraOrFollowTheirVelocitiesInT
     }
     ObjectRegistry::get().destroyAll();
   }
+}
+
+TEST_F(RendererTest, LoopsWrittenForAvx2MakeTheVerticesOfTheirOtherForms) {
+  // The same scene made with the AVX2 loops and without (as on a processor
+  // that lacks them): bursts of points, taken by the renderer in the loop that
+  // makes their vertices, with deaths and per-particle colours, as sprites and
+  // plain points; quads facing the camera and along their velocities, turned,
+  // in runs of eight and a remainder. Every vertex is the same to the bit.
+  IRR::SRenderContext view;
+  view.PointSprites = true;
+  view.World.setRotationDegrees(irr::core::vector3df(30, -50, 10));
+  view.World.setScale(2.0f);
+  view.World.setTranslation(irr::core::vector3df(-4, 7, 1.5f));
+  irr::IrrlichtDevice* device = test::createQuietDevice(irr::video::EDT_NULL, irr::core::dimension2du(64, 64));
+  ASSERT_NE(device, nullptr);
+  irr::video::IImage* image =
+      device->getVideoDriver()->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
+  irr::video::ITexture* texture = device->getVideoDriver()->addTexture("sprite", image);
+  image->drop();
+  ASSERT_NE(texture, nullptr);
+
+  auto scene = [&](bool wide) {
+    setWideLoops(wide);
+    randomSeed = 5;
+    std::vector<irr::video::S3DVertex> vertices;
+    IRR::IRRPointRenderer* sprites = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+    sprites->setTexture(texture);
+    IRR::IRRPointRenderer* points = IRR::IRRPointRenderer::create(nullptr, 0.02f);
+    IRR::IRRQuadRenderer* facing = IRR::IRRQuadRenderer::create(nullptr, 0.05f, 1.0f);
+    facing->setOrientation(CAMERA_PLANE_ALIGNED);
+    IRR::IRRQuadRenderer* along = IRR::IRRQuadRenderer::create(nullptr, 0.05f, 1.0f);
+    along->setOrientation(DIRECTION_ALIGNED);
+    std::vector<std::pair<Group*, IRR::IRRRenderer*>> groups;
+    for (IRR::IRRRenderer* renderer : std::initializer_list<IRR::IRRRenderer*>{sprites, points, facing, along}) {
+      const bool quads = renderer == facing || renderer == along;
+      Model* model =
+          quads ? Model::create(FLAG_SIZE | FLAG_ANGLE | FLAG_ALPHA, FLAG_ALPHA, FLAG_SIZE | FLAG_ANGLE)
+                : Model::create(FLAG_RED | FLAG_GREEN | FLAG_BLUE | FLAG_ALPHA, FLAG_GREEN | FLAG_ALPHA, FLAG_GREEN);
+      model->setParam(PARAM_RED, 0.8f);
+      model->setParam(PARAM_GREEN, 1.0f, 1.0f, 0.3f, 1.0f);
+      model->setParam(PARAM_ALPHA, 1.0f, -0.2f);
+      model->setParam(PARAM_SIZE, 0.2f, 0.6f);
+      model->setParam(PARAM_ANGLE, -3.0f, 3.0f);
+      model->setLifeTime(0.05f, 0.6f);
+      const unsigned count = quads ? 21 : 300;
+      RandomEmitter* emitter = RandomEmitter::create();
+      emitter->setZone(Sphere::create(Vector3D(1, 2, 3), 2.0f));
+      emitter->setFlow(-1);
+      emitter->setTank(static_cast<int>(count));
+      emitter->setForce(0.5f, 2.0f);
+      Group* group = Group::create(model, count);
+      group->addEmitter(emitter);
+      group->setGravity(Vector3D(0, -3, 1));
+      group->setFriction(0.4f);
+      group->setRenderer(renderer);
+      group->updateParticles(0.0f);
+      groups.emplace_back(group, renderer);
+    }
+    const float dts[] = {0.008f, 0.01f, 0.004f, 0.03f};
+    for (int f = 0; f < 40; ++f)
+      for (const auto& [group, renderer] : groups) {
+        group->updateParticles(dts[f % 4], 1 + f % 3, nullptr);
+        const unsigned n = group->getNbParticles() * (renderer == facing || renderer == along ? 4 : 1);
+        const irr::video::S3DVertex* v = renderer->fillVertices(*group, view);
+        vertices.insert(vertices.end(), v, v + n);
+        vertices.emplace_back(0.f, 0.f, 0.f, 0.f, 0.f, 0.f, irr::video::SColor(0), 0.f, 0.f); // between groups
+      }
+    ObjectRegistry::get().destroyAll();
+    return vertices;
+  };
+
+  const std::vector<irr::video::S3DVertex> wide = scene(true);
+  const bool hadWide = useWideLoops();
+  const std::vector<irr::video::S3DVertex> narrow = scene(false);
+  setWideLoops(true);
+  device->drop();
+  if (!hadWide)
+    GTEST_SKIP() << "this processor has no AVX2: both scenes took the same loops";
+  ASSERT_EQ(wide.size(), narrow.size());
+  EXPECT_GT(wide.size(), 4000u) << "the bursts should last some frames";
+  size_t differing = 0;
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const irr::video::S3DVertex &a = wide[i], &b = narrow[i];
+    const bool same = sameBits(a.Pos.X, b.Pos.X) && sameBits(a.Pos.Y, b.Pos.Y) && sameBits(a.Pos.Z, b.Pos.Z) &&
+                      a.Color == b.Color && sameBits(a.Normal.X, b.Normal.X) && sameBits(a.Normal.Y, b.Normal.Y) &&
+                      sameBits(a.Normal.Z, b.Normal.Z) && sameBits(a.TCoords.X, b.TCoords.X) &&
+                      sameBits(a.TCoords.Y, b.TCoords.Y);
+    if (!same && differing++ < 5)
+      ADD_FAILURE() << "vertex " << i << ": (" << a.Pos.X << ", " << a.Pos.Y << ", " << a.Pos.Z << ") " << std::hex
+                    << a.Color.color << " against (" << b.Pos.X << ", " << b.Pos.Y << ", " << b.Pos.Z << ") "
+                    << b.Color.color << std::dec;
+  }
+  EXPECT_EQ(differing, 0u);
 }
