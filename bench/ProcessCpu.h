@@ -1,5 +1,5 @@
-#ifndef BENCH_PROCESSCPU_H
-#define BENCH_PROCESSCPU_H
+#ifndef IVROMEL_BENCH_PROCESSCPU_H
+#define IVROMEL_BENCH_PROCESSCPU_H
 
 #include <sys/types.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The checks CI makes beside the tests (make check):
 #   formatting  every tracked C++ file as clang-format leaves it (.clang-format)
+#   guards      every header guarded by its path (scripts/header-guards.sh)
 #   clang-tidy  the checks of .clang-tidy over every source the build compiles
 #               (its compile_commands.json), any finding an error
 #   scripts/check.sh [build] [jobs]
@@ -22,6 +23,12 @@ done
 echo "== formatting (clang-format)"
 if ! git ls-files -z -- '*.cpp' '*.h' ':!:fuzz/corpus/' | xargs -0 -r -P "$jobs" -n 25 clang-format --dry-run -Werror; then
   echo "check: clang-format would change the files above (clang-format -i FILE)" >&2
+  status=1
+fi
+
+echo "== header guards"
+if ! scripts/header-guards.sh; then
+  echo "check: the headers above are not guarded by their path (scripts/header-guards.sh --fix)" >&2
   status=1
 fi
 

@@ -1,5 +1,5 @@
-#ifndef FUZZ_SUPPORT_FUZZSUPPORT_H
-#define FUZZ_SUPPORT_FUZZSUPPORT_H
+#ifndef IVROMEL_FUZZ_SUPPORT_FUZZSUPPORT_H
+#define IVROMEL_FUZZ_SUPPORT_FUZZSUPPORT_H
 
 // What the fuzz targets share: a log sink that drops everything, a scratch
 // folder of the process's own, and a null-driver device for the targets that

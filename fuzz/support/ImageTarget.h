@@ -1,5 +1,5 @@
-#ifndef FUZZ_SUPPORT_IMAGETARGET_H
-#define FUZZ_SUPPORT_IMAGETARGET_H
+#ifndef IVROMEL_FUZZ_SUPPORT_IMAGETARGET_H
+#define IVROMEL_FUZZ_SUPPORT_IMAGETARGET_H
 
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/data/DataChecks.h"

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_EMITTER_H
-#define PARTICLES_EMITTER_H
+#ifndef IVROMEL_PARTICLES_EMITTER_H
+#define IVROMEL_PARTICLES_EMITTER_H
 
 #include "particles/Zone.h"
 

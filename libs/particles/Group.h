@@ -1,5 +1,5 @@
-#ifndef PARTICLES_GROUP_H
-#define PARTICLES_GROUP_H
+#ifndef IVROMEL_PARTICLES_GROUP_H
+#define IVROMEL_PARTICLES_GROUP_H
 
 #include "particles/Emitter.h"
 #include "particles/GroupPool.h"

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_GROUPPOOL_H
-#define PARTICLES_GROUPPOOL_H
+#ifndef IVROMEL_PARTICLES_GROUPPOOL_H
+#define IVROMEL_PARTICLES_GROUPPOOL_H
 
 #include "particles/Types.h"
 

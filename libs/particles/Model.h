@@ -1,5 +1,5 @@
-#ifndef PARTICLES_MODEL_H
-#define PARTICLES_MODEL_H
+#ifndef IVROMEL_PARTICLES_MODEL_H
+#define IVROMEL_PARTICLES_MODEL_H
 
 #include "particles/Interpolator.h"
 #include "particles/Object.h"

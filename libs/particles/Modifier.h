@@ -1,5 +1,5 @@
-#ifndef PARTICLES_MODIFIER_H
-#define PARTICLES_MODIFIER_H
+#ifndef IVROMEL_PARTICLES_MODIFIER_H
+#define IVROMEL_PARTICLES_MODIFIER_H
 
 #include "particles/Zone.h"
 

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_OBJECT_H
-#define PARTICLES_OBJECT_H
+#ifndef IVROMEL_PARTICLES_OBJECT_H
+#define IVROMEL_PARTICLES_OBJECT_H
 
 #include "particles/Types.h"
 

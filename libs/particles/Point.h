@@ -1,5 +1,5 @@
-#ifndef PARTICLES_POINT_H
-#define PARTICLES_POINT_H
+#ifndef IVROMEL_PARTICLES_POINT_H
+#define IVROMEL_PARTICLES_POINT_H
 
 #include "particles/Zone.h"
 

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_POINTMASS_H
-#define PARTICLES_POINTMASS_H
+#ifndef IVROMEL_PARTICLES_POINTMASS_H
+#define IVROMEL_PARTICLES_POINTMASS_H
 
 #include "particles/Modifier.h"
 

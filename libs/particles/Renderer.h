@@ -1,5 +1,5 @@
-#ifndef PARTICLES_RENDERER_H
-#define PARTICLES_RENDERER_H
+#ifndef IVROMEL_PARTICLES_RENDERER_H
+#define IVROMEL_PARTICLES_RENDERER_H
 
 #include "particles/Object.h"
 

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_RING_H
-#define PARTICLES_RING_H
+#ifndef IVROMEL_PARTICLES_RING_H
+#define IVROMEL_PARTICLES_RING_H
 
 #include "particles/Zone.h"
 

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_SPK_H
-#define PARTICLES_SPK_H
+#ifndef IVROMEL_PARTICLES_SPK_H
+#define IVROMEL_PARTICLES_SPK_H
 
 #include "particles/Emitter.h"
 #include "particles/Group.h"

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_SPHERE_H
-#define PARTICLES_SPHERE_H
+#ifndef IVROMEL_PARTICLES_SPHERE_H
+#define IVROMEL_PARTICLES_SPHERE_H
 
 #include "particles/Zone.h"
 

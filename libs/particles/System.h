@@ -1,5 +1,5 @@
-#ifndef PARTICLES_SYSTEM_H
-#define PARTICLES_SYSTEM_H
+#ifndef IVROMEL_PARTICLES_SYSTEM_H
+#define IVROMEL_PARTICLES_SYSTEM_H
 
 #include "particles/Group.h"
 

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_TYPES_H
-#define PARTICLES_TYPES_H
+#ifndef IVROMEL_PARTICLES_TYPES_H
+#define IVROMEL_PARTICLES_TYPES_H
 
 #include <vector3d.h>
 

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_WIDE_H
-#define PARTICLES_WIDE_H
+#ifndef IVROMEL_PARTICLES_WIDE_H
+#define IVROMEL_PARTICLES_WIDE_H
 
 // Per-particle loops marked SPK_WIDE are also built for AVX2 (eight particles
 // at a time) and the better one is picked when the program loads; no FMA, so

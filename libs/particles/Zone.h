@@ -1,5 +1,5 @@
-#ifndef PARTICLES_ZONE_H
-#define PARTICLES_ZONE_H
+#ifndef IVROMEL_PARTICLES_ZONE_H
+#define IVROMEL_PARTICLES_ZONE_H
 
 #include "particles/Object.h"
 

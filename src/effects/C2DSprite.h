@@ -1,5 +1,5 @@
-#ifndef EFFECTS_C2DSPRITE_H
-#define EFFECTS_C2DSPRITE_H
+#ifndef IVROMEL_EFFECTS_C2DSPRITE_H
+#define IVROMEL_EFFECTS_C2DSPRITE_H
 
 #include "effects/ISprite.h"
 

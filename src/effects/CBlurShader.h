@@ -1,5 +1,5 @@
-#ifndef SRC_EFFECTS_CBLURSHADER_H
-#define SRC_EFFECTS_CBLURSHADER_H
+#ifndef IVROMEL_EFFECTS_CBLURSHADER_H
+#define IVROMEL_EFFECTS_CBLURSHADER_H
 
 #include <IMaterialRendererServices.h>
 #include <IShaderConstantSetCallBack.h>

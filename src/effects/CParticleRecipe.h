@@ -1,5 +1,5 @@
-#ifndef EFFECTS_CPARTICLERECIPE_H
-#define EFFECTS_CPARTICLERECIPE_H
+#ifndef IVROMEL_EFFECTS_CPARTICLERECIPE_H
+#define IVROMEL_EFFECTS_CPARTICLERECIPE_H
 
 #include "particles/Emitter.h"
 #include "particles/Group.h"

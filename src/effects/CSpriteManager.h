@@ -1,5 +1,5 @@
-#ifndef EFFECTS_CSPRITEMANAGER_H
-#define EFFECTS_CSPRITEMANAGER_H
+#ifndef IVROMEL_EFFECTS_CSPRITEMANAGER_H
+#define IVROMEL_EFFECTS_CSPRITEMANAGER_H
 
 #include "effects/C2DSprite.h"
 #include "effects/CBillboardSprite.h"

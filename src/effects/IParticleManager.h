@@ -1,5 +1,5 @@
-#ifndef EFFECTS_IPARTICLEMANAGER_H
-#define EFFECTS_IPARTICLEMANAGER_H
+#ifndef IVROMEL_EFFECTS_IPARTICLEMANAGER_H
+#define IVROMEL_EFFECTS_IPARTICLEMANAGER_H
 
 //! The game's particle effects.
 class IParticleManager {

@@ -1,5 +1,5 @@
-#ifndef EFFECTS_ISPRITE_H
-#define EFFECTS_ISPRITE_H
+#ifndef IVROMEL_EFFECTS_ISPRITE_H
+#define IVROMEL_EFFECTS_ISPRITE_H
 
 #include <ITexture.h>
 

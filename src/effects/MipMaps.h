@@ -1,5 +1,5 @@
-#ifndef EFFECTS_MIPMAPS_H
-#define EFFECTS_MIPMAPS_H
+#ifndef IVROMEL_EFFECTS_MIPMAPS_H
+#define IVROMEL_EFFECTS_MIPMAPS_H
 
 #include <path.h>
 

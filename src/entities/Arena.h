@@ -1,5 +1,5 @@
-#ifndef ENTITIES_ARENA_H
-#define ENTITIES_ARENA_H
+#ifndef IVROMEL_ENTITIES_ARENA_H
+#define IVROMEL_ENTITIES_ARENA_H
 
 #include <irrTypes.h>
 

@@ -1,5 +1,5 @@
-#ifndef ENTITIES_CBULLET_H
-#define ENTITIES_CBULLET_H
+#ifndef IVROMEL_ENTITIES_CBULLET_H
+#define IVROMEL_ENTITIES_CBULLET_H
 
 #include "entities/IStaticBattery.h"
 

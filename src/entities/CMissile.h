@@ -1,5 +1,5 @@
-#ifndef ENTITIES_CMISSILE_H
-#define ENTITIES_CMISSILE_H
+#ifndef IVROMEL_ENTITIES_CMISSILE_H
+#define IVROMEL_ENTITIES_CMISSILE_H
 
 #include "entities/IStaticBattery.h"
 

@@ -1,5 +1,5 @@
-#ifndef ENTITIES_EBATTERYTYPE_H
-#define ENTITIES_EBATTERYTYPE_H
+#ifndef IVROMEL_ENTITIES_EBATTERYTYPE_H
+#define IVROMEL_ENTITIES_EBATTERYTYPE_H
 
 //! What a battery is; the fleets' pool of dead batteries is kept by it.
 enum EBatteryType { Missile = 0, Bullet = 1, Static = 2, Player = 3 };

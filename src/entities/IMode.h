@@ -1,5 +1,5 @@
-#ifndef ENTITIES_IMODE_H
-#define ENTITIES_IMODE_H
+#ifndef IVROMEL_ENTITIES_IMODE_H
+#define IVROMEL_ENTITIES_IMODE_H
 
 #include <irrTypes.h>
 

@@ -1,5 +1,5 @@
-#ifndef ENTITIES_IWALKYRIE_H
-#define ENTITIES_IWALKYRIE_H
+#ifndef IVROMEL_ENTITIES_IWALKYRIE_H
+#define IVROMEL_ENTITIES_IWALKYRIE_H
 
 #include "entities/EWalkyrieMode.h"
 #include "entities/IMultiModeTransformer.h"

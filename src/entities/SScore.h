@@ -1,5 +1,5 @@
-#ifndef ENTITIES_SSCORE_H
-#define ENTITIES_SSCORE_H
+#ifndef IVROMEL_ENTITIES_SSCORE_H
+#define IVROMEL_ENTITIES_SSCORE_H
 
 #include "entities/IStaticBattery.h"
 

@@ -1,5 +1,5 @@
-#ifndef ENTITIES_PLAYER_H
-#define ENTITIES_PLAYER_H
+#ifndef IVROMEL_ENTITIES_PLAYER_H
+#define IVROMEL_ENTITIES_PLAYER_H
 
 #include "entities/IStaticBattery.h"
 

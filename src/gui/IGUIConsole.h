@@ -1,5 +1,5 @@
-#ifndef GUI_IGUICONSOLE_H
-#define GUI_IGUICONSOLE_H
+#ifndef IVROMEL_GUI_IGUICONSOLE_H
+#define IVROMEL_GUI_IGUICONSOLE_H
 
 #include <IGUIElement.h>
 #include <irrArray.h>

@@ -1,5 +1,5 @@
-#ifndef SCRIPT_CSCRIPTCONSOLE_H
-#define SCRIPT_CSCRIPTCONSOLE_H
+#ifndef IVROMEL_SCRIPT_CSCRIPTCONSOLE_H
+#define IVROMEL_SCRIPT_CSCRIPTCONSOLE_H
 
 #include "corvane/lua/CLuaLimits.h"
 #include "corvane/lua/CLuaOutput.h"

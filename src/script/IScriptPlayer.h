@@ -1,5 +1,5 @@
-#ifndef SCRIPT_ISCRIPTPLAYER_H
-#define SCRIPT_ISCRIPTPLAYER_H
+#ifndef IVROMEL_SCRIPT_ISCRIPTPLAYER_H
+#define IVROMEL_SCRIPT_ISCRIPTPLAYER_H
 
 //! A level whose craft something beside the engine's player flies (a game's combat): the "player"
 //! table's calls that change the craft go to it, so that the level plays on from what the console did.

@@ -1,5 +1,5 @@
-#ifndef SCRIPT_LENGINE_H
-#define SCRIPT_LENGINE_H
+#ifndef IVROMEL_SCRIPT_LENGINE_H
+#define IVROMEL_SCRIPT_LENGINE_H
 
 #include <luabind/scope.hpp>
 

@@ -1,5 +1,5 @@
-#ifndef SCRIPT_LPLAYER_H
-#define SCRIPT_LPLAYER_H
+#ifndef IVROMEL_SCRIPT_LPLAYER_H
+#define IVROMEL_SCRIPT_LPLAYER_H
 
 #include <luabind/scope.hpp>
 

@@ -1,5 +1,5 @@
-#ifndef SCRIPT_STARTUPSCRIPTS_H
-#define SCRIPT_STARTUPSCRIPTS_H
+#ifndef IVROMEL_SCRIPT_STARTUPSCRIPTS_H
+#define IVROMEL_SCRIPT_STARTUPSCRIPTS_H
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_CONSOLEFIXTURE_H
-#define TESTS_SUPPORT_CONSOLEFIXTURE_H
+#ifndef IVROMEL_TESTS_SUPPORT_CONSOLEFIXTURE_H
+#define IVROMEL_TESTS_SUPPORT_CONSOLEFIXTURE_H
 
 // For the test folders that link the engine core (ivromel_core): a started
 // engine with its Lua bindings, a probe state on top, and the console driven

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_DAMAGEDFILES_H
-#define TESTS_SUPPORT_DAMAGEDFILES_H
+#ifndef IVROMEL_TESTS_SUPPORT_DAMAGEDFILES_H
+#define IVROMEL_TESTS_SUPPORT_DAMAGEDFILES_H
 
 // Data files damaged the ways a disk, a copy or a hand edit damages them.
 

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_ENGINEFIXTURES_H
-#define TESTS_SUPPORT_ENGINEFIXTURES_H
+#ifndef IVROMEL_TESTS_SUPPORT_ENGINEFIXTURES_H
+#define IVROMEL_TESTS_SUPPORT_ENGINEFIXTURES_H
 
 // For the test folders that link the engine core (ivromel_core).
 

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_ENGINEPROBE_H
-#define TESTS_SUPPORT_ENGINEPROBE_H
+#ifndef IVROMEL_TESTS_SUPPORT_ENGINEPROBE_H
+#define IVROMEL_TESTS_SUPPORT_ENGINEPROBE_H
 
 // A started engine and a state that records what reaches it, for tests that
 // drive the engine's frames and input as a user would.

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_FILETEXT_H
-#define TESTS_SUPPORT_FILETEXT_H
+#ifndef IVROMEL_TESTS_SUPPORT_FILETEXT_H
+#define IVROMEL_TESTS_SUPPORT_FILETEXT_H
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_PROGRAMFOLDER_H
-#define TESTS_SUPPORT_PROGRAMFOLDER_H
+#ifndef IVROMEL_TESTS_SUPPORT_PROGRAMFOLDER_H
+#define IVROMEL_TESTS_SUPPORT_PROGRAMFOLDER_H
 
 #include "support/ProcessRun.h"
 #include "support/ScratchFolder.h"

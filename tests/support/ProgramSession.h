@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_PROGRAMSESSION_H
-#define TESTS_SUPPORT_PROGRAMSESSION_H
+#ifndef IVROMEL_TESTS_SUPPORT_PROGRAMSESSION_H
+#define IVROMEL_TESTS_SUPPORT_PROGRAMSESSION_H
 
 // A program run as a user runs it: a window on a virtual display of the test's
 // own, driven by real X input (XTEST through xdotool), in a program folder of

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_SOUNDCHECKS_H
-#define TESTS_SUPPORT_SOUNDCHECKS_H
+#ifndef IVROMEL_TESTS_SUPPORT_SOUNDCHECKS_H
+#define IVROMEL_TESTS_SUPPORT_SOUNDCHECKS_H
 
 // Listening by numbers: recorded or decoded sound as samples, and the figures
 // that tell whether it is what was asked for.

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_STATEINPUT_H
-#define TESTS_SUPPORT_STATEINPUT_H
+#ifndef IVROMEL_TESTS_SUPPORT_STATEINPUT_H
+#define IVROMEL_TESTS_SUPPORT_STATEINPUT_H
 
 // For the test folders that link the engine core (ivromel_core): user input
 // posted through a device to the state on top of the engine's stack.

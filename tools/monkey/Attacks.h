@@ -1,5 +1,5 @@
-#ifndef MONKEY_ATTACKS_H
-#define MONKEY_ATTACKS_H
+#ifndef IVROMEL_TOOLS_MONKEY_ATTACKS_H
+#define IVROMEL_TOOLS_MONKEY_ATTACKS_H
 
 #include <string>
 

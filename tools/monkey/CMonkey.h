@@ -1,5 +1,5 @@
-#ifndef MONKEY_CMONKEY_H
-#define MONKEY_CMONKEY_H
+#ifndef IVROMEL_TOOLS_MONKEY_CMONKEY_H
+#define IVROMEL_TOOLS_MONKEY_CMONKEY_H
 
 #include <IrrlichtDevice.h>
 

@@ -1,5 +1,5 @@
-#ifndef MONKEY_CHILDRUN_H
-#define MONKEY_CHILDRUN_H
+#ifndef IVROMEL_TOOLS_MONKEY_CHILDRUN_H
+#define IVROMEL_TOOLS_MONKEY_CHILDRUN_H
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
-#ifndef MONKEY_RANDOM_H
-#define MONKEY_RANDOM_H
+#ifndef IVROMEL_TOOLS_MONKEY_RANDOM_H
+#define IVROMEL_TOOLS_MONKEY_RANDOM_H
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,5 +1,5 @@
-#ifndef MONKEY_SUPERVISOR_H
-#define MONKEY_SUPERVISOR_H
+#ifndef IVROMEL_TOOLS_MONKEY_SUPERVISOR_H
+#define IVROMEL_TOOLS_MONKEY_SUPERVISOR_H
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
-#ifndef CORVANE_DATA_CHECKEDLOAD_H
-#define CORVANE_DATA_CHECKEDLOAD_H
+#ifndef IVROMEL_CORVANE_DATA_CHECKEDLOAD_H
+#define IVROMEL_CORVANE_DATA_CHECKEDLOAD_H
 
 // The one way the engine and the game load data files through the 3D library:
 // each file is checked first (DataChecks.h) and the library only sees it when

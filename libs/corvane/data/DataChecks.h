@@ -1,5 +1,5 @@
-#ifndef CORVANE_DATA_DATACHECKS_H
-#define CORVANE_DATA_DATACHECKS_H
+#ifndef IVROMEL_CORVANE_DATA_DATACHECKS_H
+#define IVROMEL_CORVANE_DATA_DATACHECKS_H
 
 // Structure checks of the data files the engine hands to the 3D library or to
 // the interpreter. The library's loaders trust their input: a truncated mesh

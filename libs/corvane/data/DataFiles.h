@@ -1,5 +1,5 @@
-#ifndef CORVANE_DATA_DATAFILES_H
-#define CORVANE_DATA_DATAFILES_H
+#ifndef IVROMEL_CORVANE_DATA_DATAFILES_H
+#define IVROMEL_CORVANE_DATA_DATAFILES_H
 
 #include "corvane/data/DataChecks.h"
 

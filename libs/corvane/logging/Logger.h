@@ -1,5 +1,5 @@
-#ifndef CORVANE_LOGGING_LOGGER_H
-#define CORVANE_LOGGING_LOGGER_H
+#ifndef IVROMEL_CORVANE_LOGGING_LOGGER_H
+#define IVROMEL_CORVANE_LOGGING_LOGGER_H
 
 #include "corvane/logging/ELogLevelFwd.h"
 #include "corvane/logging/ILogger.h"

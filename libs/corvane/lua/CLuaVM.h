@@ -1,5 +1,5 @@
-#ifndef CORVANE_LUA_CLUAVM_H
-#define CORVANE_LUA_CLUAVM_H
+#ifndef IVROMEL_CORVANE_LUA_CLUAVM_H
+#define IVROMEL_CORVANE_LUA_CLUAVM_H
 
 #include "corvane/lua/IInterpreter.h"
 

@@ -1,5 +1,5 @@
-#ifndef PARTICLES_IRR_IRRRENDERER_H
-#define PARTICLES_IRR_IRRRENDERER_H
+#ifndef IVROMEL_PARTICLES_IRR_IRRRENDERER_H
+#define IVROMEL_PARTICLES_IRR_IRRRENDERER_H
 
 #include "particles/Group.h"
 #include "particles/Renderer.h"

@@ -1,5 +1,5 @@
-#ifndef TESTS_UNIT_AUDIO_AUDIOCHECKS_H
-#define TESTS_UNIT_AUDIO_AUDIOCHECKS_H
+#ifndef IVROMEL_TESTS_UNIT_AUDIO_AUDIOCHECKS_H
+#define IVROMEL_TESTS_UNIT_AUDIO_AUDIOCHECKS_H
 
 // Sounds made and decoded with the project's own encoder and decoder, and the
 // wave-file output set up in the test's process.

@@ -1,5 +1,5 @@
-#ifndef TESTS_UNIT_INPUT_INPUTEVENTS_H
-#define TESTS_UNIT_INPUT_INPUTEVENTS_H
+#ifndef IVROMEL_TESTS_UNIT_INPUT_INPUTEVENTS_H
+#define IVROMEL_TESTS_UNIT_INPUT_INPUTEVENTS_H
 
 #include "events/CBindDescriptor.h"
 #include "platform/CJoystickButtons.h"

@@ -1,5 +1,5 @@
-#ifndef TESTS_UNIT_LUA_LUAFIXTURE_H
-#define TESTS_UNIT_LUA_LUAFIXTURE_H
+#ifndef IVROMEL_TESTS_UNIT_LUA_LUAFIXTURE_H
+#define IVROMEL_TESTS_UNIT_LUA_LUAFIXTURE_H
 
 #include "corvane/lua/CLuaVM.h"
 #include "support/LogCapture.h"
