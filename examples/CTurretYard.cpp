@@ -7,10 +7,9 @@
 #include "corvane/text/WideText.h"
 #include "effects/CPostProcessor.h"
 #include "entities/IWalkyrie.h"
-#include "events/NPlayerInput.h"
-#include "events/StickSteering.h"
 #include "levels/EnemyKinds.h"
 #include "levels/LevelLoader.h"
+#include "levels/PilotInput.h"
 
 #include <ICameraSceneNode.h>
 #include <IGUIEnvironment.h>
@@ -70,20 +69,11 @@ bool CTurretYard::OnEvent(const irr::SEvent& event) { return handleCommonKeys(ev
 void CTurretYard::update(const irr::u32& elapsedMs) {
   if (!_flow || _flow->outcome() != ELevelOutcome::None)
     return;
-  _pressed.ModeUp = _pressed.ModeUp || _engine->getCachedState(NPlayerInput::ModeUp).isPressed();
-  _pressed.ModeDown = _pressed.ModeDown || _engine->getCachedState(NPlayerInput::ModeDown).isPressed();
-  _pressed.Missile = _pressed.Missile || _engine->getCachedState(NPlayerInput::Shoot2).isPressed();
+  gatherPilotPresses(*_engine, _pressed);
   _pendingUs += static_cast<irr::u64>(simulationStep(elapsedMs)) * 1000;
   const CCombat& combat = _flow->combat();
   while (static_cast<irr::u64>(combat.getTicks() + 1) * 1000000 / CCombat::TicksPerSecond <= _pendingUs) {
-    SPilotInput input = _pressed;
-    _pressed = SPilotInput();
-    input.Left = _engine->getCachedState(NPlayerInput::Left).isDown();
-    input.Right = _engine->getCachedState(NPlayerInput::Right).isDown();
-    input.Forward = _engine->getCachedState(NPlayerInput::Forward).isDown();
-    input.Backward = _engine->getCachedState(NPlayerInput::Backward).isDown();
-    input.Shoot = _engine->getCachedState(NPlayerInput::Shoot).isDown();
-    input.Stick = NStickSteering::now();
+    const SPilotInput input = pilotInputFor(*_engine, _pressed);
     const ELevelOutcome outcome = _flow->tick(input);
     showEvents();
     if (outcome != ELevelOutcome::None) {

@@ -10,13 +10,12 @@
 #include "corvane/logging/LogVector.h"
 #include "corvane/text/WideText.h"
 #include "entities/CWalkyrieYF19.h"
-#include "events/NPlayerInput.h"
-#include "events/StickSteering.h"
 #include "game/level/CFlushNode.h"
 #include "game/level/CGameRun.h"
 #include "game/level/CLevelPauseState.h"
 #include "game/screens/PauseKey.h"
 #include "levels/EnemyKinds.h"
+#include "levels/PilotInput.h"
 #include "platform/KeyState.h"
 
 #include <IAnimatedMeshSceneNode.h>
@@ -195,11 +194,8 @@ void CLevelState::onResume() {
 
 void CLevelState::update(const irr::u32& elapsedMs) {
   pollWireframeKey();
-  if (getPhase() == Playing && !_ended) {
-    _pressed.ModeUp = _pressed.ModeUp || _engine->getCachedState(NPlayerInput::ModeUp).isPressed();
-    _pressed.ModeDown = _pressed.ModeDown || _engine->getCachedState(NPlayerInput::ModeDown).isPressed();
-    _pressed.Missile = _pressed.Missile || _engine->getCachedState(NPlayerInput::Shoot2).isPressed();
-  }
+  if (getPhase() == Playing && !_ended)
+    gatherPilotPresses(*_engine, _pressed);
   irr::u64 step = static_cast<irr::u64>(simulationStep(elapsedMs)) * 1000;
   if (_engine->getDebugFlag(NDebugFlag::BulletTime))
     step /= 4;
@@ -223,14 +219,7 @@ void CLevelState::respawnFromScript() {
 void CLevelState::tick() {
   if (_ended || !_flow)
     return;
-  SPilotInput input = _pressed;
-  _pressed = SPilotInput();
-  input.Left = _engine->getCachedState(NPlayerInput::Left).isDown();
-  input.Right = _engine->getCachedState(NPlayerInput::Right).isDown();
-  input.Forward = _engine->getCachedState(NPlayerInput::Forward).isDown();
-  input.Backward = _engine->getCachedState(NPlayerInput::Backward).isDown();
-  input.Shoot = _engine->getCachedState(NPlayerInput::Shoot).isDown();
-  input.Stick = NStickSteering::now();
+  const SPilotInput input = pilotInputFor(*_engine, _pressed);
   const ELevelOutcome outcome = _flow->tick(input);
   if (_feel) {
     const irr::u32 tickMs = CCombat::tickLength(_flow->combat().getTicks());
