@@ -440,7 +440,7 @@ void CLevelState::updateCamera() {
 
 void CLevelState::pollWireframeKey() {
   // The engine takes F8 for itself and keeps no flag for it: the held-key table tells.
-  const bool held = irr::isKeyPressed(irr::KEY_F8);
+  const bool held = _engine->areDebugKeysEnabled() && irr::isKeyPressed(irr::KEY_F8);
   if (held && !_wireframeKeyHeld)
     _wireframe = !_wireframe;
   _wireframeKeyHeld = held;

@@ -372,6 +372,19 @@ TEST_F(GameLevelTest, F8TogglesWireframeOnEachPress) {
   EXPECT_TRUE(logged(cvn::Notice, "switching between wireframe mode etC.. "));
 }
 
+// A game shipped with its debug keys off draws no wireframe on F8.
+TEST_F(GameLevelTest, F8DoesNothingWithTheDebugKeysOff) {
+  _levels.write("1.lua", test::turretLevel("Wires", {{20.f, 200.f}}));
+  ASSERT_NE(play(), nullptr);
+  _engine->setDebugKeysEnabled(false);
+  tap(irr::KEY_F8, 0);
+  frame();
+  EXPECT_FALSE(_level->isWireframe());
+  _engine->setDebugKeysEnabled(true);
+  tap(irr::KEY_F8, 0);
+  EXPECT_TRUE(_level->isWireframe()) << "on again, F8 switches";
+}
+
 TEST_F(GameLevelTest, TheListenerFollowsTheCamera) {
   _levels.write("1.lua", test::turretLevel("Ears", {{20.f, 200.f}}));
   ASSERT_NE(play(), nullptr);
