@@ -127,7 +127,7 @@ SLevel lastLevel(CGameEngine& engine) {
   return level;
 }
 
-bool isBoss(const SEnemySpec& spec) { return (enemyKind(spec.Kind)->Traits & EKT_BOSS) != 0; }
+bool isBoss(const SEnemySpec& placement) { return (enemyKind(placement.Kind)->Traits & EKT_BOSS) != 0; }
 
 //! The last level's enemies other than its boss, wave after wave, cycled to count; hard to kill, so
 //! that the count holds while the craft's shots land. A copy after the first round of a ground
@@ -135,25 +135,25 @@ bool isBoss(const SEnemySpec& spec) { return (enemyKind(spec.Kind)->Traits & EKT
 std::vector<SEnemySpec> levelEnemies(const SLevel& level, std::size_t count) {
   std::vector<SEnemySpec> pool;
   for (const SWaveSpec& wave : level.Waves)
-    for (const SEnemySpec& spec : wave.Enemies)
-      if (!isBoss(spec))
-        pool.push_back(spec);
+    for (const SEnemySpec& placement : wave.Enemies)
+      if (!isBoss(placement))
+        pool.push_back(placement);
   if (pool.empty())
     throw std::runtime_error("the last level has no enemies beside its boss");
   std::vector<SEnemySpec> enemies;
   for (std::size_t i = 0; i < count; ++i) {
-    SEnemySpec spec = pool[i % pool.size()];
-    spec.Life = 1000000;
+    SEnemySpec placement = pool[i % pool.size()];
+    placement.Life = 1000000;
     const std::size_t copy = i / pool.size();
     if (copy > 0) {
-      if (enemyKind(spec.Kind)->Traits & EKT_FLIES) {
-        spec.SlotDelayMs += static_cast<irr::u32>(copy) * 700;
+      if (enemyKind(placement.Kind)->Traits & EKT_FLIES) {
+        placement.SlotDelayMs += static_cast<irr::u32>(copy) * 700;
       } else {
-        spec.X = -18.f + 36.f * static_cast<irr::f32>(i % 10) / 9.f;
-        spec.Z = -60.f + static_cast<irr::f32>((i / 10) % 24) * 10.f;
+        placement.X = -18.f + 36.f * static_cast<irr::f32>(i % 10) / 9.f;
+        placement.Z = -60.f + static_cast<irr::f32>((i / 10) % 24) * 10.f;
       }
     }
-    enemies.push_back(spec);
+    enemies.push_back(placement);
   }
   return enemies;
 }
@@ -165,9 +165,9 @@ std::shared_ptr<CGameRun> lastLevelWave(CGameEngine& engine, std::size_t count, 
   SWaveSpec wave;
   if (withBoss) {
     for (const SWaveSpec& w : level.Waves)
-      for (const SEnemySpec& spec : w.Enemies)
-        if (isBoss(spec) && wave.Enemies.empty())
-          wave.Enemies.push_back(spec);
+      for (const SEnemySpec& placement : w.Enemies)
+        if (isBoss(placement) && wave.Enemies.empty())
+          wave.Enemies.push_back(placement);
     if (wave.Enemies.empty())
       throw std::runtime_error("the last level has no boss");
     wave.Enemies.front().Life = 1000000;
@@ -395,9 +395,9 @@ std::shared_ptr<CGameRun> turretField(CGameEngine& engine, std::size_t n) {
   SEnemySpec turret;
   turret.Kind = enemyKindKeyed("turrets");
   for (const SWaveSpec& w : level.Waves)
-    for (const SEnemySpec& spec : w.Enemies)
-      if (spec.Kind == turret.Kind)
-        turret = spec;
+    for (const SEnemySpec& placement : w.Enemies)
+      if (placement.Kind == turret.Kind)
+        turret = placement;
   turret.Range = 0.f;
   turret.Life = 1000000;
   SWaveSpec wave;

@@ -10,23 +10,23 @@
 namespace {
 
 SEnemySpec defaults(irr::s32 damage, irr::f32 shotSpeed, SFirePattern pattern = SFirePattern(), irr::f32 drop = 0.f) {
-  SEnemySpec spec;
-  spec.Damage = damage;
-  spec.ShotSpeed = shotSpeed;
-  spec.Pattern = pattern;
-  spec.DropChance = drop;
-  return spec;
+  SEnemySpec placement;
+  placement.Damage = damage;
+  placement.ShotSpeed = shotSpeed;
+  placement.Pattern = pattern;
+  placement.DropChance = drop;
+  return placement;
 }
 
 //! A flying or moving kind's defaults beyond the shots: life, score, interval and range.
 SEnemySpec defaults(irr::s32 life, irr::s32 score, irr::u32 intervalMs, irr::f32 range, irr::s32 damage,
                     irr::f32 shotSpeed, SFirePattern pattern, irr::f32 drop) {
-  SEnemySpec spec = defaults(damage, shotSpeed, pattern, drop);
-  spec.Life = life;
-  spec.Score = score;
-  spec.FireIntervalMs = intervalMs;
-  spec.Range = range;
-  return spec;
+  SEnemySpec placement = defaults(damage, shotSpeed, pattern, drop);
+  placement.Life = life;
+  placement.Score = score;
+  placement.FireIntervalMs = intervalMs;
+  placement.Range = range;
+  return placement;
 }
 
 const irr::u32 Placing = EEF_LIFE | EEF_SCORE | EEF_INTERVAL | EEF_RANGE;

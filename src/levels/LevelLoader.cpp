@@ -237,10 +237,10 @@ private:
     if (kind.Fire && !readPattern(table, path, enemy.Pattern))
       return false;
     if (isBoss) {
-      auto spec = std::make_shared<SBossSpec>();
-      if (!readGuns(table, path, *spec) || !readPhases(table, path, *spec))
+      auto plan = std::make_shared<SBossSpec>();
+      if (!readGuns(table, path, *plan) || !readPhases(table, path, *plan))
         return false;
-      enemy.Boss = spec;
+      enemy.Boss = plan;
     }
     if (!flies) {
       made.push_back(enemy);
@@ -387,7 +387,7 @@ private:
   }
 
   //! A boss's guns: each at x and z from the hull's centre, with its life, score, interval and pattern.
-  bool readGuns(int table, const std::string& path, SBossSpec& spec) {
+  bool readGuns(int table, const std::string& path, SBossSpec& plan) {
     int count = 0;
     if (!array(table, path, "guns", false, count))
       return false;
@@ -417,7 +417,7 @@ private:
       gun.Life = static_cast<irr::s32>(life);
       gun.Score = static_cast<irr::s32>(score);
       gun.IntervalMs = static_cast<irr::u32>(std::lround(interval * 1000));
-      spec.Guns.push_back(gun);
+      plan.Guns.push_back(gun);
       lua_pop(_state, 1);
     }
     lua_pop(_state, 1);
@@ -426,7 +426,7 @@ private:
 
   //! A boss's phases after its first: each from the part of its life left it gives (below),
   //! with its guns' fire rate, its speed, how far ahead it keeps, and its hull's own gun.
-  bool readPhases(int table, const std::string& path, SBossSpec& spec) {
+  bool readPhases(int table, const std::string& path, SBossSpec& plan) {
     int count = 0;
     if (!array(table, path, "phases", false, count))
       return false;
@@ -437,7 +437,7 @@ private:
       lua_pop(_state, 1);
       return fail(path + ".phases", "more than 8 phases");
     }
-    spec.Phases.clear();
+    plan.Phases.clear();
     for (int i = 1; i <= count; ++i) {
       lua_rawgeti(_state, list, i);
       const int entry = lua_gettop(_state);
@@ -455,9 +455,9 @@ private:
         return fail(at + ".below", numberText(below) + " is not above 0 and at most 1");
       if (i == 1 && below != 1)
         return fail(at + ".below", "the first phase starts at 1 (the boss's whole life), not " + numberText(below));
-      if (i > 1 && !(below < spec.Phases.back().Below))
+      if (i > 1 && !(below < plan.Phases.back().Below))
         return fail(at + ".below", numberText(below) + " is not below the phase before (" +
-                                       numberText(spec.Phases.back().Below) + ")");
+                                       numberText(plan.Phases.back().Below) + ")");
       if (!within(entry, at, "rate", 0.1, 10, rate) || !within(entry, at, "pace", 0, 60, pace, " units per second") ||
           !within(entry, at, "hold", 20, 300, hold) || !within(entry, at, "interval", 0, 60, interval, " seconds") ||
           !readPattern(entry, at, phase.HullPattern))
@@ -467,12 +467,12 @@ private:
       phase.Speed = static_cast<irr::f32>(pace);
       phase.Hold = static_cast<irr::f32>(hold);
       phase.HullIntervalMs = static_cast<irr::u32>(std::lround(interval * 1000));
-      spec.Phases.push_back(phase);
+      plan.Phases.push_back(phase);
       lua_pop(_state, 1);
     }
     lua_pop(_state, 1);
-    if (spec.Phases.empty())
-      spec.Phases.emplace_back();
+    if (plan.Phases.empty())
+      plan.Phases.emplace_back();
     return true;
   }
 

@@ -131,7 +131,7 @@ void home(SEnemy& enemy, const SCombatContext& context) {
 void moveBoss(SEnemy& enemy, const SCombatContext& context) {
   if (!enemy.Placed.Boss)
     return;
-  const SBossSpec& spec = *enemy.Placed.Boss;
+  const SBossSpec& plan = *enemy.Placed.Boss;
   irr::s32 life = std::max(0, enemy.Life);
   bool gunStands = false;
   if (context.Enemies)
@@ -145,17 +145,17 @@ void moveBoss(SEnemy& enemy, const SCombatContext& context) {
   enemy.Vulnerable = !gunStands;
   enemy.Yaw = 180.f;
   if (enemy.Phase == 0) {
-    if (boss::flyIn(enemy.Position, context.TickMs, context.Player, spec.Phases.front())) {
+    if (boss::flyIn(enemy.Position, context.TickMs, context.Player, plan.Phases.front())) {
       enemy.Phase = 1;
       enemy.Memory[1] = static_cast<irr::f32>(enemy.AgeMs);
     }
     return;
   }
-  const std::size_t phase = boss::phaseAt(spec, static_cast<irr::f32>(life) / enemy.Memory[0]);
+  const std::size_t phase = boss::phaseAt(plan, static_cast<irr::f32>(life) / enemy.Memory[0]);
   // Its life only goes down: so does its phase never go back.
   enemy.Phase = std::max<irr::u32>(enemy.Phase, static_cast<irr::u32>(phase + 1));
   const irr::u32 arrived = static_cast<irr::u32>(enemy.Memory[1]);
-  boss::swing(spec, spec.Phases[enemy.Phase - 1], enemy.Position, enemy.Placed.X,
+  boss::swing(plan, plan.Phases[enemy.Phase - 1], enemy.Position, enemy.Placed.X,
               enemy.AgeMs > arrived ? enemy.AgeMs - arrived : 0, context.TickMs, context.Player);
 }
 
@@ -185,16 +185,16 @@ bool fireBossGun(SEnemy& enemy, const SCombatContext& context, std::vector<SShot
   const SEnemy* whole = wholeOf(enemy, context);
   if (!whole || !whole->Placed.Boss || whole->Phase == 0 || !inRange(enemy, context))
     return false;
-  const SBossSpec& spec = *whole->Placed.Boss;
-  const SBossPhase& phase = spec.Phases[std::min<std::size_t>(whole->Phase - 1, spec.Phases.size() - 1)];
+  const SBossSpec& plan = *whole->Placed.Boss;
+  const SBossPhase& phase = plan.Phases[std::min<std::size_t>(whole->Phase - 1, plan.Phases.size() - 1)];
   return volley(enemy, context, enemy.Placed.Pattern, byRate(enemy.Placed.FireIntervalMs, phase.FireRate), shots);
 }
 
 bool fireBossHull(SEnemy& enemy, const SCombatContext& context, std::vector<SShot>& shots) {
   if (!enemy.Placed.Boss || enemy.Phase == 0)
     return false;
-  const SBossSpec& spec = *enemy.Placed.Boss;
-  const SBossPhase& phase = spec.Phases[std::min<std::size_t>(enemy.Phase - 1, spec.Phases.size() - 1)];
+  const SBossSpec& plan = *enemy.Placed.Boss;
+  const SBossPhase& phase = plan.Phases[std::min<std::size_t>(enemy.Phase - 1, plan.Phases.size() - 1)];
   if (phase.HullIntervalMs == 0)
     return false;
   const bool fired =

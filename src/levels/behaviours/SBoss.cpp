@@ -22,9 +22,9 @@ irr::f32 holdZ(const SBossPhase& phase, const irr::core::vector3df& player) {
 
 namespace boss {
 
-std::size_t phaseAt(const SBossSpec& spec, irr::f32 left) {
+std::size_t phaseAt(const SBossSpec& plan, irr::f32 left) {
   std::size_t phase = 0;
-  while (phase + 1 < spec.Phases.size() && left <= spec.Phases[phase + 1].Below)
+  while (phase + 1 < plan.Phases.size() && left <= plan.Phases[phase + 1].Below)
     ++phase;
   return phase;
 }
@@ -36,12 +36,12 @@ bool flyIn(irr::core::vector3df& position, irr::u32 tickMs, const irr::core::vec
   return position.Z <= goal + 0.01f;
 }
 
-void swing(const SBossSpec& spec, const SBossPhase& phase, irr::core::vector3df& position, irr::f32 lane,
+void swing(const SBossSpec& plan, const SBossPhase& phase, irr::core::vector3df& position, irr::f32 lane,
            irr::u32 swingMs, irr::u32 tickMs, const irr::core::vector3df& player) {
   const irr::f32 seconds = static_cast<irr::f32>(tickMs) / 1000.f;
   position.Z = approach(position.Z, holdZ(phase, player), std::max(phase.Speed, 10.f) * seconds);
   irr::f32 reach = ArenaBound - HullRadius;
-  for (const SBossGun& gun : spec.Guns)
+  for (const SBossGun& gun : plan.Guns)
     reach = std::min(reach, ArenaBound - std::fabs(gun.Offset.X) - GunRadius);
   reach = std::max(0.f, reach);
   const irr::f32 sway = std::sin(static_cast<irr::f32>(swingMs) / 1000.f * phase.Speed / std::max(reach, 1.f));

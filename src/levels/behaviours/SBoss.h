@@ -53,7 +53,7 @@ constexpr irr::f32 HullRadius = 7.f;
 constexpr irr::f32 GunRadius = 3.f;
 
 //! The phase for the part of its life left (0 to 1): the last one whose Below that is at or under.
-std::size_t phaseAt(const SBossSpec& spec, irr::f32 left);
+std::size_t phaseAt(const SBossSpec& plan, irr::f32 left);
 
 //! Flies it in until it holds ahead of the player: true once it is there.
 bool flyIn(irr::core::vector3df& position, irr::u32 tickMs, const irr::core::vector3df& player,
@@ -61,7 +61,7 @@ bool flyIn(irr::core::vector3df& position, irr::u32 tickMs, const irr::core::vec
 
 //! One tick of its attack flight: swingMs is its time since it arrived, lane the x it swings
 //! round, and it keeps every gun (and the hull) inside the arena.
-void swing(const SBossSpec& spec, const SBossPhase& phase, irr::core::vector3df& position, irr::f32 lane,
+void swing(const SBossSpec& plan, const SBossPhase& phase, irr::core::vector3df& position, irr::f32 lane,
            irr::u32 swingMs, irr::u32 tickMs, const irr::core::vector3df& player);
 
 } // namespace boss

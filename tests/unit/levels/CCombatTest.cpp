@@ -15,15 +15,15 @@ namespace {
 using ::testing::ElementsAre;
 
 SEnemySpec turret(irr::f32 x, irr::f32 z, irr::s32 life = 10) {
-  SEnemySpec spec = enemyKind(EER_TURRET)->Defaults;
-  spec.Kind = EER_TURRET;
-  spec.X = x;
-  spec.Z = z;
-  spec.Life = life;
-  spec.Score = 250;
-  spec.FireIntervalMs = 60000;
-  spec.Range = 1.f;
-  return spec;
+  SEnemySpec placement = enemyKind(EER_TURRET)->Defaults;
+  placement.Kind = EER_TURRET;
+  placement.X = x;
+  placement.Z = z;
+  placement.Life = life;
+  placement.Score = 250;
+  placement.FireIntervalMs = 60000;
+  placement.Range = 1.f;
+  return placement;
 }
 
 std::vector<ECombatEvent> typesOf(const std::vector<SCombatEvent>& events) {
@@ -80,11 +80,11 @@ class CCombatDifficulty : public ::testing::TestWithParam<SScaled> {};
 
 TEST_P(CCombatDifficulty, ScalesWhatTheLevelFileSays) {
   CCombat combat(GetParam().Difficulty);
-  SEnemySpec spec = turret(0.f, 0.f, 100);
-  spec.FireIntervalMs = 1000;
-  spec.ShotSpeed = 40.f;
-  spec.Damage = 10;
-  combat.spawn(spec);
+  SEnemySpec placement = turret(0.f, 0.f, 100);
+  placement.FireIntervalMs = 1000;
+  placement.ShotSpeed = 40.f;
+  placement.Damage = 10;
+  combat.spawn(placement);
   const SEnemy& enemy = combat.enemies().front();
   EXPECT_EQ(enemy.Life, GetParam().Life);
   EXPECT_EQ(enemy.Placed.FireIntervalMs, GetParam().IntervalMs);
@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, CCombatDifficulty,
 TEST(CCombat, ATurretsShotsHurtTheCraftOnceItsShieldIsDownUntilItIsLost) {
   CCombat combat;
   combat.respawnPlayer();
-  SEnemySpec spec = turret(0.f, -120.f, 500);
-  spec.FireIntervalMs = 200;
-  spec.Range = 100.f;
-  spec.Damage = 30;
-  combat.spawn(spec);
-  SEnemySpec launcher = spec;
+  SEnemySpec placement = turret(0.f, -120.f, 500);
+  placement.FireIntervalMs = 200;
+  placement.Range = 100.f;
+  placement.Damage = 30;
+  combat.spawn(placement);
+  SEnemySpec launcher = placement;
   launcher.Kind = EER_LAUNCHER;
   launcher.X = 15.f;
   launcher.Z = -60.f;

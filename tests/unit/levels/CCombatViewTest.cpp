@@ -13,13 +13,13 @@ namespace {
 class CCombatViewTest : public test::NullDeviceTest {
 protected:
   SEnemySpec turret(irr::f32 x, irr::f32 z) const {
-    SEnemySpec spec = enemyKind(EER_TURRET)->Defaults;
-    spec.Kind = EER_TURRET;
-    spec.X = x;
-    spec.Z = z;
-    spec.Life = 5;
-    spec.FireIntervalMs = 60000;
-    return spec;
+    SEnemySpec placement = enemyKind(EER_TURRET)->Defaults;
+    placement.Kind = EER_TURRET;
+    placement.X = x;
+    placement.Z = z;
+    placement.Life = 5;
+    placement.FireIntervalMs = 60000;
+    return placement;
   }
   irr::u32 children() const { return _smgr->getRootSceneNode()->getChildren().size(); }
 };

@@ -14,15 +14,15 @@ namespace {
 using ::testing::Contains;
 
 SEnemySpec turret(irr::f32 x, irr::f32 z, irr::s32 score = 250) {
-  SEnemySpec spec = enemyKind(EER_TURRET)->Defaults;
-  spec.Kind = EER_TURRET;
-  spec.X = x;
-  spec.Z = z;
-  spec.Life = 5;
-  spec.Score = score;
-  spec.FireIntervalMs = 60000;
-  spec.Range = 1.f;
-  return spec;
+  SEnemySpec placement = enemyKind(EER_TURRET)->Defaults;
+  placement.Kind = EER_TURRET;
+  placement.X = x;
+  placement.Z = z;
+  placement.Life = 5;
+  placement.Score = score;
+  placement.FireIntervalMs = 60000;
+  placement.Range = 1.f;
+  return placement;
 }
 
 SLevel levelOf(std::vector<SWaveSpec> waves) {

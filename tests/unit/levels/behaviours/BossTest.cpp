@@ -12,8 +12,8 @@ namespace {
 //! A hull of 200 with two guns of 50 each (300 in all), phases from two thirds and from a
 //! third, the last with a ring from the hull.
 SEnemySpec twoGunBoss() {
-  auto spec = std::make_shared<SBossSpec>();
-  spec->Guns = {{irr::core::vector3df(-8.f, 0.f, 0.f), 50, 200, {SFirePattern::Aimed, 1, 0.f, 0}, 1000},
+  auto plan = std::make_shared<SBossSpec>();
+  plan->Guns = {{irr::core::vector3df(-8.f, 0.f, 0.f), 50, 200, {SFirePattern::Aimed, 1, 0.f, 0}, 1000},
                 {irr::core::vector3df(8.f, 0.f, 0.f), 50, 200, {SFirePattern::Spread, 3, 30.f, 0}, 1000}};
   SBossPhase calm, angry, desperate;
   angry.Below = 2.f / 3.f;
@@ -21,10 +21,10 @@ SEnemySpec twoGunBoss() {
   desperate.Below = 1.f / 3.f;
   desperate.HullPattern = {SFirePattern::Ring, 8, 0.f, 0};
   desperate.HullIntervalMs = 700;
-  spec->Phases = {calm, angry, desperate};
+  plan->Phases = {calm, angry, desperate};
   SEnemySpec boss = test::placed(EER_BOSS, 0.f, boss::EntryZ);
   boss.Life = 200;
-  boss.Boss = spec;
+  boss.Boss = plan;
   return boss;
 }
 
@@ -37,14 +37,14 @@ std::vector<irr::s32> phases(const test::SCombatRun& run, irr::u32 id) {
 }
 
 TEST(BossTest, PhasesFollowTheLifeLeft) {
-  SBossSpec spec;
+  SBossSpec plan;
   SBossPhase second, third;
   second.Below = 0.6f;
   third.Below = 0.2f;
-  spec.Phases = {SBossPhase(), second, third};
+  plan.Phases = {SBossPhase(), second, third};
   const std::pair<irr::f32, std::size_t> cases[] = {{1.f, 0}, {0.61f, 0}, {0.6f, 1}, {0.3f, 1}, {0.2f, 2}, {0.f, 2}};
   for (const auto& [left, phase] : cases)
-    EXPECT_EQ(boss::phaseAt(spec, left), phase) << left;
+    EXPECT_EQ(boss::phaseAt(plan, left), phase) << left;
 }
 
 TEST(BossTest, ItFliesInThenHoldsAheadOfThePlayerFiringFromItsGunsInsideTheArena) {

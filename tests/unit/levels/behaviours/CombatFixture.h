@@ -63,13 +63,13 @@ struct SCombatRun {
 
 //! An enemy of that kind with its row's defaults, at x and z.
 inline SEnemySpec placed(irr::u32 kind, irr::f32 x, irr::f32 z) {
-  SEnemySpec spec = enemyKind(kind)->Defaults;
-  spec.Kind = kind;
-  spec.X = x;
-  spec.Z = z;
+  SEnemySpec placement = enemyKind(kind)->Defaults;
+  placement.Kind = kind;
+  placement.X = x;
+  placement.Z = z;
   for (std::size_t p = 0; p < MaxKindParams && enemyKind(kind)->Params[p].Name; ++p)
-    spec.Params[p] = enemyKind(kind)->Params[p].Default;
-  return spec;
+    placement.Params[p] = enemyKind(kind)->Params[p].Default;
+  return placement;
 }
 
 } // namespace test
