@@ -357,11 +357,10 @@ private:
       return fail(path, "must hold from 2 to 64 points, not " + std::to_string(count));
     }
     for (int i = 1; i <= count; ++i) {
-      lua_rawgeti(_state, list, i);
-      const int point = lua_gettop(_state);
       const std::string at = path + "[" + std::to_string(i) + "]";
-      if (!lua_istable(_state, point))
-        return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, point));
+      if (!tableEntry(list, i, at))
+        return false;
+      const int point = lua_gettop(_state);
       if (!onlyFields(point, at, {"x", "z", "player"}))
         return false;
       SPathPoint next;
@@ -399,11 +398,10 @@ private:
       return fail(path + ".guns", "more than 8 guns");
     }
     for (int i = 1; i <= count; ++i) {
-      lua_rawgeti(_state, list, i);
-      const int entry = lua_gettop(_state);
       const std::string at = path + ".guns[" + std::to_string(i) + "]";
-      if (!lua_istable(_state, entry))
-        return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, entry));
+      if (!tableEntry(list, i, at))
+        return false;
+      const int entry = lua_gettop(_state);
       if (!onlyFields(entry, at, {"x", "z", "life", "score", "interval", "fire", "shots", "angle", "gap", "lead"}))
         return false;
       SBossGun gun;
@@ -439,11 +437,10 @@ private:
     }
     plan.Phases.clear();
     for (int i = 1; i <= count; ++i) {
-      lua_rawgeti(_state, list, i);
-      const int entry = lua_gettop(_state);
       const std::string at = path + ".phases[" + std::to_string(i) + "]";
-      if (!lua_istable(_state, entry))
-        return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, entry));
+      if (!tableEntry(list, i, at))
+        return false;
+      const int entry = lua_gettop(_state);
       if (!onlyFields(entry, at,
                       {"below", "rate", "pace", "hold", "interval", "fire", "shots", "angle", "gap", "lead"}))
         return false;
@@ -559,6 +556,14 @@ private:
 
   //! A list (keys 1 to n): pushes it and gives n; a missing optional one pushes nothing and
   //! gives -1.
+  //! Pushes entry i of the list at index list, which must be a table; at names it.
+  bool tableEntry(int list, int i, const std::string& at) {
+    lua_rawgeti(_state, list, i);
+    if (!lua_istable(_state, -1))
+      return fail(at, std::string("a table expected, got a ") + luaL_typename(_state, -1));
+    return true;
+  }
+
   bool array(int table, const std::string& path, const char* name, bool required, int& count) {
     const int type = field(table, name);
     const std::string where = join(path, name);

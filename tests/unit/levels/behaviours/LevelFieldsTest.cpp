@@ -130,6 +130,11 @@ TEST(LevelFieldsTest, AWrongFieldIsReportedByItsName) {
       {"bosses = { { guns = { { x = 0 } } } }", "waves[1].bosses[1].guns[1].life: missing"},
       {"bosses = { { guns = { { x = 15, life = 5 } } } }",
        "waves[1].bosses[1].guns[1].x: 15 is not between -12 and 12"},
+      {"fighters = { { path = { { x = 0, z = 0 }, 7 } } }",
+       "waves[1].fighters[1].path[2]: a table expected, got a number"},
+      {"bosses = { { guns = { 'gun' } } }", "waves[1].bosses[1].guns[1]: a table expected, got a string"},
+      {"bosses = { { phases = { { below = 1 }, true } } }",
+       "waves[1].bosses[1].phases[2]: a table expected, got a boolean"},
       {"bosses = { { z = 5 } }", "waves[1].bosses[1].z: unknown field"},
       {"['boss guns'] = { { x = 0, z = 0 } }", "waves[1].boss guns: unknown field"},
       {"fighters = { { path = 'dive', count = 20 }, { path = 'dive', count = 20 } }, turrets = (function() local t = "
