@@ -4,7 +4,6 @@
 #include "corvane/data/CheckedLoad.h"
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
-#include "corvane/text/WideText.h"
 #include "effects/CPostProcessor.h"
 #include "entities/IWalkyrie.h"
 #include "levels/EnemyKinds.h"
@@ -130,23 +129,6 @@ void CTurretYard::draw() {
   _sceneManager->drawAll();
   driver->setRenderTarget(nullptr, true, true, irr::video::SColor(0, 0, 0, 0));
   getPostProcessor()->drawFullScreen(_rtt);
-  const CCombat& combat = _flow->combat();
-  SHudValues values;
-  values.Life = std::max(0, combat.player().Life);
-  values.MaxLife = CCombat::PlayerLife;
-  values.Points = _flow->points();
-  values.Kills = _flow->kills();
-  values.Lives = _flow->lives();
-  values.Missiles = combat.player().MissilesLeft;
-  values.Heat = combat.player().Heat;
-  values.Overheated = combat.player().Overheated;
-  values.LevelName = cvn::toWide(_level.Name);
-  values.Wave = static_cast<irr::u32>(_flow->clock().WavesStarted);
-  values.WaveCount = static_cast<irr::u32>(_level.Waves.size());
-  values.Shielded = combat.player().ShieldMs > 0;
-  values.TimeMs = _flow->clock().LevelTimeMs;
-  values.Banner = _flow->banner();
-  values.BannerAlpha = _flow->bannerAlpha();
-  values.Enemies = enemiesByKind(combat.enemies());
+  const SHudValues values = hudValuesOf(*_flow);
   _hud.draw(values);
 }

@@ -1,5 +1,7 @@
 #include "levels/CLevelHud.h"
 
+#include "corvane/text/WideText.h"
+#include "levels/CLevelFlow.h"
 #include "levels/EnemyKinds.h"
 
 #include <IGUIFont.h>
@@ -125,6 +127,28 @@ std::vector<irr::u32> enemiesByKind(const std::vector<SEnemy>& enemies) {
     if (enemy.Kind < counts.size() && enemy.Parent == NoId)
       ++counts[enemy.Kind];
   return counts;
+}
+
+SHudValues hudValuesOf(const CLevelFlow& flow) {
+  const CCombat& combat = flow.combat();
+  SHudValues values;
+  values.Life = std::max(0, combat.player().Life);
+  values.MaxLife = CCombat::PlayerLife;
+  values.Points = flow.points();
+  values.Kills = flow.kills();
+  values.Lives = flow.lives();
+  values.Missiles = combat.player().MissilesLeft;
+  values.Heat = combat.player().Heat;
+  values.Overheated = combat.player().Overheated;
+  values.LevelName = cvn::toWide(flow.level().Name);
+  values.Wave = static_cast<irr::u32>(flow.clock().WavesStarted);
+  values.WaveCount = static_cast<irr::u32>(flow.level().Waves.size());
+  values.Shielded = combat.player().ShieldMs > 0;
+  values.TimeMs = flow.clock().LevelTimeMs;
+  values.Banner = flow.banner();
+  values.BannerAlpha = flow.bannerAlpha();
+  values.Enemies = enemiesByKind(combat.enemies());
+  return values;
 }
 
 void CLevelHud::drawLifeBar(const SHudValues& values) {

@@ -45,6 +45,12 @@ struct SHudValues {
 //! The enemies of a combat counted kind by kind, for SHudValues::Enemies.
 std::vector<irr::u32> enemiesByKind(const std::vector<SEnemy>& enemies);
 
+class CLevelFlow;
+//! What a level flow and its combat show as they stand: the craft's life, gun and missiles, the
+//! score, the lives, the level's name and wave, the banner and the enemies. The level's number,
+//! the hurt glow, the gun's level and the boss's bar are the caller's to give.
+SHudValues hudValuesOf(const CLevelFlow& flow);
+
 //! The head-up display of a level, in the game's font: the life bar (through the life-bar
 //! shader on drivers that have it, a cropped image on the others), the gun heat, the lives and
 //! missiles left, the gun's level, the score and the kills, the level and its wave, the enemies

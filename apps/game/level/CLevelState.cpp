@@ -8,7 +8,6 @@
 #include "corvane/logging/ELogLevel.h"
 #include "corvane/logging/Logger.h"
 #include "corvane/logging/LogVector.h"
-#include "corvane/text/WideText.h"
 #include "entities/CWalkyrieYF19.h"
 #include "game/level/CFlushNode.h"
 #include "game/level/CGameRun.h"
@@ -483,27 +482,10 @@ void CLevelState::drawInto(irr::video::ITexture* target) {
   // a busy frame took about a quarter of a millisecond longer on llvmpipe.
   flushToRenderer(driver);
 
-  SHudValues values;
   const CCombat& combat = _flow->combat();
-  const SLevelClock& clock = _flow->clock();
-  values.Life = std::max(0, combat.player().Life);
-  values.MaxLife = PlayerLife;
-  values.Points = _flow->points();
-  values.Kills = _flow->kills();
-  values.Lives = _flow->lives();
-  values.Missiles = combat.player().MissilesLeft;
-  values.Heat = combat.player().Heat;
-  values.Overheated = combat.player().Overheated;
-  values.LevelName = cvn::toWide(getLevel().Name);
+  SHudValues values = hudValuesOf(*_flow);
   values.LevelNumber = static_cast<irr::u32>(_levelIndex + 1);
-  values.Wave = static_cast<irr::u32>(clock.WavesStarted);
-  values.WaveCount = static_cast<irr::u32>(getLevel().Waves.size());
-  values.Hurt = static_cast<irr::f32>(clock.HurtMs) / CLevelFlow::HurtFlashMs;
-  values.Shielded = combat.player().ShieldMs > 0;
-  values.TimeMs = clock.LevelTimeMs;
-  values.Banner = _flow->banner();
-  values.BannerAlpha = _flow->bannerAlpha();
-  values.Enemies = enemiesByKind(combat.enemies());
+  values.Hurt = static_cast<irr::f32>(_flow->clock().HurtMs) / CLevelFlow::HurtFlashMs;
   values.Weapon = combat.player().Weapon.Level;
   values.MaxWeapon = SWeaponLevel::MaxLevel;
   values.BossLife = bossLife();
